@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the editor needs to build, test and run, when missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    libopencc-dev opencc
+    libicu-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libcli11-dev nlohmann-json3-dev
+    clang-14 libclang-rt-14-dev
+    fonts-wqy-microhei
+    xvfb xauth x11-apps
+)
+if [ "${CRVN_DEPS_EXTRA:-}" != "" ]; then
+    read -r -a extra <<<"$CRVN_DEPS_EXTRA"
+    packages+=("${extra[@]}")
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
