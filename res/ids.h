@@ -1,0 +1,94 @@
+#pragma once
+
+// Every fixed number of the program: commands, controls, resources, notifications.
+// Windows route commands and notifications by these values.
+namespace ids {
+
+// Resources.
+constexpr int kMainMenu = 128;        // also accelerators, tool bar, icon, template string
+constexpr int kContextMenus = 132;
+constexpr int kAboutDialog = 100;
+constexpr int kFormView = 101;
+constexpr int kBasicDialog = 130;
+constexpr int kItemDialog = 133;
+constexpr int kComboDialog = 134;
+
+// File and frame commands.
+constexpr int kFileNew = 57600;
+constexpr int kFileOpen = 57601;
+constexpr int kFileSave = 57603;
+constexpr int kFileSaveAs = 57604;
+constexpr int kFilePrint = 57607;
+constexpr int kFileMruFirst = 57616;
+constexpr int kAppExit = 57665;
+constexpr int kAppAbout = 57664;
+constexpr int kEditUndo = 57643;
+constexpr int kEditCut = 57635;
+constexpr int kEditCopy = 57634;
+constexpr int kEditPaste = 57637;
+constexpr int kNextPane = 57680;
+constexpr int kPrevPane = 57681;
+constexpr int kViewToolBar = 59392;
+constexpr int kViewStatusBar = 59393;
+constexpr int kVariantIndicator = 1106;
+
+// Save type and script commands.
+constexpr int kSaveTypeAuto = 32793;
+constexpr int kSaveTypeHalvet = 32792;
+constexpr int kSaveTypeOstrel = 32794;
+constexpr int kScriptSimplified = 32802;
+constexpr int kScriptTraditional = 32803;
+
+// Context-menu commands; their meaning depends on the window that showed the menu.
+constexpr int kItemPlain = 32777;
+constexpr int kAttrAdd = 32774;
+constexpr int kAttrDelete = 32775;
+constexpr int kAttrModify = 32776;
+constexpr int kItemAdd = 32780;
+constexpr int kItemModify = 32781;
+constexpr int kItemCopyAttrs = 32782;
+constexpr int kItemPasteAttrs = 32783;
+constexpr int kListSelectAll = 32797;
+constexpr int kListInvert = 32798;
+
+// Context-menu positions in menu 132.
+constexpr int kPopupAttributes = 1;
+constexpr int kPopupItems = 2;
+constexpr int kPopupSkills = 3;
+constexpr int kPopupList = 4;
+
+// Controls.
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kTabControl = 1001;
+constexpr int kNumberEdit = 1006;
+constexpr int kEntryCombo = 1008;
+constexpr int kCategoryCombo = 1009;
+constexpr int kDifficultyCombo = 1011;
+constexpr int kItemList = 1102;      // also the basic page's value list, the item dialog's attribute list
+constexpr int kSkillList = 1103;
+constexpr int kConsumableList = 1104;  // also the basic page's equip-skill list
+constexpr int kSoulList = 1105;
+constexpr int kCellEditor = 1111;
+
+// Status bar panes.
+constexpr int kPaneCaps = 59137;
+constexpr int kPaneNum = 59138;
+constexpr int kPaneScroll = 59139;
+
+// Strings.
+constexpr int kStrOleFailed = 100;
+constexpr int kStrTemplate = 128;
+constexpr int kStrAppTitle = 57344;
+constexpr int kStrIdle = 57345;
+constexpr int kStrHalvet = 57347;
+constexpr int kStrOstrel = 57348;
+
+// Notifications.
+constexpr int kNotifyCellChanged = 1026;
+
+// Timers.
+constexpr int kSelectionTimer = 100;
+constexpr int kSelectionTimerMs = 100;
+
+}  // namespace ids
