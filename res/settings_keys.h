@@ -1,0 +1,11 @@
+#pragma once
+
+// Where the program keeps its two settings, and the per-user recent-file list.
+namespace settings {
+constexpr const char* kFileName = "CRVN_EDIT.ini";
+constexpr const char* kSection = "SYSTEM";
+constexpr const char* kLanguageKey = "LANGUAGE";
+constexpr const char* kGameKey = "GAME";
+constexpr const char* kCompanyKey = "HLVT";
+constexpr int kRecentFileCount = 10;
+}  // namespace settings

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/core/settings_file.h"
+#include "app/core/state_commands.h"
+#include "catalogue/app_state.h"
+#include "res/ids.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+struct CheckRow {
+    const char* name;
+    const char* ini;  // file content, nullptr for no file
+    int script, variant;
+    bool simplified, traditional;
+};
+
+class SettingsRead : public ::testing::TestWithParam<CheckRow> {};
+
+TEST_P(SettingsRead, ReadsBothKeysAndShowsCheckMarks) {
+    const CheckRow& row = GetParam();
+    QTemporaryDir dir;
+    SettingsFile settings(dir.path().toStdString());
+    if (row.ini != nullptr) writeAll(settings.path(), row.ini);
+
+    AppState state;
+    state.textScript = 7;  // proves the read overwrites
+    settings.readInto(state);
+    EXPECT_EQ(state.textScript, row.script);
+    EXPECT_EQ(state.currentVariant, row.variant);
+    EXPECT_EQ(stateCommands::isChecked(ids::kScriptSimplified, state), row.simplified);
+    EXPECT_EQ(stateCommands::isChecked(ids::kScriptTraditional, state), row.traditional);
+    EXPECT_TRUE(stateCommands::isChecked(ids::kSaveTypeAuto, state));
+    EXPECT_FALSE(stateCommands::isChecked(ids::kSaveTypeHalvet, state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsRead,
+    ::testing::Values(CheckRow{"NoFile", nullptr, 0, 0, true, false},
+                      CheckRow{"EmptySection", "[SYSTEM]\n", 0, 0, true, false},
+                      CheckRow{"Traditional", "[SYSTEM]\nLANGUAGE=1\nGAME=1\n", 1, 1, false, true},
+                      CheckRow{"LanguageTwoChecksNeither", "[SYSTEM]\nLANGUAGE=2\n", 2, 0, false, false},
+                      CheckRow{"GameKeptAsIs", "[SYSTEM]\nGAME=5\n", 0, 5, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StateCommands, ScriptIsWrittenAtOnceAndGameNever) {
+    QTemporaryDir dir;
+    SettingsFile settings(dir.path().toStdString());
+    writeAll(settings.path(), "[SYSTEM]\nGAME=1\n");
+    AppState state;
+    state.currentVariant = 0;
+
+    EXPECT_TRUE(stateCommands::apply(ids::kScriptTraditional, state, settings));
+    EXPECT_EQ(state.textScript, 1);
+    AppState next;
+    settings.readInto(next);
+    EXPECT_EQ(next.textScript, 1);
+    EXPECT_EQ(next.currentVariant, 1) << "GAME must keep the value the file had";
+    EXPECT_NE(readAll(settings.path()).find("LANGUAGE=1"), std::string::npos);
+
+    EXPECT_TRUE(stateCommands::apply(ids::kScriptSimplified, state, settings));
+    settings.readInto(next);
+    EXPECT_EQ(next.textScript, 0);
+}
+
+TEST(StateCommands, FailedWriteChangesOnlyTheScript) {
+    SettingsFile settings("/dev/null/no-folder");
+    AppState state;
+    state.saveTypeSetting = 1;
+    state.currentVariant = 1;
+    EXPECT_FALSE(stateCommands::apply(ids::kScriptTraditional, state, settings));
+    EXPECT_EQ(state.textScript, 1);
+    EXPECT_EQ(state.saveTypeSetting, 1);
+    EXPECT_EQ(state.currentVariant, 1);
+}
+
+TEST(StateCommands, SaveTypeCommandsSetStateAndChecks) {
+    QTemporaryDir dir;
+    SettingsFile settings(dir.path().toStdString());
+    AppState state;
+
+    stateCommands::apply(ids::kSaveTypeOstrel, state, settings);
+    EXPECT_EQ(state.saveTypeSetting, 1);
+    EXPECT_EQ(state.currentVariant, 1);
+    EXPECT_TRUE(stateCommands::isChecked(ids::kSaveTypeOstrel, state));
+    EXPECT_FALSE(stateCommands::isChecked(ids::kSaveTypeAuto, state));
+
+    stateCommands::apply(ids::kSaveTypeAuto, state, settings);
+    EXPECT_EQ(state.saveTypeSetting, AppState::kAutomatic);
+    EXPECT_EQ(state.currentVariant, 1) << "automatic leaves the variant alone";
+    EXPECT_TRUE(stateCommands::isChecked(ids::kSaveTypeAuto, state));
+
+    stateCommands::apply(ids::kSaveTypeHalvet, state, settings);
+    EXPECT_EQ(state.saveTypeSetting, 0);
+    EXPECT_EQ(state.currentVariant, 0);
+    EXPECT_TRUE(stateCommands::isChecked(ids::kSaveTypeHalvet, state));
+
+    EXPECT_FALSE(stateCommands::handles(ids::kFileOpen));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(settings.path())))
+        << "save-type commands write nothing";
+}
+
+}  // namespace
