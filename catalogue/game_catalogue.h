@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
+
+class ListTextDecoder;
 
 // Records of the five data lists. Texts are UTF-8, decoded once at load.
 struct SoulData {
@@ -50,13 +53,13 @@ struct ItemSkillData {
 
 // What the editor knows about the game for one variant and one script.
 class GameCatalogue {
-public:
+  public:
     static constexpr int kAbsent = -1;
 
     explicit GameCatalogue(AppState& state);
 
     // Folder that holds hlvt_data/ and ostr_data/; empty (the default) means the
-    // program folder.
+    // program folder. A new folder makes the next load read, whatever pair it asks.
     void setDataRoot(std::string folder);
 
     // Reads the five lists of the variant and script unless that pair is loaded
@@ -78,10 +81,26 @@ public:
     int loadedScript() const { return loadedScript_; }
     AppState& state() const { return state_; }
 
-private:
+  private:
+    void loadSouls(const std::string& file, const ListTextDecoder& decoder);
+    void loadItems(const std::string& file, const ListTextDecoder& decoder);
+    void loadSkills(const std::string& file, const ListTextDecoder& decoder, int kind,
+                    std::vector<SkillData>& table);
+    void loadItemSkills(const std::string& file, const ListTextDecoder& decoder);
+    // The kind's map, created on first use, with every entry absent.
+    std::vector<std::int32_t>& clearedMap(int kind, int size);
+
     AppState& state_;
     std::string dataRoot_;
     int loadedVariant_ = -1;
     int loadedScript_ = 0;
-    // The implementation adds its tables, maps and counts here.
+    bool hasLoaded_ = false;  // the first load reads whatever pair it asks for
+    // Fixed capacities, sized once by the constructor; rows past a count are stale.
+    std::vector<SoulData> souls_;
+    std::vector<ItemData> items_;
+    std::vector<SkillData> skills_;
+    std::vector<SkillData> equipSkills_;
+    std::vector<ItemSkillData> itemSkills_;
+    std::array<std::vector<std::int32_t>, kKindCount> maps_;  // empty: the kind has no map
+    std::array<std::int32_t, kKindCount> counts_{};
 };

@@ -1,0 +1,81 @@
+#include "catalogue/data_list_reader.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Next piece of the file: up to and including a line feed, at most kMaxLineBytes.
+// A carriage return directly before a line feed is dropped before counting, as a
+// text-mode read would. False at the end of the file or on a read error.
+bool nextPiece(std::FILE* file, std::string& piece) {
+    piece.clear();
+    while (piece.size() < static_cast<std::size_t>(DataListReader::kMaxLineBytes)) {
+        int c = std::getc(file);
+        if (c == EOF) break;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file);
+            }
+        }
+        piece.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    return !piece.empty();
+}
+
+}  // namespace
+
+bool DataListReader::splitLine(std::string line, int maxColumns, DataRow& row) {
+    // Trailing spaces go, but never into the leading run of blanks.
+    std::size_t leading = 0;
+    while (leading < line.size() && isBlank(line[leading])) ++leading;
+    if (leading < line.size()) {
+        while (line.size() > leading && line.back() == ' ') line.pop_back();
+    }
+
+    const std::size_t nul = line.find('\0');
+    if (nul != std::string::npos) line.resize(nul);
+    if (line.empty()) return false;
+
+    const std::size_t slash = line.find('/');
+    if (slash == 0) return false;
+    if (slash != std::string::npos) line.resize(slash);
+
+    const std::size_t columns = maxColumns > 0 ? static_cast<std::size_t>(maxColumns) : 0;
+    row.assign(columns, std::string());
+    std::size_t column = 0;
+    std::size_t pos = 0;
+    while (pos < line.size() && column < columns) {
+        while (pos < line.size() && isBlank(line[pos])) ++pos;
+        if (pos == line.size()) break;
+        const std::size_t start = pos;
+        while (pos < line.size() && !isBlank(line[pos])) ++pos;
+        row[column++] = line.substr(start, pos - start);
+    }
+    return true;
+}
+
+int DataListReader::readDataList(const std::string& fileName, int maxColumns,
+                                 std::vector<DataRow>& rows) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) return 0;
+
+    std::size_t produced = 0;
+    std::string piece;
+    piece.reserve(kMaxLineBytes);
+    // Lines past the table's capacity are ignored: the rows that fit still stand.
+    while (produced < rows.size() && nextPiece(file.get(), piece)) {
+        if (splitLine(piece, maxColumns, rows[produced])) ++produced;
+    }
+    return static_cast<int>(produced);
+}

@@ -1,0 +1,75 @@
+#include "catalogue/entry_text.h"
+
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/catalogue_limits.h"
+#include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
+#include "res/catalogue_texts.h"
+
+namespace {
+
+// Fills each %d of a built-in text with the next argument. Done by hand because the
+// pattern comes back from the script conversion and is never used as a printf format.
+std::string formatText(std::string_view pattern, std::initializer_list<int> arguments) {
+    std::string text;
+    auto next = arguments.begin();
+    for (std::size_t pos = 0; pos < pattern.size(); ++pos) {
+        if (pattern[pos] == '%' && pos + 1 < pattern.size() && pattern[pos + 1] == 'd' &&
+            next != arguments.end()) {
+            text += std::to_string(*next++);
+            ++pos;
+        } else {
+            text.push_back(pattern[pos]);
+        }
+    }
+    return text;
+}
+
+std::string fallback(const GameCatalogue& catalogue, const char* pattern,
+                     std::initializer_list<int> arguments) {
+    return formatText(scriptText(catalogue.state(), pattern), arguments);
+}
+
+}  // namespace
+
+std::string entryText(const GameCatalogue& catalogue, int kind, int value) {
+    if (kind >= kKindItemSkill) {
+        const int type = attributeType(value);
+        if (type == kEmptyAttributeType) {
+            return fallback(catalogue, catalogue_texts::kEmptyAttributeSlot, {});
+        }
+        if (type >= catalogue_limits::kItemSkillTypes) {
+            return fallback(catalogue, catalogue_texts::kUnknownId, {value});
+        }
+        // Saturates instead of overflowing; any such kind names nothing anyway.
+        kind = type > 0 && kind > std::numeric_limits<int>::max() - type
+                   ? std::numeric_limits<int>::max()
+                   : kind + type;
+        value = attributeId(value);
+    }
+    if (kind >= kKindCount)
+        return fallback(catalogue, catalogue_texts::kUnknownKind, {kind, value});
+
+    const int row = catalogue.rowOf(kind, value);
+    if (row == GameCatalogue::kAbsent)
+        return fallback(catalogue, catalogue_texts::kUnknownId, {value});
+
+    switch (kind) {
+        case kKindItem:
+            return catalogue.item(row).name;
+        case kKindSoul:
+            return catalogue.soul(row).name;
+        case kKindSkill:
+            return catalogue.skill(row).name;
+        default:
+            break;
+    }
+    if (kind >= kKindItemSkill && kind < kKindItemSkill + catalogue_limits::kItemSkillTypes) {
+        return catalogue.itemSkill(row).text;
+    }
+    return fallback(catalogue, catalogue_texts::kUnknownKindType, {kind, value});
+}

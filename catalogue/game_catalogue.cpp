@@ -1,0 +1,261 @@
+#include "catalogue/game_catalogue.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "catalogue/catalogue_limits.h"
+#include "catalogue/data_list_reader.h"
+#include "catalogue/list_files.h"
+#include "catalogue/list_numbers.h"
+#include "catalogue/list_text.h"
+#include "catalogue/program_folder.h"
+
+namespace limits = catalogue_limits;
+
+namespace {
+
+// Column 0 without its blanks and line feed; those bytes are never the trail byte
+// of a GBK or Big5 character, so a byte filter is safe.
+std::string cleanKey(const std::string& field) {
+    std::string key;
+    key.reserve(field.size());
+    for (const char c : field) {
+        if (c != ' ' && c != '\t' && c != '\n') key.push_back(c);
+    }
+    return key;
+}
+
+// Reads a list into a temporary row table of the list's fixed capacity.
+std::vector<DataRow> readRows(const std::string& file, int capacity, int columns, int& rowCount) {
+    std::vector<DataRow> rows(static_cast<std::size_t>(capacity));
+    rowCount = DataListReader::readDataList(file, columns, rows);
+    return rows;
+}
+
+template <typename Record>
+const Record& recordAt(const std::vector<Record>& table, int count, int row, const char* what) {
+    if (row < 0 || row >= count) throw std::out_of_range(what);
+    return table[static_cast<std::size_t>(row)];
+}
+
+bool inMap(int id, int size) { return id >= 0 && id < size; }
+
+}  // namespace
+
+GameCatalogue::GameCatalogue(AppState& state)
+    : state_(state),
+      souls_(limits::kSoulCapacity),
+      items_(limits::kTableCapacity),
+      skills_(limits::kTableCapacity),
+      equipSkills_(limits::kTableCapacity),
+      itemSkills_(limits::kTableCapacity) {}
+
+void GameCatalogue::setDataRoot(std::string folder) {
+    if (folder == dataRoot_) return;
+    dataRoot_ = std::move(folder);
+    hasLoaded_ = false;
+}
+
+void GameCatalogue::load(int variant, int script) {
+    // The lists are opened by absolute path, so a failure here changes nothing.
+    enterProgramFolder();
+    if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
+
+    const std::string root = dataRoot_.empty() ? programFolder() : dataRoot_;
+    std::string prefix = root.empty() ? std::string() : root + "/";
+    prefix += variant != 0 ? list_files::kOstrelFolder : list_files::kHalvetFolder;
+    prefix += script != 0 ? list_files::kTraditionalPrefix : list_files::kSimplifiedPrefix;
+
+    const VariantShifts shifts = shiftsFor(variant);
+    state_.variantOffsets[0] = shifts.a;
+    state_.variantOffsets[1] = shifts.b;
+    state_.variantOffsets[2] = shifts.c;
+    state_.variantOffsets[3] = shifts.d;
+
+    const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
+                                              : list_files::kSimplifiedCodePage);
+    loadSouls(prefix + list_files::kSoulList, decoder);
+    loadItems(prefix + list_files::kItemList, decoder);
+    loadSkills(prefix + list_files::kSkillList, decoder, kKindSkill, skills_);
+    loadSkills(prefix + list_files::kEquipSkillList, decoder, kKindEquipSkill, equipSkills_);
+    loadItemSkills(prefix + list_files::kItemSkillList, decoder);
+
+    loadedVariant_ = variant;
+    loadedScript_ = script;
+    hasLoaded_ = true;
+}
+
+std::vector<std::int32_t>& GameCatalogue::clearedMap(int kind, int size) {
+    std::vector<std::int32_t>& map = maps_[static_cast<std::size_t>(kind)];
+    if (map.empty()) map.resize(static_cast<std::size_t>(size));
+    std::fill(map.begin(), map.end(), kAbsent);
+    return map;
+}
+
+// Ids outside a map cannot be named or looked up, so the soul, item and skill rows
+// that carry one are skipped rather than stored unreachable.
+
+void GameCatalogue::loadSouls(const std::string& file, const ListTextDecoder& decoder) {
+    int rowCount = 0;
+    const std::vector<DataRow> rows =
+        readRows(file, limits::kSoulCapacity, limits::kSoulColumns, rowCount);
+    std::vector<std::int32_t>& map = clearedMap(kKindSoul, limits::kSoulMapSize);
+    int count = 0;
+    for (int r = 0; r < rowCount && count < limits::kSoulCapacity; ++r) {
+        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+        const std::string key = cleanKey(columns[0]);
+        if (key.empty()) continue;
+        const std::int32_t id = parseListInt(key);
+        if (!inMap(id, limits::kSoulMapSize)) continue;
+        std::int32_t& entry = map[static_cast<std::size_t>(id)];
+        if (entry != kAbsent) continue;  // the first row of an id wins
+
+        SoulData& soul = souls_[static_cast<std::size_t>(count)];
+        soul = SoulData{};
+        soul.id = id;
+        soul.name = decoder.fieldText(columns[1], limits::kSoulNameBytes);
+        soul.value2 = parseListInt(columns[2]);
+        soul.value3 = parseListInt(columns[3]);
+        soul.value4 = parseListInt(columns[4]);
+        soul.category = parseListInt(columns[5]);
+        soul.value6 = parseListInt(columns[6]);
+        soul.text = decoder.fieldText(columns[7], limits::kSoulTextBytes);
+        entry = count++;
+    }
+    counts_[kKindSoul] = count;
+}
+
+void GameCatalogue::loadItems(const std::string& file, const ListTextDecoder& decoder) {
+    int rowCount = 0;
+    const std::vector<DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    std::vector<std::int32_t>& map = clearedMap(kKindItem, limits::kItemMapSize);
+    int count = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+        const std::string key = cleanKey(columns[0]);
+        if (key.empty()) continue;
+        const std::int32_t id = parseListInt(key);
+        if (!inMap(id, limits::kItemMapSize)) continue;
+        std::int32_t& entry = map[static_cast<std::size_t>(id)];
+        // A repeated id overwrites its record in place: the last row wins.
+        if (entry == kAbsent) {
+            if (count >= limits::kTableCapacity) continue;
+            entry = count++;
+        }
+
+        ItemData& item = items_[static_cast<std::size_t>(entry)];
+        item = ItemData{};
+        item.id = id;
+        item.name = decoder.fieldText(columns[1], limits::kItemNameBytes);
+        item.text2 = decoder.fieldText(columns[2], limits::kItemText2Bytes);
+        item.real3 = parseListFloat(columns[3]);
+        item.text4 = decoder.fieldText(columns[4], limits::kItemText4Bytes);
+        item.value5 = parseListInt(columns[5]);
+        item.text6 = decoder.fieldText(columns[6], limits::kItemText6Bytes);
+        item.category = parseListInt(columns[7]);
+        item.value8 = parseListInt(columns[8]);
+        item.value9 = parseListInt(columns[9]);
+        item.value10 = parseListInt(columns[10]);
+        item.value11 = parseListInt(columns[11]);
+        item.text12 = decoder.fieldText(columns[12], limits::kItemText12Bytes);
+    }
+    counts_[kKindItem] = count;
+}
+
+void GameCatalogue::loadSkills(const std::string& file, const ListTextDecoder& decoder, int kind,
+                               std::vector<SkillData>& table) {
+    const int mapSize = kind == kKindSkill ? limits::kSkillMapSize : limits::kEquipSkillMapSize;
+    int rowCount = 0;
+    const std::vector<DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    std::vector<std::int32_t>& map = clearedMap(kind, mapSize);
+    int count = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+        const std::string key = cleanKey(columns[0]);
+        if (key.empty()) continue;
+        const std::int32_t id = parseListInt(key);
+        if (id > limits::kMaxSkillId || !inMap(id, mapSize)) continue;
+        std::int32_t& entry = map[static_cast<std::size_t>(id)];
+        if (entry == kAbsent) {
+            if (count >= limits::kTableCapacity) continue;
+            entry = count++;
+        }
+
+        SkillData& skill = table[static_cast<std::size_t>(entry)];
+        skill = SkillData{};
+        skill.id = id;
+        skill.value1 = parseListTruncated(columns[1]);
+        skill.name = decoder.fieldText(columns[2], limits::kSkillNameBytes);
+        skill.value3 = parseListTruncated(columns[3]);
+        skill.text4 = decoder.fieldText(columns[4], limits::kSkillText4Bytes);
+        skill.value5 = parseListTruncated(columns[5]);
+        skill.category = parseListTruncated(columns[6]);
+    }
+    counts_[static_cast<std::size_t>(kind)] = count;
+}
+
+void GameCatalogue::loadItemSkills(const std::string& file, const ListTextDecoder& decoder) {
+    int rowCount = 0;
+    const std::vector<DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    for (int type = 0; type < limits::kItemSkillTypes; ++type) {
+        clearedMap(kKindItemSkill + type, limits::kItemSkillMapSize);
+    }
+    int count = 0;
+    for (int r = 0; r < rowCount && count < limits::kTableCapacity; ++r) {
+        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+        const std::string key = cleanKey(columns[0]);
+        if (key.empty()) continue;
+
+        // Every row is a record, duplicates included; only a known type and an id
+        // inside its map can be looked up, and the later row takes the entry.
+        ItemSkillData& itemSkill = itemSkills_[static_cast<std::size_t>(count)];
+        itemSkill = ItemSkillData{};
+        itemSkill.type = parseListInt(key);
+        itemSkill.id = parseListInt(columns[1]);
+        itemSkill.text = decoder.fieldText(columns[2], limits::kItemSkillTextBytes);
+        itemSkill.text3 = decoder.fieldText(columns[3], limits::kItemSkillText3Bytes);
+        if (itemSkill.type >= 0 && itemSkill.type < limits::kItemSkillTypes &&
+            inMap(itemSkill.id, limits::kItemSkillMapSize)) {
+            maps_[static_cast<std::size_t>(kKindItemSkill + itemSkill.type)]
+                 [static_cast<std::size_t>(itemSkill.id)] = count;
+        }
+        ++count;
+    }
+    counts_[kKindItemSkill] = count;
+}
+
+int GameCatalogue::rowOf(int kind, int id) const {
+    if (kind < 0 || kind >= kKindCount) return kAbsent;
+    const std::vector<std::int32_t>& map = maps_[static_cast<std::size_t>(kind)];
+    if (id < 0 || static_cast<std::size_t>(id) >= map.size()) return kAbsent;
+    return map[static_cast<std::size_t>(id)];
+}
+
+int GameCatalogue::count(int kind) const {
+    if (kind < 0 || kind >= kKindCount) return 0;
+    return counts_[static_cast<std::size_t>(kind)];
+}
+
+const SoulData& GameCatalogue::soul(int row) const {
+    return recordAt(souls_, counts_[kKindSoul], row, "soul row");
+}
+
+const ItemData& GameCatalogue::item(int row) const {
+    return recordAt(items_, counts_[kKindItem], row, "item row");
+}
+
+const SkillData& GameCatalogue::skill(int row) const {
+    return recordAt(skills_, counts_[kKindSkill], row, "skill row");
+}
+
+const SkillData& GameCatalogue::equipSkill(int row) const {
+    return recordAt(equipSkills_, counts_[kKindEquipSkill], row, "equipment skill row");
+}
+
+const ItemSkillData& GameCatalogue::itemSkill(int row) const {
+    return recordAt(itemSkills_, counts_[kKindItemSkill], row, "item skill row");
+}
