@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "catalogue/catalogue_limits.h"
+#include "catalogue/data_list_reader.h"
+#include "catalogue/list_files.h"
+
 // What the catalogue reads from each list: how many columns a record line has, which
-// of them is the name shown to the user and how many bytes that name's field holds
-// (without its terminating NUL), and how many rows the reader's table takes.
+// of them is the name shown to the user and how many bytes that name keeps (its
+// field without the terminating NUL), and how many rows the reader's table takes.
 struct ListShape {
     std::string_view fileName;
     int columns;
@@ -16,12 +20,17 @@ struct ListShape {
 };
 
 inline constexpr std::array<ListShape, 5> kListShapes{{
-    {"SoulDataList.dat", 11, 1, 51, 500},
-    {"ItemDataList.dat", 13, 1, 49, 1000},
-    {"SkillDataList.dat", 7, 2, 51, 1000},
-    {"EquipSkillDataList.dat", 7, 2, 51, 1000},
-    {"ItemSkillDataList.txt", 4, 2, 49, 1000},
+    {list_files::kSoulList, 11, 1, catalogue_limits::kSoulNameBytes - 1,
+     catalogue_limits::kSoulCapacity},
+    {list_files::kItemList, 13, 1, catalogue_limits::kItemNameBytes - 1,
+     catalogue_limits::kTableCapacity},
+    {list_files::kSkillList, 7, 2, catalogue_limits::kSkillNameBytes - 1,
+     catalogue_limits::kTableCapacity},
+    {list_files::kEquipSkillList, 7, 2, catalogue_limits::kSkillNameBytes - 1,
+     catalogue_limits::kTableCapacity},
+    {list_files::kItemSkillList, 4, 2, catalogue_limits::kItemSkillTextBytes - 1,
+     catalogue_limits::kTableCapacity},
 }};
 
 // The reader keeps at most this many bytes of a line, its line feed included.
-inline constexpr std::size_t kMaxLineBytes = 1023;
+inline constexpr std::size_t kMaxLineBytes = DataListReader::kMaxLineBytes;
