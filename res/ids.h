@@ -5,7 +5,7 @@
 namespace ids {
 
 // Resources.
-constexpr int kMainMenu = 128;        // also accelerators, tool bar, icon, template string
+constexpr int kMainMenu = 128;  // also accelerators, tool bar, icon, template string
 constexpr int kContextMenus = 132;
 constexpr int kAboutDialog = 100;
 constexpr int kFormView = 101;
@@ -58,6 +58,7 @@ constexpr int kPopupSkills = 3;
 constexpr int kPopupList = 4;
 
 // Controls.
+constexpr int kNoControlId = -1;  // static texts that nothing addresses
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr int kTabControl = 1001;
@@ -65,7 +66,8 @@ constexpr int kNumberEdit = 1006;
 constexpr int kEntryCombo = 1008;
 constexpr int kCategoryCombo = 1009;
 constexpr int kDifficultyCombo = 1011;
-constexpr int kItemList = 1102;      // also the basic page's value list, the item dialog's attribute list
+constexpr int kItemList =
+    1102;  // also the basic page's value list, the item dialog's attribute list
 constexpr int kSkillList = 1103;
 constexpr int kConsumableList = 1104;  // also the basic page's equip-skill list
 constexpr int kSoulList = 1105;

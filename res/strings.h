@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The string table and every other built-in text of the windows, simplified
+// Chinese in UTF-8. Texts that the program converts for the traditional script go
+// through scriptText where they are shown; the others are used as they stand.
+namespace strings {
+
+// ---- String table ----------------------------------------------------------
+
+struct StringEntry {
+    int id;
+    const char* text;
+};
+
+// Fields of the document template string, in order: window title, document name,
+// new-file name, filter name, filter extension, file-type id, file-type name.
+inline constexpr const char* kTemplateString =
+    "Corvane\n\nHLVT_Edit\n\n\nHLVTEdit.Document\nHLVT_Edit.Document";
+
+inline constexpr std::array<StringEntry, 6> kStringTable{{
+    {100, "OLE 初始化失败。请确保 OLE 库是正确的版本。"},
+    {128, kTemplateString},
+    {57344, "Corvane"},
+    {57345, "就绪"},
+    {57347, "Halvet"},
+    {57348, "Ostrel"},
+}};
+
+// The table's text for id, or an empty text for an id it does not hold.
+constexpr std::string_view stringById(int id) {
+    for (const StringEntry& entry : kStringTable) {
+        if (entry.id == id) return entry.text;
+    }
+    return {};
+}
+
+// ---- Application and main frame --------------------------------------------
+
+inline constexpr const char* kAppTitle = "Corvane";  // caption of every message box
+inline constexpr const char* kIdleStatus = "就绪";
+inline constexpr const char* kHalvet = "Halvet";
+inline constexpr const char* kOstrel = "Ostrel";
+inline constexpr const char* kUntitled = "无标题";
+inline constexpr const char* kNewFileName = "HLVT_Edit";
+inline constexpr const char* kOleFailed = "OLE 初始化失败。请确保 OLE 库是正确的版本。";
+inline constexpr const char* kCapsPane = "CAP";
+inline constexpr const char* kNumPane = "NUM";
+inline constexpr const char* kScrollPane = "SCRL";
+// The only filter the open and save dialogs offer.
+inline constexpr const char* kAllFilesFilter = "所有文件 (*)";
+// Recent-file entries in the file menu: the number, then the path.
+inline constexpr const char* kRecentFileEntryFormat = "&%1 %2";
+
+// ---- Document ---------------------------------------------------------------
+
+inline constexpr const char* kOpenFailed = "文件类型错误";  // shown right after the path
+inline constexpr const char* kSaved = "保存成功";
+inline constexpr const char* kSaveFailed = "保存失败";
+
+// ---- About box ---------------------------------------------------------------
+
+inline constexpr const char* kAboutCaption = "关于 CRVN_Edit";
+inline constexpr const char* kAboutVersion = "CRVN_Edit, Version 1.0";
+inline constexpr const char* kAboutSecondLine = "Halvet 与 Ostrel 存档编辑器";
+
+// ---- Buttons shared by the dialogs -------------------------------------------
+
+inline constexpr const char* kOk = "确定";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kDialogCaption = "Dialog";  // picker and item dialog
+
+// ---- Main view: tabs, list columns, cell texts ------------------------------
+// Tab texts, column titles and the attribute column format pass through scriptText.
+
+inline constexpr const char* kTabBasic = "基本参数";
+inline constexpr const char* kTabItems = "物品";
+inline constexpr const char* kTabConsumables = "消耗品";
+inline constexpr const char* kTabSouls = "武魂";
+
+inline constexpr const char* kColumnNumber = "编号";
+inline constexpr const char* kColumnName = "名称";
+inline constexpr const char* kColumnAttributeCount = "属性数量";
+inline constexpr const char* kColumnSoul = "武魂";
+inline constexpr const char* kColumnAttributeFormat = "属性%d";  // numbered 1 to 16
+inline constexpr const char* kColumnQuantity = "数量";
+
+inline constexpr const char* kItemCountError = "物品数量错误";  // through scriptText
+inline constexpr const char* kNoSoul = "无";                    // used as it stands
+
+// ---- Context menu popups (menu 132) ------------------------------------------
+
+inline constexpr const char* kMenuItem = "物品";
+inline constexpr const char* kMenuAttributes = "物品属性";
+inline constexpr const char* kMenuItems = "物品";
+inline constexpr const char* kMenuSkills = "技能";
+inline constexpr const char* kMenuList = "列表";
+inline constexpr const char* kMenuAdd = "增加";
+inline constexpr const char* kMenuDelete = "删除";
+inline constexpr const char* kMenuModify = "修改";
+inline constexpr const char* kMenuCopyAttributes = "属性复制";
+inline constexpr const char* kMenuPasteAttributes = "属性粘帖";
+inline constexpr const char* kMenuSelectAll = "全选";
+inline constexpr const char* kMenuInvertSelection = "反选";
+
+// ---- Picker dialog -------------------------------------------------------------
+// Its category tables live in res/picker_item_texts.h.
+
+inline constexpr const char* kPickerAll = "全部";           // through scriptText
+inline constexpr const char* kPickerNoChoice = "选择错误";  // through scriptText
+
+// ---- Item dialog ---------------------------------------------------------------
+// Its attribute-list titles and widths live in res/picker_item_texts.h.
+
+inline constexpr const char* kItemLabel = "物品";
+inline constexpr const char* kSoulLabel = "武魂";
+
+// ---- Basic-parameters page -------------------------------------------------------
+// Column titles and difficulty names pass through scriptText once, when the page is
+// made; the value-list labels at every load.
+
+inline constexpr const char* kBasicColumnAttribute = "属性";
+inline constexpr const char* kBasicColumnValue = "数值";
+inline constexpr const char* kBasicColumnSkill = "技能";
+inline constexpr const char* kBasicColumnLevel = "等级";
+inline constexpr const char* kBasicColumnUses = "使用次数";
+inline constexpr const char* kBasicColumnExperience = "经验";
+inline constexpr const char* kDifficultyLabel = "难度";
+
+// In box order; the stored difficulty is the index minus one.
+inline constexpr std::array<const char*, 4> kDifficultyNames{"简单", "标准", "困难", "极难"};
+
+// Labels of rows 1 to 12 of the value list, in row order.
+inline constexpr std::array<const char*, 12> kPartyValueLabels{
+    "等级", "经验", "技能点", "属性点", "金钱", "生命值", "内力值", "力", "内", "体", "速", "防",
+};
+
+// Labels of rows 13 to 17, by the current variant.
+inline constexpr std::array<const char*, 5> kHalvetCompanions{"Avrelle", "Brusca", "Corlith",
+                                                              "Dunmaire", "Eskarel"};
+inline constexpr std::array<const char*, 5> kOstrelCompanions{"Fenwyre", "Galdren", "Hesquin",
+                                                              "Ilvara", "Jarvoss"};
+
+}  // namespace strings
