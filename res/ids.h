@@ -66,6 +66,13 @@ constexpr int kNumberEdit = 1006;
 constexpr int kEntryCombo = 1008;
 constexpr int kCategoryCombo = 1009;
 constexpr int kDifficultyCombo = 1011;
+constexpr int kBasicApply = 1007;      // the basic page's "确定": page into header block
+constexpr int kBasicReload = 1008;     // the basic page's "取消": header block into page
+constexpr int kItemKindCombo = 1008;   // item dialog; same number as the picker's entry list
+constexpr int kSoulCombo = 1009;       // item dialog; same number as the picker's category list
+constexpr int kValueList = 1102;       // basic page
+constexpr int kEquipSkillList = 1104;  // basic page
+constexpr int kAttributeList = 1102;   // item dialog
 constexpr int kItemList =
     1102;  // also the basic page's value list, the item dialog's attribute list
 constexpr int kSkillList = 1103;

@@ -1,0 +1,99 @@
+#include "res/dialog_templates.h"
+
+#include <array>
+
+#include "res/icons.h"
+#include "res/ids.h"
+#include "res/strings.h"
+
+namespace dialogs {
+namespace {
+
+using K = ControlKind;
+constexpr const char* kSongTi = "宋体";
+constexpr int kNone = ids::kNoControlId;
+
+// About box: the program icon at the left, two lines of text beside it.
+constexpr std::array kAboutControls{
+    ControlTemplate{K::Icon, kNone, 14, 14, 21, 20, icons::kProgram, kStyleNone},
+    ControlTemplate{K::StaticText, kNone, 42, 14, 114, 8, strings::kAboutVersion, kNoPrefix},
+    ControlTemplate{K::StaticText, kNone, 42, 26, 114, 8, strings::kAboutSecondLine, kStyleNone},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 113, 41, 50, 14, strings::kOk, kTabStop},
+};
+
+// The form of the main view; the view stretches the tab control over its client area.
+constexpr std::array kFormControls{
+    ControlTemplate{K::TabControl, ids::kTabControl, 7, 7, 258, 159, nullptr, kTabStop},
+};
+
+constexpr std::array kBasicControls{
+    ControlTemplate{K::ListControl, ids::kValueList, 7, 7, 109, 178, nullptr,
+                    kReportView | kTabStop},
+    ControlTemplate{K::ListControl, ids::kSkillList, 127, 7, 157, 178, nullptr,
+                    kReportView | kTabStop},
+    ControlTemplate{K::ListControl, ids::kEquipSkillList, 290, 7, 157, 178, nullptr,
+                    kReportView | kTabStop},
+    ControlTemplate{K::PushButton, ids::kBasicApply, 169, 199, 50, 14, strings::kOk, kTabStop},
+    ControlTemplate{K::PushButton, ids::kBasicReload, 226, 199, 50, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::StaticText, kNone, 7, 203, 17, 8, strings::kDifficultyLabel, kStyleNone},
+    ControlTemplate{K::DropDownList, ids::kDifficultyCombo, 29, 201, 48, 30, nullptr, kTabStop},
+};
+
+constexpr std::array kItemControls{
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 15, 209, 50, 14, strings::kOk, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 69, 209, 50, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::ListControl, ids::kAttributeList, 7, 47, 122, 158, nullptr,
+                    kReportView | kTabStop},
+    ControlTemplate{K::DropDownList, ids::kItemKindCombo, 31, 7, 98, 133, nullptr, kTabStop},
+    ControlTemplate{K::StaticText, kNone, 11, 9, 17, 9, strings::kItemLabel, kStyleNone},
+    ControlTemplate{K::DropDownList, ids::kSoulCombo, 31, 27, 98, 133, nullptr, kTabStop},
+    ControlTemplate{K::StaticText, kNone, 11, 29, 17, 9, strings::kSoulLabel, kStyleNone},
+};
+
+constexpr std::array kComboControls{
+    ControlTemplate{K::DropDownList, ids::kEntryCombo, 7, 7, 105, 126, nullptr, kTabStop},
+    ControlTemplate{K::Edit, ids::kNumberEdit, 119, 7, 31, 14, nullptr, kAutoHScroll | kTabStop},
+    ControlTemplate{K::DropDownList, ids::kCategoryCombo, 7, 29, 53, 75, nullptr, kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 76, 29, 36, 14, strings::kOk, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 114, 29, 36, 14, strings::kCancel, kTabStop},
+};
+
+constexpr DialogTemplate kAbout{
+    ids::kAboutDialog,  strings::kAboutCaption, "MS Shell Dlg", 9, 170, 62,
+    DialogFrame::Modal, kAboutControls};
+constexpr DialogTemplate kForm{ids::kFormView,     nullptr,      kSongTi, 9, 320, 200,
+                               DialogFrame::Child, kFormControls};
+constexpr DialogTemplate kBasic{ids::kBasicDialog,  nullptr,       kSongTi, 9, 491, 220,
+                                DialogFrame::Child, kBasicControls};
+constexpr DialogTemplate kItem{
+    ids::kItemDialog, strings::kDialogCaption, kSongTi, 9, 136, 230, DialogFrame::Modal,
+    kItemControls};
+constexpr DialogTemplate kCombo{ids::kComboDialog,  strings::kDialogCaption, kSongTi, 9, 157, 50,
+                                DialogFrame::Modal, kComboControls};
+
+constexpr std::array<const DialogTemplate*, 5> kAll{&kAbout, &kForm, &kBasic, &kItem, &kCombo};
+
+}  // namespace
+
+const DialogTemplate& aboutDialog() { return kAbout; }
+const DialogTemplate& formView() { return kForm; }
+const DialogTemplate& basicDialog() { return kBasic; }
+const DialogTemplate& itemDialog() { return kItem; }
+const DialogTemplate& comboDialog() { return kCombo; }
+
+const DialogTemplate* templateById(int id) {
+    for (const DialogTemplate* dialog : kAll) {
+        if (dialog->id == id) return dialog;
+    }
+    return nullptr;
+}
+
+const ControlTemplate* findControl(const DialogTemplate& dialog, int id) {
+    if (id == ids::kNoControlId) return nullptr;
+    for (const ControlTemplate& control : dialog.controls) {
+        if (control.id == id) return &control;
+    }
+    return nullptr;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+#include "res/strings.h"
+
+// Layout values of the main view and the basic-parameters page: list columns
+// (title, width in pixels, alignment), row heights and the page inset in the tab
+// control. Column titles pass through scriptText before use.
+namespace layout {
+
+enum class Align { Left, Centre };
+
+struct Column {
+    const char* title;
+    int width;
+    Align align;
+};
+
+// ---- Main view ----
+
+inline constexpr int kListRowHeight = 21;  // all lists of the view and the basic page
+
+// The page rectangle is the tab control's client rectangle moved in by these.
+inline constexpr int kPageInsetLeft = 2;
+inline constexpr int kPageInsetTop = 22;
+inline constexpr int kPageInsetRight = 2;
+inline constexpr int kPageInsetBottom = 2;
+
+// Item list 1102: four fixed columns, then one per attribute slot made from
+// strings::kColumnAttributeFormat.
+inline constexpr std::array<Column, 4> kItemListFixedColumns{{
+    {strings::kColumnNumber, 45, Align::Left},
+    {strings::kColumnName, 120, Align::Left},
+    {strings::kColumnAttributeCount, 65, Align::Left},
+    {strings::kColumnSoul, 100, Align::Left},
+}};
+inline constexpr int kItemListAttributeColumns = 16;  // slots 1 to 16 of the 20
+inline constexpr int kItemListAttributeWidth = 100;
+
+inline constexpr std::array<Column, 2> kConsumableListColumns{{
+    {strings::kColumnName, 100, Align::Left},
+    {strings::kColumnQuantity, 100, Align::Left},
+}};
+
+inline constexpr std::array<Column, 2> kSoulListColumns{{
+    {strings::kColumnName, 100, Align::Left},
+    {strings::kColumnQuantity, 100, Align::Left},
+}};
+
+// ---- Basic-parameters page ----
+
+inline constexpr std::array<Column, 2> kValueListColumns{{
+    {strings::kBasicColumnAttribute, 60, Align::Left},
+    {strings::kBasicColumnValue, 80, Align::Left},
+}};
+
+inline constexpr std::array<Column, 3> kSkillListColumns{{
+    {strings::kBasicColumnSkill, 100, Align::Left},
+    {strings::kBasicColumnLevel, 45, Align::Centre},
+    {strings::kBasicColumnUses, 65, Align::Centre},
+}};
+
+inline constexpr std::array<Column, 3> kEquipSkillListColumns{{
+    {strings::kBasicColumnSkill, 100, Align::Left},
+    {strings::kBasicColumnLevel, 45, Align::Centre},
+    {strings::kBasicColumnExperience, 65, Align::Centre},
+}};
+
+}  // namespace layout
