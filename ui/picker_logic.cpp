@@ -1,0 +1,116 @@
+#include "ui/picker_logic.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
+#include "res/picker_item_texts.h"
+#include "res/strings.h"
+
+namespace picker {
+
+std::int32_t parseNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulated in 64 bits and stopped once past the range, so no digit count
+    // can overflow.
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace picker
+
+namespace {
+
+template <std::size_t N>
+void appendCategories(std::vector<picker::Category>& out, const AppState& state,
+                      const std::array<picker_item_texts::CategoryText, N>& table) {
+    for (const auto& row : table) out.push_back({scriptText(state, row.text), row.code});
+}
+
+bool inCategory(int categoryCode, int recordCategory) {
+    return categoryCode == picker::kAllCategories || recordCategory == categoryCode;
+}
+
+}  // namespace
+
+PickerLogic::PickerLogic(const GameCatalogue& catalogue, int mode, std::int32_t currentValue,
+                         std::span<const std::int32_t> excluded)
+    : catalogue_(catalogue), mode_(mode), currentValue_(currentValue), excluded_(excluded) {}
+
+std::vector<picker::Category> PickerLogic::categories() const {
+    const AppState& state = catalogue_.state();
+    std::vector<picker::Category> out;
+    out.push_back({scriptText(state, strings::kPickerAll), picker::kAllCategories});
+    switch (mode_) {
+        case picker::kModeAttribute:
+            appendCategories(out, state, picker_item_texts::kAttributeCategories);
+            break;
+        case picker::kModeSoul:
+            appendCategories(out, state, picker_item_texts::kSoulCategories);
+            break;
+        case picker::kModeSkill:
+            appendCategories(out, state, picker_item_texts::kSkillCategories);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+bool PickerLogic::isExcluded(std::int32_t id) const {
+    if (excluded_.empty()) return false;
+    // The count comes from the save; the ids never reach past the list's size.
+    const std::size_t available = excluded_.size() - 1;
+    const std::size_t count =
+        excluded_[0] <= 0 ? 0 : std::min(static_cast<std::size_t>(excluded_[0]), available);
+    const auto ids = excluded_.subspan(1, count);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+picker::Entries PickerLogic::entries(int categoryCode) const {
+    picker::Entries out;
+    auto add = [&](const std::string& text, std::int32_t value) {
+        if (value == currentValue_) out.selected = static_cast<int>(out.entries.size());
+        out.entries.push_back({text, value});
+    };
+    switch (mode_) {
+        case picker::kModeAttribute:
+            for (int row = 0; row < catalogue_.count(kKindItemSkill); ++row) {
+                const ItemSkillData& skill = catalogue_.itemSkill(row);
+                if (inCategory(categoryCode, skill.type))
+                    add(skill.text, picker::attributeKeyOf(skill.type, skill.id));
+            }
+            break;
+        case picker::kModeSkill:
+            for (int row = 0; row < catalogue_.count(kKindSkill); ++row) {
+                const SkillData& skill = catalogue_.skill(row);
+                if (!picker::isOfferedSkillId(skill.id)) continue;
+                if (skill.id != currentValue_ && isExcluded(skill.id)) continue;
+                if (inCategory(categoryCode, skill.category)) add(skill.name, skill.id);
+            }
+            break;
+        case picker::kModeSoul:
+            for (int row = 0; row < catalogue_.count(kKindSoul); ++row) {
+                const SoulData& soul = catalogue_.soul(row);
+                if (inCategory(categoryCode, soul.category)) add(soul.name, soul.id);
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
