@@ -7,5 +7,6 @@ constexpr const char* kSection = "SYSTEM";
 constexpr const char* kLanguageKey = "LANGUAGE";
 constexpr const char* kGameKey = "GAME";
 constexpr const char* kCompanyKey = "HLVT";
+constexpr const char* kApplicationName = "CRVN_Edit";  // the per-user store beside the company key
 constexpr int kRecentFileCount = 10;
 }  // namespace settings

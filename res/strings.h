@@ -51,6 +51,8 @@ inline constexpr const char* kNumPane = "NUM";
 inline constexpr const char* kScrollPane = "SCRL";
 // The only filter the open and save dialogs offer.
 inline constexpr const char* kAllFilesFilter = "所有文件 (*)";
+inline constexpr const char* kOpenDialogCaption = "打开";
+inline constexpr const char* kSaveDialogCaption = "另存为";
 // Recent-file entries in the file menu: the number, then the path.
 inline constexpr const char* kRecentFileEntryFormat = "&%1 %2";
 

@@ -1,0 +1,69 @@
+#include "platform/context_menu.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+#include "platform/command_target.h"
+#include "platform/menu_builder.h"
+#include "res/menus.h"
+
+namespace platform {
+namespace {
+
+ContextMenuChooser& chooserSlot() {
+    static ContextMenuChooser chooser;
+    return chooser;
+}
+
+// The popup's own command actions only: the choice must be one of them.
+QAction* actionWithId(const QMenu& popup, int id) {
+    for (QAction* action : popup.actions()) {
+        if (commandId(action) == id && action->isEnabled()) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int ShowContextMenu(QWidget* owner, int position) {
+    const auto topLevel = menus::contextMenus().topLevel;
+    if (position < 0 || static_cast<std::size_t>(position) >= topLevel.size()) return 0;
+    const menus::MenuEntry& entry = topLevel[static_cast<std::size_t>(position)];
+    if (entry.kind != menus::EntryKind::Popup) return 0;
+    CommandTarget* target = nearestCommandTarget(owner);
+    if (target == nullptr) return 0;
+
+    // The popup only offers the choice; the command is delivered below, once the
+    // popup has closed, so a handler that opens a dialog does not run inside it.
+    CommandTarget nobody;
+    QMenu popup(owner);
+    buildPopup(popup, entry.items, nobody);
+    refreshCommandStates(popup.actions(), *target);
+
+    int chosen = 0;
+    if (ContextMenuChooser& chooser = chooserSlot()) {
+        const int id = chooser(popup, position);
+        if (actionWithId(popup, id) != nullptr) chosen = id;
+    } else {
+        chosen = commandId(popup.exec(QCursor::pos()));
+    }
+    if (chosen != 0) dispatchCommand(*target, chosen);
+    return 1;
+}
+
+ContextMenuChooser setContextMenuChooser(ContextMenuChooser chooser) {
+    ContextMenuChooser previous = std::move(chooserSlot());
+    chooserSlot() = std::move(chooser);
+    return previous;
+}
+
+ScopedContextMenuChooser::ScopedContextMenuChooser(ContextMenuChooser chooser)
+    : previous_(setContextMenuChooser(std::move(chooser))) {}
+
+ScopedContextMenuChooser::~ScopedContextMenuChooser() {
+    setContextMenuChooser(std::move(previous_));
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/recent_files.h"
+
+#include <QDir>
+#include <QSettings>
+#include <algorithm>
+
+#include "res/settings_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kGroup = "Recent File List";
+
+QString keyOf(int index) { return QStringLiteral("File%1").arg(index + 1); }
+
+}  // namespace
+
+static_assert(RecentFiles::kDefaultCapacity == settings::kRecentFileCount);
+
+RecentFiles::RecentFiles(QSettings& store, int capacity)
+    : store_(store), capacity_(std::max(capacity, 1)) {
+    load();
+}
+
+void RecentFiles::add(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty()) return;
+    entries_.removeAll(clean);
+    entries_.prepend(clean);
+    while (entries_.size() > capacity_) entries_.removeLast();
+    store();
+}
+
+void RecentFiles::remove(const QString& path) {
+    if (entries_.removeAll(QDir::cleanPath(path)) > 0) store();
+}
+
+void RecentFiles::load() {
+    entries_.clear();
+    store_.beginGroup(QString::fromUtf8(kGroup));
+    for (int i = 0; i < capacity_; ++i) {
+        const QString path = store_.value(keyOf(i)).toString();
+        if (!path.isEmpty() && !entries_.contains(path)) entries_.append(path);
+    }
+    store_.endGroup();
+}
+
+void RecentFiles::store() const {
+    store_.remove(QString::fromUtf8(kGroup));
+    store_.beginGroup(QString::fromUtf8(kGroup));
+    for (int i = 0; i < entries_.size(); ++i) store_.setValue(keyOf(i), entries_.at(i));
+    store_.endGroup();
+    store_.sync();
+}
+
+std::unique_ptr<QSettings> userSettings() {
+    return std::make_unique<QSettings>(QString::fromUtf8(settings::kCompanyKey),
+                                       QString::fromUtf8(settings::kApplicationName));
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class QSettings;
+
+namespace platform {
+
+// The per-user recent-file list: newest first, at most its capacity, kept in the
+// settings store at every change. A path that fails to open is removed by the caller.
+class RecentFiles {
+  public:
+    explicit RecentFiles(QSettings& store, int capacity = kDefaultCapacity);
+
+    // Puts path at the top; a path already listed moves up instead of appearing twice.
+    void add(const QString& path);
+    void remove(const QString& path);
+    const QStringList& entries() const { return entries_; }
+    int capacity() const { return capacity_; }
+
+    static constexpr int kDefaultCapacity = 10;
+
+  private:
+    void load();
+    void store() const;
+
+    QSettings& store_;
+    int capacity_;
+    QStringList entries_;
+};
+
+// The per-user settings store under the company key.
+std::unique_ptr<QSettings> userSettings();
+
+}  // namespace platform
