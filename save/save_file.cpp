@@ -1,0 +1,269 @@
+#include "save/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+
+#include "catalogue/game_catalogue.h"
+#include "save/binary_access.h"
+
+using layout::kRecordSize;
+using layout::kTableCount;
+
+SaveFile::SaveFile(AppState& state)
+    : state_(state), idRowMap_(kIdMapSize, kNoRow), itemList_(itemCounts_), equipList_(*this) {}
+
+namespace {
+
+// The whole of a regular file, or nullopt.
+std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::vector<unsigned char>> result;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uint64_t>(info.st_size) <= layout::kMaxSaveSize) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        bool failed = false;
+        while (done < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0) break;  // the file got shorter while we read it
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+        if (!failed && done > 0) result = std::move(bytes);
+    }
+    close(fd);
+    return result;
+}
+
+}  // namespace
+
+int SaveFile::ReadSaveFile(const std::string& path) {
+    if (path.empty()) return 0;
+    // Kept absolute: the catalogue reload during the parse changes folder, and a
+    // later save without a path must still land on this file.
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(path, error).string();
+    if (error) return 0;
+    const auto bytes = readWholeFile(absolute);
+    if (!bytes) return 0;
+    const int result = ParseSave(*bytes);
+    if (result == 1) lastPath_ = absolute;
+    return result;
+}
+
+std::int64_t SaveFile::HeaderSize(std::span<const unsigned char> image, layout::Shifts shifts) {
+    std::int32_t words = 0;
+    if (!binary::readInt32(image, layout::tailWordCountOffset(shifts), words)) return -1;
+    return static_cast<std::int64_t>(layout::headerFixedSize(shifts)) +
+           4 * static_cast<std::int64_t>(words);
+}
+
+int SaveFile::ParseSave(std::span<const unsigned char> image) {
+    if (image.size() < layout::kMinSaveSize) return 0;
+
+    // Decide and measure everything before touching any state.
+    int variant = layout::kHalvet;
+    if (state_.saveTypeSetting == layout::kHalvet || state_.saveTypeSetting == layout::kOstrel) {
+        variant = state_.saveTypeSetting;
+    } else {
+        std::int32_t probe = 0;
+        binary::readInt32(image, layout::kProbeOffset, probe);
+        if (probe > layout::kOstrelMaxProbe) return 0;
+        variant = probe > layout::kHalvetMaxProbe ? layout::kOstrel : layout::kHalvet;
+    }
+    const layout::Shifts shifts = shiftsFor(variant);
+
+    const std::int64_t length = static_cast<std::int64_t>(image.size());
+    const std::int64_t headerSize = HeaderSize(image, shifts);
+    if (headerSize < static_cast<std::int64_t>(layout::headerFixedSize(shifts)) ||
+        headerSize > length) {
+        return -1;
+    }
+    std::array<std::int64_t, kTableCount> counts{};
+    std::int64_t end = headerSize;
+    for (int t = 0; t < kTableCount; ++t) {
+        std::int32_t count = 0;
+        binary::readInt32(image, layout::tableCountOffset(shifts, t), count);
+        if (count < 0) return -1;
+        counts[t] = count;
+        // Each term is below 2^41, so the sum cannot overflow 64 bits.
+        end += counts[t] * static_cast<std::int64_t>(kRecordSize[t]);
+        if (end > length) return -1;
+    }
+
+    std::vector<unsigned char> header(image.begin(), image.begin() + headerSize);
+    std::array<Table, kTableCount> tables{};
+    std::int64_t pos = headerSize;
+    for (int t = 0; t < kTableCount; ++t) {
+        const std::int64_t bytes = counts[t] * static_cast<std::int64_t>(kRecordSize[t]);
+        tables[t].bytes.assign(image.begin() + pos, image.begin() + pos + bytes);
+        tables[t].capacity = static_cast<int>(counts[t]);
+        pos += bytes;
+    }
+    std::vector<unsigned char> trailing(image.begin() + pos, image.end());
+
+    header_ = std::move(header);
+    tables_ = std::move(tables);
+    trailing_ = std::move(trailing);
+    loaded_ = true;
+    variant_ = variant;
+    shifts_ = shifts;
+    freeItemRows_.clear();
+    freeRefRows_.clear();
+
+    state_.currentVariant = variant;
+    if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
+    // The offsets in force match the loaded save, with or without a catalogue.
+    state_.variantOffsets[0] = shifts.a;
+    state_.variantOffsets[1] = shifts.b;
+    state_.variantOffsets[2] = shifts.c;
+    state_.variantOffsets[3] = shifts.d;
+
+    RebuildLists();
+    return 1;
+}
+
+std::size_t SaveFile::JoinedSize() const {
+    if (!loaded_) return 0;
+    std::size_t size = header_.size() + trailing_.size();
+    for (int t = 0; t < kTableCount; ++t)
+        size += static_cast<std::size_t>(TableCount(t)) * kRecordSize[t];
+    return size;
+}
+
+std::vector<unsigned char> SaveFile::JoinSave() const {
+    std::vector<unsigned char> image;
+    if (!loaded_) return image;
+    image.reserve(JoinedSize());
+    image.insert(image.end(), header_.begin(), header_.end());
+    for (int t = 0; t < kTableCount; ++t) {
+        const auto used =
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(TableCount(t)) * kRecordSize[t]);
+        image.insert(image.end(), tables_[t].bytes.begin(), tables_[t].bytes.begin() + used);
+    }
+    image.insert(image.end(), trailing_.begin(), trailing_.end());
+    return image;
+}
+
+int SaveFile::WriteSaveFile(const std::string& path) {
+    if (!loaded_) return 0;
+    const std::string& target = path.empty() ? lastPath_ : path;
+    if (target.empty()) return 0;
+    const std::vector<unsigned char> image = JoinSave();
+    if (image.size() < layout::kMinSaveSize) return 0;
+    return safeWriteFile(target, image, writer_) ? 1 : 0;
+}
+
+// --- Header -----------------------------------------------------------------------
+
+std::optional<std::int32_t> SaveFile::headerInt(std::size_t offset) const {
+    std::int32_t value = 0;
+    if (!loaded_ || !binary::readInt32(header_, offset, value)) return std::nullopt;
+    return value;
+}
+
+int SaveFile::setHeaderInt(std::size_t offset, std::int32_t value) {
+    if (!loaded_ || !binary::fits(header_.size(), offset, 4)) return 0;
+    const auto overlaps = [offset](std::size_t begin, std::size_t length) {
+        return offset < begin + length && begin < offset + 4;
+    };
+    if (overlaps(layout::tableCountOffset(shifts_, 0), 4 * kTableCount) ||
+        overlaps(layout::tailWordCountOffset(shifts_), 4)) {
+        return 0;
+    }
+    binary::writeInt32(header_, offset, value);
+    return 1;
+}
+
+BagSlot SaveFile::bagSlot(int slot) const {
+    if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
+    return binary::decodeRecord<BagSlot>(header_, layout::bagSlotOffset(shifts_, slot));
+}
+
+void SaveFile::setBagSlot(int slot, const BagSlot& value) {
+    if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
+    binary::encodeRecord(header_, layout::bagSlotOffset(shifts_, slot), value);
+}
+
+void SaveFile::writeBagSlotCount() {
+    binary::writeInt32(header_, layout::bagSlotCountOffset(shifts_), layout::kBagSlotCountValue);
+}
+
+// --- Tables -----------------------------------------------------------------------
+
+int SaveFile::TableCount(int t) const {
+    std::int32_t count = 0;
+    if (!loaded_ || t < 0 || t >= kTableCount) return 0;
+    binary::readInt32(header_, layout::tableCountOffset(shifts_, t), count);
+    return count;
+}
+
+void SaveFile::setTableCount(int t, int count) {
+    binary::writeInt32(header_, layout::tableCountOffset(shifts_, t), count);
+}
+
+int SaveFile::capacity(int t) const {
+    if (t < 0 || t >= kTableCount) return 0;
+    return tables_[t].capacity;
+}
+
+std::span<const unsigned char> SaveFile::rowSpan(int t, int row) const {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+        throw std::out_of_range("table row");
+    const std::size_t size = kRecordSize[t];
+    return std::span<const unsigned char>(tables_[t].bytes)
+        .subspan(static_cast<std::size_t>(row) * size, size);
+}
+
+std::span<unsigned char> SaveFile::rowSpan(int t, int row) {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+        throw std::out_of_range("table row");
+    const std::size_t size = kRecordSize[t];
+    return std::span<unsigned char>(tables_[t].bytes)
+        .subspan(static_cast<std::size_t>(row) * size, size);
+}
+
+std::int32_t SaveFile::field(int t, int row, std::size_t offset) const {
+    std::int32_t value = 0;
+    binary::readInt32(rowSpan(t, row), offset, value);
+    return value;
+}
+
+void SaveFile::setField(int t, int row, std::size_t offset, std::int32_t value) {
+    binary::writeInt32(rowSpan(t, row), offset, value);
+}
+
+CItem SaveFile::itemAt(int row) const {
+    return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
+}
+void SaveFile::setItemAt(int row, const CItem& item) {
+    binary::encodeRecord(rowSpan(layout::kItemTable, row), 0, item);
+}
+ItemRef SaveFile::itemRefAt(int row) const {
+    return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
+}
+void SaveFile::setItemRefAt(int row, const ItemRef& ref) {
+    binary::encodeRecord(rowSpan(layout::kItemRefTable, row), 0, ref);
+}
+SoulEntry SaveFile::soulAt(int row) const {
+    return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
+}
+void SaveFile::setSoulAt(int row, const SoulEntry& soul) {
+    binary::encodeRecord(rowSpan(layout::kSoulTable, row), 0, soul);
+}
+std::span<const unsigned char> SaveFile::recordBytes(int t, int row) const {
+    return rowSpan(t, row);
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalogue/app_state.h"
+#include "save/item_lists.h"
+#include "save/safe_write.h"
+#include "save/save_layout.h"
+#include "save/save_records.h"
+
+// One save in memory: the header block, the five record tables with their
+// capacities, the trailing block, the item-count table and the two derived lists.
+//
+// Results follow the editor's rule: 1 done, 0 refused or not done, -1 where
+// noted. Nothing here changes unless an operation answers 1, so a refused open
+// or a failed write leaves the save, the state and the file on disk as they were.
+// Record access by a row outside 0..TableCount(t)-1 and list access outside the
+// list throw std::out_of_range: those are callers' faults, not file contents.
+class SaveFile {
+  public:
+    // Item ids 0..kIdMapSize-1 can be mapped to their rows; new ids stay inside.
+    static constexpr int kIdMapSize = 262140;
+    static constexpr std::int32_t kMaxItemId = kIdMapSize - 1;
+    static constexpr int kNoRow = -1;
+    // Every unit of goods is a record of its own; a quantity above this is
+    // taken as this, a negative one as 0.
+    static constexpr std::int32_t kMaxQuantity = kMaxItemId;
+
+    explicit SaveFile(AppState& state);
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // --- Files and images ---------------------------------------------------------
+
+    // Reads and parses a whole file: the result of ParseSave, or 0 when it cannot
+    // be read, is empty or is larger than layout::kMaxSaveSize. Only an accepted
+    // file becomes the path of the last read (kept absolute).
+    int ReadSaveFile(const std::string& path);
+
+    // 1 accepted; 0 not a save of a known variant (shorter than 66624 bytes, or a
+    // probe above 200 in automatic mode); -1 the header or the tables run past the
+    // end, a count or tailWordCount is negative. On 1 the state's currentVariant
+    // and variant offsets are set, the catalogue (when there is one) is reloaded
+    // for the variant, and the lists are rebuilt.
+    int ParseSave(std::span<const unsigned char> image);
+
+    // The whole image: header, tables 0..4 by their directory counts, trailing
+    // block. Empty without a loaded save.
+    std::vector<unsigned char> JoinSave() const;
+    std::size_t JoinedSize() const;
+
+    // 1 written; 0 nothing loaded, image shorter than 66624 bytes, no path, or
+    // the write failed (the target is then as it was). An empty path means the
+    // path of the last read.
+    int WriteSaveFile(const std::string& path = {});
+    // For tests: the low-level writer the next writes use.
+    void setRawWriter(RawWriter writer) { writer_ = std::move(writer); }
+
+    bool hasHeader() const { return loaded_; }
+    const std::string& lastPath() const { return lastPath_; }
+    // Variant and shifts the loaded header was measured with (Halvet before any).
+    int variant() const { return variant_; }
+    layout::Shifts shifts() const { return shifts_; }
+
+    // Size of the loaded header (0 when none), and of an image's header under the
+    // given shifts (-1 when tailWordCount does not lie inside the image).
+    std::size_t HeaderSize() const { return loaded_ ? header_.size() : 0; }
+    static std::int64_t HeaderSize(std::span<const unsigned char> image, layout::Shifts shifts);
+
+    std::span<const unsigned char> headerBytes() const { return header_; }
+    std::span<const unsigned char> trailingBytes() const { return trailing_; }
+
+    // --- Header fields ------------------------------------------------------------
+
+    // The int32 at a header offset; nullopt when nothing is loaded or the four
+    // bytes are not all inside the header.
+    std::optional<std::int32_t> headerInt(std::size_t offset) const;
+    // 1 written, 0 refused: outside the header, nothing loaded, or a word of the
+    // table directory or tailWordCount (those change only with their tables).
+    int setHeaderInt(std::size_t offset, std::int32_t value);
+
+    // Bag slot 0..998; throws std::out_of_range without a save or for another index.
+    BagSlot bagSlot(int slot) const;
+    void setBagSlot(int slot, const BagSlot& value);
+
+    // --- Tables -------------------------------------------------------------------
+
+    // Records in use in table t (0..4): its directory entry; 0 without a save.
+    int TableCount(int t) const;
+    // Records table t can hold before it has to grow; never shrinks.
+    int capacity(int t) const;
+
+    CItem itemAt(int row) const;  // table 1
+    void setItemAt(int row, const CItem& item);
+    ItemRef itemRefAt(int row) const;  // table 3
+    void setItemRefAt(int row, const ItemRef& ref);
+    SoulEntry soulAt(int row) const;  // table 4
+    void setSoulAt(int row, const SoulEntry& soul);
+    // Raw bytes of any record, for the tables the editor carries untouched.
+    std::span<const unsigned char> recordBytes(int t, int row) const;
+
+    // Appends n records (n x record size bytes of records) to table t, growing it
+    // to the next multiple of 1024 records when full, and writes the directory.
+    // Returns the new count; unchanged when refused (no save, bad arguments, or
+    // the table would outgrow layout::kMaxSaveSize).
+    int AppendRecords(int t, std::span<const unsigned char> records, int n);
+    int appendItem(const CItem& item);
+    int appendItemRef(const ItemRef& ref);
+    int appendSoul(const SoulEntry& soul);
+    // Removes one record, moving the later ones up; 1 done, 0 refused.
+    int removeRecord(int t, int row);
+
+    // --- Derived data ---------------------------------------------------------------
+
+    // Rebuilds the id-to-row map and maxItemId from table 1. Ids outside
+    // 0..kMaxItemId have no entry.
+    void BuildIdRowMap();
+    // Row of an item id after BuildIdRowMap, or kNoRow (also outside the map).
+    int idRow(std::int32_t id) const;
+    std::int32_t maxItemId() const { return maxItemId_; }
+
+    // Quantities per kind 0..999 counted from table 3.
+    void CountKinds(ItemCountTable& counts) const;
+
+    // Rebuilds itemCounts, itemList and equipList; returns itemList's size.
+    // Items the catalogue does not know count as equipment.
+    int RebuildLists();
+    SItemList& itemList() { return itemList_; }
+    const SItemList& itemList() const { return itemList_; }
+    const SEquipItemList& equipList() const { return equipList_; }
+    const ItemCountTable& itemCounts() const { return itemCounts_; }
+
+    // --- Editing ----------------------------------------------------------------------
+
+    // Adds an equipment item with the next free id (one above the largest),
+    // registers it in the bag (first empty slot of 0..997) and in table 3, and
+    // rebuilds the lists. 1 done; 0 without a save or when no id is left.
+    int AddItem(const CItem& record);
+
+    // Makes the units of every stackable kind match the quantities y of itemList
+    // (each clamped to 0..kMaxQuantity), reusing freed rows last freed first for
+    // later kinds, then compacts tables 1 and 3 and rebuilds the lists. A kind
+    // stops short when no item id inside the map is left. 1 done; 0 without a save.
+    int ApplyItemCounts();
+
+    static std::int32_t clampQuantity(std::int64_t quantity);
+
+  private:
+    struct Table {
+        std::vector<unsigned char> bytes;  // capacity x record size
+        int capacity = 0;
+    };
+
+    std::span<const unsigned char> rowSpan(int t, int row) const;
+    std::span<unsigned char> rowSpan(int t, int row);
+    std::int32_t field(int t, int row, std::size_t offset) const;
+    void setField(int t, int row, std::size_t offset, std::int32_t value);
+    void setTableCount(int t, int count);
+    bool canAppend(int t, int n) const;
+    void writeBagSlotCount();
+
+    void setBagQuantity(int kind, std::int32_t n);
+    void SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
+    bool createUnit(int kind);
+    void CompactItems();
+
+    AppState& state_;
+    std::string lastPath_;
+    bool loaded_ = false;
+    int variant_ = 0;
+    layout::Shifts shifts_{0, 0, 0, 0};
+    std::vector<unsigned char> header_;
+    std::vector<unsigned char> trailing_;
+    std::array<Table, layout::kTableCount> tables_{};
+
+    std::vector<int> idRowMap_;
+    std::int32_t maxItemId_ = 0;
+    ItemCountTable itemCounts_{};
+    SItemList itemList_;
+    SEquipItemList equipList_;
+    // Rows freed during one ApplyItemCounts, for table 1 and table 3; empty
+    // between calls. Vectors, so any number of freed rows fits.
+    std::vector<int> freeItemRows_;
+    std::vector<int> freeRefRows_;
+
+    RawWriter writer_ = posixWriter();
+};

@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/game_catalogue.h"
+#include "save/binary_access.h"
+#include "save/save_file.h"
+
+using layout::kRecordSize;
+using layout::kTableCount;
+
+namespace {
+
+// A table may hold no more records than a readable save could.
+constexpr std::int64_t maxRecords(int t) {
+    return static_cast<std::int64_t>(layout::kMaxSaveSize / kRecordSize[t]);
+}
+
+template <class Record>
+std::array<unsigned char, sizeof(Record)> bytesOf(const Record& record) {
+    std::array<unsigned char, sizeof(Record)> buffer{};
+    binary::encodeRecord(std::span<unsigned char>(buffer), 0, record);
+    return buffer;
+}
+
+}  // namespace
+
+bool SaveFile::canAppend(int t, int n) const {
+    return loaded_ && t >= 0 && t < kTableCount && n >= 0 &&
+           static_cast<std::int64_t>(TableCount(t)) + n <= maxRecords(t);
+}
+
+int SaveFile::AppendRecords(int t, std::span<const unsigned char> records, int n) {
+    if (!canAppend(t, n) || records.size() / kRecordSize[t] < static_cast<std::size_t>(n))
+        return TableCount(t);
+    Table& table = tables_[t];
+    const std::size_t size = kRecordSize[t];
+    const int count = TableCount(t);
+    const std::int64_t wanted = static_cast<std::int64_t>(count) + n;
+    const std::size_t used = static_cast<std::size_t>(count) * size;
+    const std::size_t added = static_cast<std::size_t>(n) * size;
+    if (wanted > table.capacity) {
+        const std::int64_t step = layout::kGrowthStep;
+        const std::int64_t capacity = (wanted + step - 1) / step * step;
+        std::vector<unsigned char> grown(static_cast<std::size_t>(capacity) * size);
+        std::memcpy(grown.data(), table.bytes.data(), used);
+        // records may point into the old array, which lives until the swap.
+        if (added > 0) std::memcpy(grown.data() + used, records.data(), added);
+        table.bytes.swap(grown);
+        table.capacity = static_cast<int>(capacity);
+    } else if (added > 0) {
+        std::memmove(table.bytes.data() + used, records.data(), added);
+    }
+    setTableCount(t, static_cast<int>(wanted));
+    return TableCount(t);
+}
+
+int SaveFile::appendItem(const CItem& item) {
+    const auto bytes = bytesOf(item);
+    return AppendRecords(layout::kItemTable, bytes, 1);
+}
+int SaveFile::appendItemRef(const ItemRef& ref) {
+    const auto bytes = bytesOf(ref);
+    return AppendRecords(layout::kItemRefTable, bytes, 1);
+}
+int SaveFile::appendSoul(const SoulEntry& soul) {
+    const auto bytes = bytesOf(soul);
+    return AppendRecords(layout::kSoulTable, bytes, 1);
+}
+
+int SaveFile::removeRecord(int t, int row) {
+    if (!loaded_ || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
+    const std::size_t size = kRecordSize[t];
+    const int count = TableCount(t);
+    unsigned char* base = tables_[t].bytes.data();
+    std::memmove(base + static_cast<std::size_t>(row) * size,
+                 base + static_cast<std::size_t>(row + 1) * size,
+                 static_cast<std::size_t>(count - row - 1) * size);
+    setTableCount(t, count - 1);
+    if (t == layout::kItemTable || t == layout::kItemRefTable) RebuildLists();
+    return 1;
+}
+
+void SaveFile::BuildIdRowMap() {
+    std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
+    maxItemId_ = 0;
+    const int count = TableCount(layout::kItemTable);
+    for (int row = 0; row < count; ++row) {
+        const std::int32_t id = field(layout::kItemTable, row, field::kItemId);
+        if (id >= 0 && id <= kMaxItemId) idRowMap_[static_cast<std::size_t>(id)] = row;
+        maxItemId_ = std::max(maxItemId_, id);
+    }
+}
+
+int SaveFile::idRow(std::int32_t id) const {
+    if (id < 0 || id > kMaxItemId) return kNoRow;
+    return idRowMap_[static_cast<std::size_t>(id)];
+}
+
+void SaveFile::CountKinds(ItemCountTable& counts) const {
+    for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
+    const int refs = TableCount(layout::kItemRefTable);
+    for (int row = 0; row < refs; ++row) {
+        const std::int32_t kind = field(layout::kItemRefTable, row, field::kRefKind);
+        if (kind >= 0 && kind < kItemCountKinds) ++counts[static_cast<std::size_t>(kind)].y;
+    }
+}
+
+int SaveFile::RebuildLists() {
+    itemList_.clear();
+    equipList_.clear();
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    const auto stackable = [catalogue](std::int32_t kind) {
+        if (catalogue == nullptr) return false;
+        const int row = catalogue->rowOf(kKindItem, kind);
+        return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
+    };
+    const int items = TableCount(layout::kItemTable);
+    for (int row = 0; row < items; ++row) {
+        if (!stackable(field(layout::kItemTable, row, field::kItemKind))) equipList_.append(row);
+    }
+    CountKinds(itemCounts_);
+    if (catalogue != nullptr) {
+        const int known = catalogue->count(kKindItem);
+        for (int row = 0; row < known; ++row) {
+            const ItemData& item = catalogue->item(row);
+            // Goods with ids past the count table have no quantity to show or edit.
+            if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
+                itemList_.append(item.id);
+        }
+    }
+    return itemList_.size();
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "save/reference_apply_counts.h"
+#include "save/save_fixture.h"
+
+namespace {
+
+// A save with the faults real saves have: shared and unknown ids, references
+// without items, kinds the catalogue lacks, records already marked.
+reference::Save randomSave(std::mt19937& random) {
+    const std::vector<int> pool{kinds::kPotion, kinds::kOre,   kinds::kHerb, kinds::kHide,
+                                kinds::kTonic,  kinds::kSword, 999,          -1};
+    auto pick = [&](const std::vector<int>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    reference::Save save;
+    const int items = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < items; ++i) {
+        const std::int32_t id =
+            chance(85) ? i + 1 : std::uniform_int_distribution<int>(-2, 70)(random);
+        const int kind = pick(pool);
+        save.items.push_back(CItem::fresh(id, kind));
+        if (chance(90)) save.refs.push_back({chance(90) ? kind : pick(pool), id});
+    }
+    const int extras = std::uniform_int_distribution<int>(0, 6)(random);
+    for (int i = 0; i < extras; ++i)
+        save.refs.push_back({pick(pool), std::uniform_int_distribution<int>(-1, 90)(random)});
+    std::shuffle(save.refs.begin(), save.refs.end(), random);
+    for (BagSlot& slot : save.bag) slot = chance(97) ? BagSlot{} : BagSlot{pick(pool), -1, 3};
+    if (chance(20))
+        for (int s = 0; s < 998; ++s) save.bag[static_cast<std::size_t>(s)] = {kinds::kSword, 1, 1};
+    save.bagSlotCount = 17;
+    return save;
+}
+
+std::vector<unsigned char> imageOf(const reference::Save& save) {
+    SaveBuilder builder;
+    for (const CItem& item : save.items) builder.item(item);
+    for (const ItemRef& ref : save.refs) builder.itemRef(ref);
+    for (int s = 0; s < layout::kBagSlots; ++s)
+        builder.bagSlot(s, save.bag[static_cast<std::size_t>(s)]);
+    builder.headerInt(layout::bagSlotCountOffset(shiftsFor(0)), save.bagSlotCount);
+    return builder.table0(1).soul({1, 2}).trailing({5, 6}).build();
+}
+
+TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
+    SaveFixture f;
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 400; ++round) {
+        reference::Save expected = randomSave(random);
+        ASSERT_EQ(f.parse(imageOf(expected)), 1);
+
+        std::vector<std::pair<int, std::int32_t>> list;
+        for (int kind : kinds::kGoods) {
+            std::int32_t y = f.listed(kind);
+            if (std::uniform_int_distribution<int>(0, 99)(random) < 60)
+                y = std::uniform_int_distribution<int>(-1, 9)(random);
+            f.setQuantity(kind, y);
+            list.emplace_back(kind, y);
+        }
+        reference::ApplyCounts(expected).run(list);
+        ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+
+        SCOPED_TRACE(round);
+        ASSERT_EQ(f.save.TableCount(1), static_cast<int>(expected.items.size()));
+        for (int r = 0; r < f.save.TableCount(1); ++r)
+            ASSERT_EQ(f.save.itemAt(r), expected.items[static_cast<std::size_t>(r)]) << r;
+        ASSERT_EQ(f.save.TableCount(3), static_cast<int>(expected.refs.size()));
+        for (int r = 0; r < f.save.TableCount(3); ++r)
+            ASSERT_EQ(f.save.itemRefAt(r), expected.refs[static_cast<std::size_t>(r)]) << r;
+        for (int s = 0; s < layout::kBagSlots; ++s)
+            ASSERT_EQ(f.save.bagSlot(s), expected.bag[static_cast<std::size_t>(s)]) << s;
+        EXPECT_EQ(f.save.headerInt(layout::bagSlotCountOffset(f.save.shifts())),
+                  expected.bagSlotCount);
+        // The lists show what is now in table 3.
+        for (int kind : kinds::kGoods) {
+            int units = 0;
+            for (const ItemRef& ref : expected.refs) units += ref.kind == kind;
+            ASSERT_EQ(f.listed(kind), units) << kind;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "save/save_fixture.h"
+
+namespace {
+
+using Image = std::vector<unsigned char>;
+using layout::kBagEditableSlots;
+
+std::int32_t bagCount(const SaveFile& save) {
+    return save.headerInt(layout::bagSlotCountOffset(save.shifts())).value();
+}
+
+std::vector<ItemRef> refs(const SaveFile& save) {
+    std::vector<ItemRef> out;
+    for (int r = 0; r < save.TableCount(3); ++r) out.push_back(save.itemRefAt(r));
+    return out;
+}
+
+std::vector<CItem> items(const SaveFile& save) {
+    std::vector<CItem> out;
+    for (int r = 0; r < save.TableCount(1); ++r) out.push_back(save.itemAt(r));
+    return out;
+}
+
+CItem sword(std::int32_t id) {
+    CItem item = CItem::fresh(id, kinds::kSword);
+    item.soulId = 12;
+    item.slotCount = 2;
+    item.slots[0] = {1, 2, 3, 4, 5};
+    item.slots[1] = {99, 0, 0, 0, 0};
+    return item;
+}
+
+TEST(AddItem, TakesNextIdAndRegistersInBagAndTableThree) {
+    SaveFixture f;
+    const Image image = SaveBuilder()
+                            .item(sword(3))
+                            .item(sword(9))
+                            .item(sword(4))
+                            .itemRef({kinds::kSword, 3})
+                            .bagSlot(0, {kinds::kPotion, -1, 2})
+                            .bagSlot(1, {-2, 0, 0})
+                            .headerInt(layout::bagSlotCountOffset(shiftsFor(0)), 50)
+                            .build();
+    ASSERT_EQ(f.parse(image), 1);
+    CItem record = sword(1234);
+    record.kind = kinds::kCoat;
+    ASSERT_EQ(f.save.AddItem(record), 1);
+
+    ASSERT_EQ(f.save.TableCount(1), 4);
+    record.id = 10;
+    EXPECT_EQ(f.save.itemAt(3), record);
+    ASSERT_EQ(f.save.TableCount(3), 2);
+    EXPECT_EQ(f.save.itemRefAt(1), (ItemRef{kinds::kCoat, 10}));
+    EXPECT_EQ(f.save.bagSlot(1), (BagSlot{-2, 0, 0}));  // only kind -1 counts as empty
+    EXPECT_EQ(f.save.bagSlot(2), (BagSlot{kinds::kCoat, 10, 1}));
+    EXPECT_EQ(f.save.bagSlot(3), BagSlot{});
+    EXPECT_EQ(bagCount(f.save), 999);
+    ASSERT_EQ(f.save.equipList().size(), 4);
+    EXPECT_EQ(f.save.equipList().ListAt(3).get().id, 10);
+}
+
+TEST(AddItem, FullBagChangesNoSlotButStillWritesTheCount) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(SaveBuilder().fullBag(kinds::kOre).item(CItem::fresh(-8, 40)).build()), 1);
+    ASSERT_EQ(f.save.AddItem(sword(0)), 1);
+    EXPECT_EQ(f.save.itemAt(1).id, 1);  // negative ids never win
+    for (int slot = 0; slot < kBagEditableSlots; ++slot)
+        ASSERT_EQ(f.save.bagSlot(slot), (BagSlot{kinds::kOre, -1, 1})) << slot;
+    EXPECT_EQ(f.save.bagSlot(998), BagSlot{});  // never the last slot
+    EXPECT_EQ(bagCount(f.save), 999);
+}
+
+TEST(AddItem, RefusedWhenNoIdIsLeft) {
+    SaveFixture f;
+    const Image image = SaveBuilder().item(sword(INT_MAX)).build();
+    ASSERT_EQ(f.parse(image), 1);
+    EXPECT_EQ(f.save.AddItem(sword(0)), 0);
+    EXPECT_EQ(f.save.JoinSave(), image);
+}
+
+// Goods in a shape the quantity cases share: table 1 starts with a sword (id 100),
+// then potions 1..5 interleaved with herbs 11..14 and one hide 21.
+SaveBuilder goodsSave() {
+    SaveBuilder b;
+    b.unit(100, kinds::kSword);
+    b.unit(1, kinds::kPotion).unit(11, kinds::kHerb).unit(2, kinds::kPotion);
+    b.unit(12, kinds::kHerb).unit(3, kinds::kPotion).unit(13, kinds::kHerb);
+    b.unit(4, kinds::kPotion).unit(14, kinds::kHerb).unit(5, kinds::kPotion);
+    b.unit(21, kinds::kHide);
+    b.bagSlot(0, {kinds::kPotion, -1, 5}).bagSlot(1, {kinds::kHerb, -1, 4});
+    b.bagSlot(2, {kinds::kPotion, -1, 5}).bagSlot(3, {kinds::kHide, -1, 1});
+    b.bagSlot(998, {kinds::kPotion, -1, 5});
+    return b;
+}
+
+TEST(ApplyItemCounts, RaisingFromZeroAppendsNewIds) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(std::move(goodsSave().bagSlot(4, {-2, 0, 0})).build()), 1);
+    f.setQuantity(kinds::kOre, 3);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.save.TableCount(1), 14);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.save.itemAt(11 + i), CItem::fresh(101 + i, kinds::kOre));
+        EXPECT_EQ(f.save.itemRefAt(11 + i), (ItemRef{kinds::kOre, 101 + i}));
+    }
+    EXPECT_EQ(f.save.bagSlot(4), (BagSlot{kinds::kOre, -1, 3}));
+    EXPECT_EQ(f.listed(kinds::kOre), 3);
+    EXPECT_EQ(bagCount(f.save), 999);
+}
+
+TEST(ApplyItemCounts, LoweringKeepsTheFirstUnitsInTableOrder) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(goodsSave().build()), 1);
+    f.setQuantity(kinds::kPotion, 2);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    std::vector<std::int32_t> potionIds;
+    for (const CItem& item : items(f.save))
+        if (item.kind == kinds::kPotion) potionIds.push_back(item.id);
+    EXPECT_EQ(potionIds, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(f.save.TableCount(1), 8);
+    EXPECT_EQ(f.save.TableCount(3), 8);
+    EXPECT_EQ(f.save.bagSlot(0), (BagSlot{kinds::kPotion, -1, 2}));
+    EXPECT_EQ(f.save.bagSlot(2), (BagSlot{kinds::kPotion, -1, 2}));
+    EXPECT_EQ(f.save.bagSlot(998), (BagSlot{kinds::kPotion, -1, 5}));
+    EXPECT_EQ(f.listed(kinds::kPotion), 2);
+}
+
+TEST(ApplyItemCounts, ZeroRemovesEveryUnitAndEmptiesItsSlots) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(goodsSave().build()), 1);
+    f.setQuantity(kinds::kHerb, 0);
+    f.setQuantity(kinds::kPotion, -4);  // a negative quantity is 0
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(100, kinds::kSword),
+                                                 CItem::fresh(21, kinds::kHide)}));
+    EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kSword, 100}, {kinds::kHide, 21}}));
+    for (int slot : {0, 1, 2}) EXPECT_EQ(f.save.bagSlot(slot), (BagSlot{-1, -1, 0})) << slot;
+    EXPECT_EQ(f.save.bagSlot(3), (BagSlot{kinds::kHide, -1, 1}));
+    EXPECT_EQ(f.save.bagSlot(998), (BagSlot{kinds::kPotion, -1, 5}));
+}
+
+TEST(ApplyItemCounts, UnitsFreedForOneKindAreReusedByALaterOne) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(goodsSave().build()), 1);
+    const auto before = items(f.save);
+    f.setQuantity(kinds::kHerb, 2);
+    f.setQuantity(kinds::kHide, 3);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.save.TableCount(1), 11);
+    ASSERT_EQ(f.save.TableCount(3), 11);
+    // Herbs 13 and 14 became hides in their places; no new id was taken.
+    for (int row = 0; row < 11; ++row) {
+        const CItem& old = before[static_cast<std::size_t>(row)];
+        const bool reused = old.id == 13 || old.id == 14;
+        EXPECT_EQ(f.save.itemAt(row), reused ? CItem::fresh(old.id, kinds::kHide) : old) << row;
+        EXPECT_EQ(f.save.itemRefAt(row), (ItemRef{reused ? kinds::kHide : old.kind, old.id}));
+    }
+    EXPECT_EQ(f.listed(kinds::kHerb), 2);
+    EXPECT_EQ(f.listed(kinds::kHide), 3);
+    EXPECT_EQ(f.save.bagSlot(3), (BagSlot{kinds::kHide, -1, 3}));
+}
+
+TEST(ApplyItemCounts, RecordsMarkedInTheFileVanishEvenWithoutAChange) {
+    SaveFixture f;
+    const Image image = SaveBuilder()
+                            .unit(1, kinds::kPotion)
+                            .item(CItem::fresh(2, -1))
+                            .itemRef({-3, 2})
+                            .unit(3, kinds::kSword)
+                            .build();
+    ASSERT_EQ(f.parse(image), 1);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(1, kinds::kPotion),
+                                                 CItem::fresh(3, kinds::kSword)}));
+    EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kPotion, 1}, {kinds::kSword, 3}}));
+    EXPECT_EQ(f.save.capacity(1), 3);
+    EXPECT_EQ(f.save.equipList().size(), 1);
+}
+
+TEST(ApplyItemCounts, ReferenceWithoutItemMarksOnlyItself) {
+    // The sword sits in row 0: an unknown id must not be taken for row 0.
+    SaveFixture f;
+    const Image image = SaveBuilder()
+                            .unit(100, kinds::kSword)
+                            .unit(1, kinds::kPotion)
+                            .itemRef({kinds::kPotion, 77})
+                            .itemRef({kinds::kPotion, SaveFile::kMaxItemId + 5})
+                            .itemRef({kinds::kPotion, -9})
+                            .build();
+    ASSERT_EQ(f.parse(image), 1);
+    f.setQuantity(kinds::kPotion, 0);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(100, kinds::kSword)}));
+    EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kSword, 100}}));
+}
+
+TEST(ApplyItemCounts, NewIdsStayInsideTheIdMap) {
+    SaveFixture f;
+    const std::int32_t top = SaveFile::kMaxItemId;
+    const Image image = SaveBuilder()
+                            .unit(top - 3, kinds::kSword)
+                            .unit(7, kinds::kPotion)
+                            .unit(8, kinds::kPotion)
+                            .build();
+    ASSERT_EQ(f.parse(image), 1);
+    f.setQuantity(kinds::kPotion, 0);  // frees two rows for the herbs below
+    f.setQuantity(kinds::kHerb, INT_MAX);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    // Two reused units and the three ids left below the map's end.
+    EXPECT_EQ(f.listed(kinds::kHerb), 5);
+    std::vector<std::int32_t> herbIds;
+    for (const CItem& item : items(f.save))
+        if (item.kind == kinds::kHerb) herbIds.push_back(item.id);
+    EXPECT_EQ(herbIds, (std::vector<std::int32_t>{7, 8, top - 2, top - 1, top}));
+    // The bag tells what there is, not what was asked for.
+    EXPECT_EQ(f.save.bagSlot(0), (BagSlot{kinds::kHerb, -1, 5}));
+    EXPECT_EQ(SaveFile::clampQuantity(INT64_MAX), SaveFile::kMaxQuantity);
+    EXPECT_EQ(SaveFile::clampQuantity(-1), 0);
+}
+
+TEST(ApplyItemCounts, GoodsNeverTakeTheLastBagSlot) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(SaveBuilder().fullBag(kinds::kTonic).build()), 1);
+    f.setQuantity(kinds::kOre, 2);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(f.save.bagSlot(998), BagSlot{});
+    EXPECT_EQ(f.listed(kinds::kOre), 2);
+    EXPECT_EQ(bagCount(f.save), 999);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "save/safe_write.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "save/file_helpers.h"
+#include "save/save_fixture.h"
+
+namespace {
+
+using Image = std::vector<unsigned char>;
+
+const Image kOld(5000, 0x11);
+const Image kNew(70000, 0x22);
+
+// Accepts at most limit bytes in all, then fails with err.
+RawWriter failingAfter(std::size_t limit, int err) {
+    auto written = std::make_shared<std::size_t>(0);
+    return [written, limit, err](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (*written >= limit) {
+            errno = err;
+            return -1;
+        }
+        const std::size_t n = std::min(size, limit - *written);
+        const ssize_t done = write(fd, data, n);
+        if (done > 0) *written += static_cast<std::size_t>(done);
+        return done;
+    };
+}
+
+class SafeWrite : public ::testing::Test {
+  protected:
+    TempDataRoot folder;  // a private temporary folder
+    std::string target = folder.path() + "/game.sav";
+    void SetUp() override { writeBytes(target, kOld); }
+    void expectOnlyTargetUnchanged() {
+        EXPECT_EQ(readBytes(target), kOld);
+        auto names = folderEntries(folder.path());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"game.sav", "hlvt_data", "ostr_data"}));
+    }
+};
+
+struct WriterCase {
+    const char* name;
+    std::size_t limit;
+    int err;
+};
+
+class FailingWriter : public SafeWrite, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(FailingWriter, LeavesTargetAndNoTemporary) {
+    EXPECT_FALSE(safeWriteFile(target, kNew, failingAfter(GetParam().limit, GetParam().err)));
+    expectOnlyTargetUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailingWriter,
+                         ::testing::Values(WriterCase{"DiskFullHalfWay", 35000, ENOSPC},
+                                           WriterCase{"DiskFullAtOnce", 0, ENOSPC},
+                                           WriterCase{"IoErrorNearTheEnd", 69999, EIO}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SafeWrite, WriterThatStopsMakingProgressFails) {
+    const RawWriter stuck = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+    EXPECT_FALSE(safeWriteFile(target, kNew, stuck));
+    expectOnlyTargetUnchanged();
+}
+
+TEST_F(SafeWrite, ShortWritesAndInterruptionsAreCompleted) {
+    int calls = 0;
+    const RawWriter choppy = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return write(fd, data, std::min<std::size_t>(size, 1000));
+    };
+    ASSERT_TRUE(safeWriteFile(target, kNew, choppy));
+    EXPECT_EQ(readBytes(target), kNew);
+    EXPECT_GT(calls, 70);
+    EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
+}
+
+TEST_F(SafeWrite, KeepsTheModeOfTheReplacedFile) {
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(safeWriteFile(target, kNew));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(readBytes(target), kNew);
+}
+
+TEST_F(SafeWrite, NewFileGetsTheUsualMode) {
+    const std::string fresh = folder.path() + "/fresh.sav";
+    const mode_t mask = umask(022);
+    const bool written = safeWriteFile(fresh, kNew);
+    umask(mask);
+    ASSERT_TRUE(written);
+    struct stat info {};
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(SafeWrite, TargetThatIsAFolderIsRefused) {
+    const std::string sub = folder.path() + "/sub";
+    std::filesystem::create_directory(sub);
+    writeBytes(sub + "/inside", kOld);
+    EXPECT_FALSE(safeWriteFile(sub, kNew));
+    EXPECT_TRUE(std::filesystem::is_directory(sub));
+    EXPECT_EQ(readBytes(sub + "/inside"), kOld);
+    EXPECT_EQ(folderEntries(folder.path()).size(), 4u);
+}
+
+TEST_F(SafeWrite, FolderThatCannotHoldFilesFails) {
+    EXPECT_FALSE(safeWriteFile("/dev/null/game.sav", kNew));
+    EXPECT_FALSE(safeWriteFile(folder.path() + "/missing/game.sav", kNew));
+    expectOnlyTargetUnchanged();
+}
+
+// The same guarantees through the save itself.
+class SaveWrite : public ::testing::Test {
+  protected:
+    SaveFixture f;
+    std::string target = f.root.path() + "/game.sav";
+    Image image = SaveBuilder().probe(9).unit(1, kinds::kSword).trailing(Image(100, 3)).build();
+};
+
+TEST_F(SaveWrite, NothingLoadedWritesNothing) {
+    EXPECT_EQ(f.save.WriteSaveFile(target), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(SaveWrite, NoPathAndNoLastReadWritesNothing) {
+    ASSERT_EQ(f.parse(image), 1);
+    EXPECT_EQ(f.save.WriteSaveFile(), 0);
+}
+
+TEST_F(SaveWrite, FailedWriteKeepsTheTarget) {
+    writeBytes(target, kOld);
+    ASSERT_EQ(f.parse(image), 1);
+    f.save.setRawWriter(failingAfter(30000, ENOSPC));
+    EXPECT_EQ(f.save.WriteSaveFile(target), 0);
+    EXPECT_EQ(readBytes(target), kOld);
+    EXPECT_EQ(folderEntries(f.root.path()).size(), 3u);
+
+    f.save.setRawWriter(posixWriter());
+    EXPECT_EQ(f.save.WriteSaveFile(target), 1);
+    EXPECT_EQ(readBytes(target), image);
+}
+
+TEST_F(SaveWrite, ImageShorterThanTheMinimumIsNotWritten) {
+    // A Halvet header without tail words is 66620 bytes; one item makes it a save.
+    const Image small = SaveBuilder().tailWordCount(0).unit(1, kinds::kPotion).build();
+    writeBytes(target, kOld);
+    ASSERT_EQ(f.parse(small), 1);
+    EXPECT_EQ(f.save.WriteSaveFile(target), 1);
+    EXPECT_EQ(readBytes(target), small);
+    f.setQuantity(kinds::kPotion, 0);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.save.JoinedSize(), 66620u);
+    EXPECT_EQ(f.save.WriteSaveFile(target), 0);
+    EXPECT_EQ(readBytes(target), small);
+}
+
+}  // namespace

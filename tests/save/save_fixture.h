@@ -1,0 +1,83 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/app_state.h"
+#include "catalogue/game_catalogue.h"
+#include "save/save_file.h"
+#include "support/save_builder.h"
+#include "support/temp_data_root.h"
+
+// Printers, so that a failed comparison reads as records.
+inline void PrintTo(const ItemRef& r, std::ostream* os) {
+    *os << "ItemRef{" << r.kind << ", " << r.itemId << "}";
+}
+inline void PrintTo(const BagSlot& b, std::ostream* os) {
+    *os << "BagSlot{" << b.kind << ", " << b.itemId << ", " << b.count << "}";
+}
+inline void PrintTo(const SoulEntry& s, std::ostream* os) {
+    *os << "SoulEntry{" << s.soulId << ", " << s.soulValue << "}";
+}
+inline void PrintTo(const CItem& i, std::ostream* os) {
+    *os << "CItem{id " << i.id << ", kind " << i.kind << ", slots " << i.slotCount << ", soul "
+        << i.soulId << "}";
+}
+
+// Goods and equipment the save tests name. In catalogue order the goods are
+// 5, 7, 10, 20, 30 (categories 0 and 12); 40 and 41 are equipment; 1500 is goods
+// whose id lies past the count table.
+namespace kinds {
+inline constexpr int kPotion = 5;
+inline constexpr int kOre = 7;
+inline constexpr int kHerb = 10;
+inline constexpr int kHide = 20;
+inline constexpr int kTonic = 30;
+inline constexpr int kSword = 40;
+inline constexpr int kCoat = 41;
+inline constexpr int kFarGoods = 1500;
+inline const std::vector<int> kGoods{kPotion, kOre, kHerb, kHide, kTonic};
+}  // namespace kinds
+
+inline std::string testItemList() {
+    return "/ test items\n"
+           "5 药 x 0 x 0 x 0\n"
+           "40 剑 x 0 x 0 x 4\n"
+           "7 矿 x 0 x 0 x 12\n"
+           "10 草 x 0 x 0 x 0\n"
+           "41 衣 x 0 x 0 x 1\n"
+           "20 皮 x 0 x 0 x 12\n"
+           "1500 远 x 0 x 0 x 0\n"
+           "30 丹 x 0 x 0 x 0\n";
+}
+
+// A state, a catalogue over a private data root and a save, as the application
+// holds them.
+struct SaveFixture {
+    TempDataRoot root;
+    AppState state;
+    GameCatalogue catalogue{state};
+    SaveFile save{state};
+
+    SaveFixture() {
+        for (int variant : {0, 1}) root.writeList(variant, 0, "ItemDataList.dat", testItemList());
+        catalogue.setDataRoot(root.path());
+        state.catalogueRef = &catalogue;
+    }
+
+    int parse(const std::vector<unsigned char>& image) { return save.ParseSave(image); }
+
+    // Quantity shown for a kind in itemList, or -1 when the list has no row for it.
+    int listed(int kind) const {
+        const SItemList& list = save.itemList();
+        for (int i = 0; i < list.size(); ++i)
+            if (list.kindAt(i) == kind) return list.ListAt(i).y;
+        return -1;
+    }
+    void setQuantity(int kind, int quantity) {
+        SItemList& list = save.itemList();
+        for (int i = 0; i < list.size(); ++i)
+            if (list.kindAt(i) == kind) list.ListAt(i).y = quantity;
+    }
+};
