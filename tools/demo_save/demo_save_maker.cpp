@@ -1,0 +1,158 @@
+#include "tools/demo_save/demo_save_maker.h"
+
+#include <algorithm>
+
+#include "catalogue/app_state.h"
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/game_catalogue.h"
+#include "save/binary_access.h"
+#include "save/safe_write.h"
+#include "save/save_file.h"
+
+namespace {
+
+// Enough learned skills for the variant's probe: Halvet at most 100, Ostrel 101..200.
+constexpr int kHalvetSkills = 40;
+constexpr int kOstrelSkills = 108;
+constexpr int kEquipSkills = 8;
+constexpr int kEquipment = 10;
+constexpr int kGoods = 8;
+constexpr int kSouls = 6;
+constexpr std::int32_t kTailWords[] = {3, 0, 7, -1};
+constexpr int kTable0Records = 2;
+constexpr int kTable2Records = 3;
+constexpr int kTrailingBytes = 24;
+// Item categories that are not worn: no souls or attributes on them.
+constexpr int kStoryItem = 9;
+constexpr int kListItem = 13;
+
+// An empty save of the variant: empty bag, no items, the given skill count.
+std::vector<unsigned char> blankImage(int variant, std::int32_t skillCount) {
+    const layout::Shifts s = shiftsFor(variant);
+    const std::size_t tail = std::size(kTailWords);
+    std::vector<unsigned char> image(layout::headerFixedSize(s) + 4 * tail, 0);
+    for (int slot = 0; slot < layout::kBagSlots; ++slot)
+        binary::encodeRecord(std::span<unsigned char>(image), layout::bagSlotOffset(s, slot),
+                             BagSlot{});
+    for (int n = 1; n <= layout::kEquipSkillSlots; ++n)
+        binary::writeInt32(image, layout::equipSkillIdOffset(s, n), -1);
+    binary::writeInt32(image, layout::skillCountOffset(s), skillCount);
+    binary::writeInt32(image, layout::tailWordCountOffset(s), static_cast<std::int32_t>(tail));
+    for (std::size_t i = 0; i < tail; ++i)
+        binary::writeInt32(image, layout::headerFixedSize(s) + 4 * i, kTailWords[i]);
+
+    // Tables 0 and 2 and the trailing block are the game's; any bytes do.
+    binary::writeInt32(image, layout::tableCountOffset(s, layout::kTable0), kTable0Records);
+    binary::writeInt32(image, layout::tableCountOffset(s, layout::kTable2), kTable2Records);
+    const std::size_t extra = kTable0Records * layout::kRecordSize[layout::kTable0] +
+                              kTable2Records * layout::kRecordSize[layout::kTable2] +
+                              kTrailingBytes;
+    for (std::size_t i = 0; i < extra; ++i) image.push_back(static_cast<unsigned char>(i * 7 + 1));
+    return image;
+}
+
+void setParty(SaveFile& save, int variant) {
+    const std::pair<std::size_t, std::int32_t> values[] = {
+        {layout::kDifficulty, 1},   {layout::kPartyLevel, 36},     {layout::kExperience, 184250},
+        {layout::kSkillPoints, 12}, {layout::kAttributePoints, 7}, {layout::kMoney, 265400},
+        {layout::kLife, 1860},      {layout::kInnerForce, 940},    {layout::kStrength, 58},
+        {layout::kInner, 47},       {layout::kBody, 52},           {layout::kSpeed, 39},
+        {layout::kDefence, 44}};
+    for (const auto& [offset, value] : values) save.setHeaderInt(offset, value);
+    for (int k = 1; k <= layout::kCompanions; ++k)
+        save.setHeaderInt(layout::companionOffset(variant, k), 20 * k + 5);
+}
+
+void setSkills(SaveFile& save, const GameCatalogue& catalogue, int skills) {
+    const layout::Shifts s = save.shifts();
+    const int known = catalogue.count(kKindSkill);
+    for (int n = 1; n <= skills && known > 0; ++n) {
+        // With fewer skills in the list than the probe needs, ids repeat.
+        const SkillData& skill = catalogue.skill((n - 1) % known);
+        save.setHeaderInt(layout::skillIdOffset(s, n), skill.id);
+        save.setHeaderInt(layout::skillLevelOffset(s, n), 1 + n % 10);
+        save.setHeaderInt(layout::skillUsesOffset(s, n), 15 * n);
+    }
+    const int equipSkills = std::min(kEquipSkills, catalogue.count(kKindEquipSkill));
+    save.setHeaderInt(layout::equipSkillCountOffset(s), equipSkills);
+    for (int n = 1; n <= equipSkills; ++n) {
+        save.setHeaderInt(layout::equipSkillIdOffset(s, n), catalogue.equipSkill(n - 1).id);
+        save.setHeaderInt(layout::equipSkillLevelOffset(s, n), 2 + n);
+        save.setHeaderInt(layout::equipSkillExpOffset(s, n), 340 * n);
+    }
+}
+
+void addEquipment(SaveFile& save, const GameCatalogue& catalogue) {
+    const int souls = catalogue.count(kKindSoul);
+    const int attributes = catalogue.count(kKindItemSkill);
+    int added = 0;
+    for (int row = 0; row < catalogue.count(kKindItem) && added < kEquipment; ++row) {
+        const ItemData& data = catalogue.item(row);
+        if (isStackableCategory(data.category) || data.category == kStoryItem ||
+            data.category == kListItem)
+            continue;
+        CItem item = CItem::fresh(0, data.id);
+        for (auto& slot : item.slots) slot.attrGroup = kEmptyAttributeType;
+        if (souls > 0 && added % 3 != 2) item.soulId = catalogue.soul((added * 5) % souls).id;
+        item.slotCount = attributes > 0 ? 1 + added % 4 : 0;
+        for (int k = 0; k < item.slotCount; ++k) {
+            const ItemSkillData& attribute = catalogue.itemSkill((added * 7 + k * 3) % attributes);
+            item.slots[static_cast<std::size_t>(k)] = {attribute.type, attribute.id,
+                                                       5 + 3 * k + added, 0, 0};
+        }
+        save.AddItem(item);
+        ++added;
+    }
+}
+
+void addGoods(SaveFile& save) {
+    SItemList& goods = save.itemList();
+    const int kinds = std::min(kGoods, goods.size());
+    for (int i = 0; i < kinds; ++i) goods.ListAt(i * goods.size() / kinds).y = 2 + (i * 5) % 17;
+    save.ApplyItemCounts();
+}
+
+void addSouls(SaveFile& save, const GameCatalogue& catalogue) {
+    const int souls = std::min(kSouls, catalogue.count(kKindSoul));
+    for (int i = 0; i < souls; ++i)
+        save.appendSoul({catalogue.soul(i * 2 % catalogue.count(kKindSoul)).id, 1 + i});
+}
+
+}  // namespace
+
+std::vector<unsigned char> makeDemoSave(int variant, const std::string& dataRoot) {
+    AppState state;
+    state.saveTypeSetting = variant;
+    GameCatalogue catalogue(state);
+    catalogue.setDataRoot(dataRoot);
+    state.catalogueRef = &catalogue;
+    catalogue.load(variant, 0);
+    if (catalogue.count(kKindItem) == 0) return {};
+
+    SaveFile save(state);
+    const int skills = variant != 0 ? kOstrelSkills : kHalvetSkills;
+    if (save.ParseSave(blankImage(variant, skills)) != 1) return {};
+    setParty(save, variant);
+    setSkills(save, catalogue, skills);
+    addEquipment(save, catalogue);
+    addGoods(save);
+    addSouls(save, catalogue);
+    return save.JoinSave();
+}
+
+bool writeDemoSaves(const std::string& folder, const std::string& dataRoot, std::string* error) {
+    const std::pair<int, const char*> saves[] = {{0, kDemoHalvetFile}, {1, kDemoOstrelFile}};
+    for (const auto& [variant, name] : saves) {
+        const std::vector<unsigned char> image = makeDemoSave(variant, dataRoot);
+        const std::string path = folder + "/" + name;
+        if (image.empty()) {
+            if (error) *error = "no item list for " + path;
+            return false;
+        }
+        if (!safeWriteFile(path, image)) {
+            if (error) *error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
