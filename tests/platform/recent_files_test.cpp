@@ -1,0 +1,60 @@
+#include "platform/recent_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecentFilesTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QSettings store{dir.filePath("user.ini"), QSettings::IniFormat};
+};
+
+QString savePath(int n) { return QStringLiteral("/saves/slot%1.sav").arg(n); }
+
+TEST_F(RecentFilesTest, KeepsTheTenNewestNewestFirst) {
+    platform::RecentFiles recent(store);
+    for (int n = 1; n <= 12; ++n) recent.add(savePath(n));
+    ASSERT_EQ(recent.entries().size(), 10);
+    EXPECT_EQ(recent.entries().front(), savePath(12));
+    EXPECT_EQ(recent.entries().back(), savePath(3));
+}
+
+TEST_F(RecentFilesTest, AReopenedPathMovesToTheTopOnce) {
+    platform::RecentFiles recent(store);
+    for (int n = 1; n <= 4; ++n) recent.add(savePath(n));
+    recent.add(savePath(2));
+    EXPECT_EQ(recent.entries(), (QStringList{savePath(2), savePath(4), savePath(3), savePath(1)}));
+    // The same file named another way is still the same entry.
+    recent.add(QStringLiteral("/saves/./slot4.sav"));
+    EXPECT_EQ(recent.entries(), (QStringList{savePath(4), savePath(2), savePath(3), savePath(1)}));
+}
+
+TEST_F(RecentFilesTest, ReopenedAtFullLengthNothingFallsOff) {
+    platform::RecentFiles recent(store);
+    for (int n = 1; n <= 10; ++n) recent.add(savePath(n));
+    recent.add(savePath(1));
+    ASSERT_EQ(recent.entries().size(), 10);
+    EXPECT_EQ(recent.entries().front(), savePath(1));
+    EXPECT_TRUE(recent.entries().contains(savePath(2)));
+}
+
+TEST_F(RecentFilesTest, RemovedPathsAndOrderSurviveANewStart) {
+    {
+        platform::RecentFiles recent(store);
+        for (int n = 1; n <= 3; ++n) recent.add(savePath(n));
+        recent.remove(savePath(2));
+        recent.remove(QStringLiteral("/not/listed.sav"));
+    }
+    platform::RecentFiles again(store);
+    EXPECT_EQ(again.entries(), (QStringList{savePath(3), savePath(1)}));
+    // A shorter list leaves no stale keys behind from the longer one.
+    store.beginGroup("Recent File List");
+    EXPECT_EQ(store.childKeys().size(), 2);
+    store.endGroup();
+}
+
+}  // namespace
