@@ -1,0 +1,238 @@
+// Before any Qt header: the save records have a member that Qt's "slots" keyword would eat.
+#include "save/save_file.h"
+// clang-format off
+#include "ui/basic_dialog.h"
+// clang-format on
+
+#include <QComboBox>
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
+#include "platform/context_menu.h"
+#include "platform/dialog_builder.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "res/basic_page_texts.h"
+#include "res/dialog_templates.h"
+#include "res/ids.h"
+#include "res/layout.h"
+#include "res/strings.h"
+#include "save/binary_access.h"
+#include "ui/combo_dialog.h"
+#include "ui/list_ctrl_ex.h"
+
+using basic_page::EquipSkillCells;
+
+namespace {
+
+template <std::size_t N>
+void addColumns(CListCtrlEx& list, const std::array<layout::Column, N>& columns,
+                const AppState& state) {
+    for (const layout::Column& column : columns) {
+        const Qt::Alignment align =
+            column.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+        list.insertColumn(scriptText(state, column.title), column.width, align);
+    }
+}
+
+}  // namespace
+
+CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
+    : QWidget(parent), catalogue_(catalogue), logic_(catalogue) {
+    platform::DialogBuilder builder(dialogs::basicDialog());
+    builder.setListFactory([](QWidget* root, const dialogs::ControlTemplate& control) -> QWidget* {
+        return new CListCtrlEx(root, control.id);
+    });
+    builder.build(*this);
+    valueList_ = builder.controlAs<CListCtrlEx>(ids::kValueList);
+    skillList_ = builder.controlAs<CListCtrlEx>(ids::kSkillList);
+    equipSkillList_ = builder.controlAs<CListCtrlEx>(ids::kEquipSkillList);
+    difficultyBox_ = builder.controlAs<QComboBox>(ids::kDifficultyCombo);
+
+    const AppState& state = catalogue_.state();
+    addColumns(*valueList_, layout::kValueListColumns, state);
+    addColumns(*skillList_, layout::kSkillListColumns, state);
+    addColumns(*equipSkillList_, layout::kEquipSkillListColumns, state);
+    for (CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) {
+        list->CreateCellEditor();
+        list->SetRowHeight(layout::kListRowHeight);
+    }
+    skillList_->SetColumnEditable(2, true);
+    equipSkillList_->SetColumnEditable(2, true);
+    for (const char* name : strings::kDifficultyNames) {
+        difficultyBox_->addItem(QString::fromStdString(scriptText(state, name)));
+    }
+    difficultyBox_->setCurrentIndex(-1);
+
+    connect(skillList_, &CListCtrlEx::cellRightClicked, this,
+            [this] { platform::ShowContextMenu(this, ids::kPopupSkills); });
+    fillEmpty();
+}
+
+void CBasicDialog::SetSaveHeader(SaveFile* save) {
+    save_ = save;
+    if (hasHeader()) {
+        ExchangeSave(false);
+    } else {
+        fillEmpty();
+    }
+}
+
+bool CBasicDialog::hasHeader() const { return save_ != nullptr && save_->hasHeader(); }
+
+void CBasicDialog::takeHeader() {
+    const auto header = save_->headerBytes();
+    block_.assign(header.begin(), header.end());
+    valueList_->BindData(block_.data(), block_.size());
+    skillList_->BindData(block_.data(), block_.size());
+}
+
+void CBasicDialog::giveHeader() {
+    const auto header = save_->headerBytes();
+    const std::size_t size = std::min(header.size(), block_.size());
+    for (std::size_t offset = 0; binary::fits(size, offset, 4); offset += 4) {
+        if (std::memcmp(block_.data() + offset, header.data() + offset, 4) == 0) continue;
+        std::int32_t value = 0;
+        binary::readInt32(block_, offset, value);
+        save_->setHeaderInt(offset, value);
+    }
+}
+
+int CBasicDialog::ExchangeSave(bool toHeader) {
+    if (!hasHeader()) return 0;
+    takeHeader();
+    if (toHeader) {
+        writePage();
+        giveHeader();
+    } else {
+        readPage();
+    }
+    return 1;
+}
+
+void CBasicDialog::writePage() {
+    valueList_->SyncBoundCells(true);
+    skillList_->SyncBoundCells(true);
+    logic_.storeDifficulty(block_, difficultyBox_->currentIndex());
+
+    std::vector<EquipSkillCells> cells;
+    cells.reserve(static_cast<std::size_t>(equipSkillList_->rowCount()));
+    for (int r = 0; r < equipSkillList_->rowCount(); ++r) {
+        cells.push_back({static_cast<std::int32_t>(equipSkillList_->rowData(r)),
+                         equipSkillList_->GetCellInt(r, 1), equipSkillList_->GetCellInt(r, 2)});
+    }
+    const auto stored = logic_.storeEquipSkills(block_, cells);
+    if (stored.leftOut > 0) showMessage(basic_page_texts::kEquipSkillTableFull);
+}
+
+void CBasicDialog::readPage() {
+    valueList_->deleteAllRows();
+    for (const basic_page::BoundRow& row : logic_.valueRows()) {
+        valueList_->AddBoundRow(row.label, row.offset1, row.offset2, row.offset3);
+    }
+
+    const auto equipRows = logic_.equipSkillRows(block_);
+    equipSkillList_->deleteAllRows();
+    for (const basic_page::EquipSkillRow& row : equipRows) {
+        const int r = equipSkillList_->insertRow(row.name);
+        equipSkillList_->setRowData(r, row.id);
+    }
+
+    difficultyBox_->setCurrentIndex(logic_.difficultyIndex(block_));
+
+    skillRows_ = logic_.skillRows(block_);
+    skillList_->deleteAllRows();
+    for (const basic_page::SkillRow& skill : skillRows_) {
+        const int r = skillList_->AddBoundRow(skill.row.label, skill.row.offset1, skill.row.offset2,
+                                              skill.row.offset3);
+        skillList_->setRowData(r, skill.idOffset);
+    }
+
+    for (std::size_t r = 0; r < equipRows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        equipSkillList_->setCellText(row, 1, {});
+        equipSkillList_->setCellText(row, 2, {});
+        if (equipRows[r].level) equipSkillList_->SetCellInt(row, 1, *equipRows[r].level);
+        if (equipRows[r].exp) equipSkillList_->SetCellInt(row, 2, *equipRows[r].exp);
+    }
+}
+
+void CBasicDialog::fillEmpty() {
+    block_.clear();
+    skillRows_.clear();
+    valueList_->BindData(nullptr, 0);
+    skillList_->BindData(nullptr, 0);
+    valueList_->deleteAllRows();
+    for (const basic_page::BoundRow& row : logic_.valueRows()) valueList_->insertRow(row.label);
+    skillList_->deleteAllRows();
+    equipSkillList_->deleteAllRows();
+    for (const basic_page::EquipSkillRow& row : logic_.equipSkillRows({})) {
+        const int r = equipSkillList_->insertRow(row.name);
+        equipSkillList_->setRowData(r, row.id);
+    }
+    difficultyBox_->setCurrentIndex(-1);
+}
+
+bool CBasicDialog::OnCommand(int id) {
+    switch (id) {
+        case ids::kBasicApply:
+            ExchangeSave(true);
+            return true;
+        case ids::kBasicReload:
+            ExchangeSave(false);
+            return true;
+        case ids::kItemAdd:
+        case ids::kItemModify:
+            OnSkillCommand(id);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CBasicDialog::OnSkillCommand(int id) {
+    if (!hasHeader()) return;
+    // Pending edits reach the header whatever the command does next.
+    ExchangeSave(true);
+
+    basic_page::SkillPickRequest request;
+    const basic_page::SkillRow* modified = nullptr;
+    if (id == ids::kItemAdd) {
+        auto add = logic_.addRequest(block_);
+        if (!add) {
+            showMessage(basic_page_texts::kSkillTableFull);
+            return;
+        }
+        request = std::move(*add);
+    } else {
+        if (skillList_->CollectSelectedRows() == 0) return;
+        const int row = skillList_->SelectedRow(1);
+        if (row < 0 || static_cast<std::size_t>(row) >= skillRows_.size()) return;
+        modified = &skillRows_[static_cast<std::size_t>(row)];
+        request = logic_.modifyRequest(block_, *modified, skillList_->GetCellInt(row, 1));
+    }
+
+    CComboDialog picker(catalogue_, this);
+    picker.m_nMode = kKindSkill;
+    picker.m_nValue = request.value;
+    picker.m_nNumber = request.number;
+    picker.m_pExcluded = request.excluded.data();
+    picker.m_nExcludedCapacity = static_cast<int>(request.excluded.size());
+    if (platform::execDialog(picker) != ids::kOk) return;
+
+    takeHeader();
+    if (modified != nullptr) {
+        logic_.modifySkill(block_, *modified, picker.m_nValue, picker.m_nNumber);
+    } else {
+        logic_.addSkill(block_, picker.m_nValue, picker.m_nNumber);
+    }
+    giveHeader();
+    ExchangeSave(false);
+}
+
+void CBasicDialog::showMessage(const char* text) {
+    platform::messageBox(this, QString::fromStdString(scriptText(catalogue_.state(), text)));
+}

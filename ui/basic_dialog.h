@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "platform/command_target.h"
+#include "ui/basic_page_logic.h"
+
+class CListCtrlEx;
+class GameCatalogue;
+class QComboBox;
+class SaveFile;
+
+// The basic-parameters page (template 130): party and companion values, learned
+// skills and equipment skills of the loaded save's header, edited in place.
+//
+// The lists are bound to the page's own copy of the header block; "确定" (and every
+// skill command, first) writes the page into that copy and hands the words that
+// changed to the save, "取消" reloads the page from the save. Without a loaded save
+// the page shows no values and its commands do nothing.
+class CBasicDialog : public QWidget, public platform::CommandTarget {
+    Q_OBJECT
+
+  public:
+    explicit CBasicDialog(GameCatalogue& catalogue, QWidget* parent = nullptr);
+
+    // The save whose header the page edits, or null. The page keeps the pointer and
+    // asks the save for its header at every exchange, so a save that has since been
+    // emptied is treated as none. Loads the page when there is a header.
+    void SetSaveHeader(SaveFile* save);
+    // true: page into the header block; false: header block into the page.
+    // 1 done; 0 without a loaded save (nothing changes).
+    int ExchangeSave(bool toHeader);
+
+    bool OnCommand(int id) override;
+
+    CListCtrlEx* valueList() const { return valueList_; }
+    CListCtrlEx* skillList() const { return skillList_; }
+    CListCtrlEx* equipSkillList() const { return equipSkillList_; }
+    QComboBox* difficultyBox() const { return difficultyBox_; }
+
+  private:
+    bool hasHeader() const;
+    // Refreshes the page's copy from the save and binds the two bound lists to it.
+    void takeHeader();
+    // Hands every word of the copy that differs from the save's header to the save.
+    void giveHeader();
+    void writePage();
+    void readPage();
+    void fillEmpty();
+    void OnSkillCommand(int id);
+    void showMessage(const char* text);
+
+    GameCatalogue& catalogue_;
+    BasicPageLogic logic_;
+    SaveFile* save_ = nullptr;
+    std::vector<unsigned char> block_;
+    std::vector<basic_page::SkillRow> skillRows_;
+
+    CListCtrlEx* valueList_ = nullptr;
+    CListCtrlEx* skillList_ = nullptr;
+    CListCtrlEx* equipSkillList_ = nullptr;
+    QComboBox* difficultyBox_ = nullptr;
+};
