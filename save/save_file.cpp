@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -104,20 +105,18 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
         if (end > length) return -1;
     }
 
-    std::vector<unsigned char> header(image.begin(), image.begin() + headerSize);
-    std::array<Table, kTableCount> tables{};
+    // Every check has passed: from here only an allocation failure can stop the
+    // copy. The blocks are copied into the arrays already held, so reopening a
+    // save of the same size reuses their memory.
+    header_.assign(image.begin(), image.begin() + headerSize);
     std::int64_t pos = headerSize;
     for (int t = 0; t < kTableCount; ++t) {
         const std::int64_t bytes = counts[t] * static_cast<std::int64_t>(kRecordSize[t]);
-        tables[t].bytes.assign(image.begin() + pos, image.begin() + pos + bytes);
-        tables[t].capacity = static_cast<int>(counts[t]);
+        tables_[t].bytes.assign(image.begin() + pos, image.begin() + pos + bytes);
+        tables_[t].capacity = static_cast<int>(counts[t]);
         pos += bytes;
     }
-    std::vector<unsigned char> trailing(image.begin() + pos, image.end());
-
-    header_ = std::move(header);
-    tables_ = std::move(tables);
-    trailing_ = std::move(trailing);
+    trailing_.assign(image.begin() + pos, image.end());
     loaded_ = true;
     variant_ = variant;
     shifts_ = shifts;
@@ -144,17 +143,24 @@ std::size_t SaveFile::JoinedSize() const {
     return size;
 }
 
+std::size_t SaveFile::JoinSave(std::span<unsigned char> buffer) const {
+    const std::size_t size = JoinedSize();
+    if (!loaded_ || buffer.size() < size) return 0;
+    unsigned char* out = buffer.data();
+    const auto put = [&out](const unsigned char* data, std::size_t length) {
+        if (length > 0) std::memcpy(out, data, length);
+        out += length;
+    };
+    put(header_.data(), header_.size());
+    for (int t = 0; t < kTableCount; ++t)
+        put(tables_[t].bytes.data(), static_cast<std::size_t>(TableCount(t)) * kRecordSize[t]);
+    put(trailing_.data(), trailing_.size());
+    return size;
+}
+
 std::vector<unsigned char> SaveFile::JoinSave() const {
-    std::vector<unsigned char> image;
-    if (!loaded_) return image;
-    image.reserve(JoinedSize());
-    image.insert(image.end(), header_.begin(), header_.end());
-    for (int t = 0; t < kTableCount; ++t) {
-        const auto used =
-            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(TableCount(t)) * kRecordSize[t]);
-        image.insert(image.end(), tables_[t].bytes.begin(), tables_[t].bytes.begin() + used);
-    }
-    image.insert(image.end(), trailing_.begin(), trailing_.end());
+    std::vector<unsigned char> image(JoinedSize());
+    JoinSave(image);
     return image;
 }
 

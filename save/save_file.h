@@ -53,6 +53,9 @@ class SaveFile {
     // The whole image: header, tables 0..4 by their directory counts, trailing
     // block. Empty without a loaded save.
     std::vector<unsigned char> JoinSave() const;
+    // The same into buffer; the number of bytes written, 0 when nothing is loaded
+    // or buffer is shorter than JoinedSize().
+    std::size_t JoinSave(std::span<unsigned char> buffer) const;
     std::size_t JoinedSize() const;
 
     // 1 written; 0 nothing loaded, image shorter than 66624 bytes, no path, or

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "catalogue/catalogue_kind.h"
@@ -40,18 +41,23 @@ int SaveFile::AppendRecords(int t, std::span<const unsigned char> records, int n
     const std::int64_t wanted = static_cast<std::int64_t>(count) + n;
     const std::size_t used = static_cast<std::size_t>(count) * size;
     const std::size_t added = static_cast<std::size_t>(n) * size;
+    // records may lie inside this table's own array, which growing can move.
+    const unsigned char* begin = table.bytes.data();
+    const std::less_equal<const unsigned char*> notAfter;
+    const bool aliased = added > 0 && notAfter(begin, records.data()) &&
+                         notAfter(records.data(), begin + table.bytes.size());
+    std::vector<unsigned char> copy;
+    if (aliased) copy.assign(records.data(), records.data() + added);
+    const unsigned char* source = aliased ? copy.data() : records.data();
     if (wanted > table.capacity) {
+        // The capacity seen is the 1024-record rule; the vector underneath grows
+        // geometrically, so a large table is not copied on every step.
         const std::int64_t step = layout::kGrowthStep;
         const std::int64_t capacity = (wanted + step - 1) / step * step;
-        std::vector<unsigned char> grown(static_cast<std::size_t>(capacity) * size);
-        std::memcpy(grown.data(), table.bytes.data(), used);
-        // records may point into the old array, which lives until the swap.
-        if (added > 0) std::memcpy(grown.data() + used, records.data(), added);
-        table.bytes.swap(grown);
+        table.bytes.resize(static_cast<std::size_t>(capacity) * size);
         table.capacity = static_cast<int>(capacity);
-    } else if (added > 0) {
-        std::memmove(table.bytes.data() + used, records.data(), added);
     }
+    if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
     setTableCount(t, static_cast<int>(wanted));
     return TableCount(t);
 }
