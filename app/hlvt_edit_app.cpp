@@ -1,0 +1,167 @@
+#include "app/hlvt_edit_app.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/about_dlg.h"
+#include "app/hlvt_edit_doc.h"
+#include "app/main_frame.h"
+#include "catalogue/program_folder.h"
+#include "platform/file_chooser.h"
+#include "platform/modal_dialog.h"
+#include "platform/recent_file_menu.h"
+#include "platform/recent_files.h"
+#include "res/ids.h"
+#include "res/settings_keys.h"
+#include "res/strings.h"
+#include "ui/main_view.h"
+
+CHLVT_EditApp::CHLVT_EditApp() = default;
+
+CHLVT_EditApp::~CHLVT_EditApp() {
+    // The view reads the document's save until it goes.
+    frame_.reset();
+}
+
+bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
+    // The file on the command line is taken against the folder the program was
+    // started from, before the program folder becomes the current one.
+    QString file;
+    if (!options.arguments.isEmpty() && !options.arguments.front().isEmpty()) {
+        const QDir start(options.startingFolder.isEmpty() ? QDir::currentPath()
+                                                          : options.startingFolder);
+        file = QDir::cleanPath(start.absoluteFilePath(options.arguments.front()));
+    }
+
+    if (options.userStore == nullptr) ownStore_ = platform::userSettings();
+    recent_ = std::make_unique<platform::RecentFiles>(
+        options.userStore != nullptr ? *options.userStore : *ownStore_, settings::kRecentFileCount);
+
+    folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
+    if (!folder_.empty()) (void)chdir(folder_.c_str());
+    settings_ = std::make_unique<SettingsFile>(folder_);
+    settings_->readInto(state_);
+
+    document_ = std::make_unique<CHLVT_EditDoc>(state_);
+    frame_ = std::make_unique<CMainFrame>(*this);
+    view_ = new CHLVT_EditView(state_, document_->saveFile(), *settings_);
+    view_->catalogue().setDataRoot(folder_);
+    frame_->setView(view_);
+    document_->setFrame(frame_.get());
+    platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);
+
+    // The catalogue is reachable before the file is read, so the parse can use it.
+    view_->OnInitialUpdate();
+    if (file.isEmpty()) {
+        OnFileNew();
+    } else if (!OpenDocumentFile(file)) {
+        return false;
+    }
+
+    frame_->show();
+    frame_->repaint();
+    return true;
+}
+
+void CHLVT_EditApp::updateCaption() {
+    frame_->setWindowTitle(document_->GetTitle() + QStringLiteral(" - ") +
+                           QString::fromUtf8(strings::stringById(ids::kStrAppTitle).data()));
+}
+
+bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Never modified, so the loaded document may always be replaced.
+    const bool wasModified = document_->IsModified();
+    document_->SetModifiedFlag(false);
+    if (!document_->OnOpenDocument(full)) {
+        document_->SetModifiedFlag(wasModified);
+        // The save stayed as it was; the pages show it again in any case.
+        view_->OnInitialUpdate();
+        return false;
+    }
+    document_->SetPathName(full);
+    recent_->add(full);
+    updateCaption();
+    view_->OnInitialUpdate();
+    return true;
+}
+
+void CHLVT_EditApp::OnFileNew() {
+    document_->SetTitle(QString::fromUtf8(strings::kUntitled));
+    updateCaption();
+    document_->OnNewDocument();
+    view_->OnInitialUpdate();
+}
+
+void CHLVT_EditApp::OnFileOpen() {
+    const QString path = platform::fileChooser().openPath(frame_.get());
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CHLVT_EditApp::openRecent(int index) {
+    if (index < 0 || index >= recent_->entries().size()) return;
+    const QString path = recent_->entries().at(index);
+    if (!OpenDocumentFile(path)) recent_->remove(path);
+}
+
+bool CHLVT_EditApp::OnFileSave() {
+    const QFileInfo target(document_->GetPathName());
+    // A document without a path, or whose file cannot be written, asks for a name.
+    if (document_->GetPathName().isEmpty() || !target.exists() || !target.isWritable()) {
+        return OnFileSaveAs();
+    }
+    return DoSave(document_->GetPathName());
+}
+
+bool CHLVT_EditApp::OnFileSaveAs() {
+    const QString suggested = document_->GetPathName().isEmpty()
+                                  ? QString::fromUtf8(strings::kNewFileName)
+                                  : document_->GetPathName();
+    const QString path = platform::fileChooser().savePath(frame_.get(), suggested);
+    if (path.isEmpty()) return false;
+    return DoSave(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+bool CHLVT_EditApp::DoSave(const QString& path) {
+    if (!document_->OnSaveDocument(path)) return false;
+    document_->SetPathName(path);
+    recent_->add(path);
+    updateCaption();
+    return true;
+}
+
+void CHLVT_EditApp::OnAppAbout() {
+    CAboutDlg about(frame_.get());
+    platform::execDialog(about);
+}
+
+bool CHLVT_EditApp::OnCommand(int id) {
+    if (id >= ids::kFileMruFirst && id < ids::kFileMruFirst + settings::kRecentFileCount) {
+        openRecent(id - ids::kFileMruFirst);
+        return true;
+    }
+    switch (id) {
+        case ids::kFileNew:
+            OnFileNew();
+            return true;
+        case ids::kFileOpen:
+            OnFileOpen();
+            return true;
+        case ids::kFileSave:
+            OnFileSave();
+            return true;
+        case ids::kFileSaveAs:
+            OnFileSaveAs();
+            return true;
+        case ids::kAppAbout:
+            OnAppAbout();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CHLVT_EditApp::OnUpdateCommand(int, platform::CommandState&) {}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "app/core/settings_file.h"
+#include "catalogue/app_state.h"
+#include "platform/command_target.h"
+
+class CHLVT_EditDoc;
+class CHLVT_EditView;
+class CMainFrame;
+class QSettings;
+
+namespace platform {
+class RecentFiles;
+}
+
+// What the start-up takes from outside; each field left empty takes the real one.
+struct StartOptions {
+    QStringList arguments;   // the command line after the program name
+    QString startingFolder;  // where relative command-line paths start; empty: the current folder
+    std::string programFolder;       // the folder of the settings file and the data lists
+    QSettings* userStore = nullptr;  // per-user store of the recent-file list
+};
+
+// The application: holds the application state, starts the program, and carries
+// out the document commands (New, Open, Save, Save As, the recent files).
+class CHLVT_EditApp : public platform::CommandTarget {
+  public:
+    CHLVT_EditApp();
+    ~CHLVT_EditApp() override;
+    CHLVT_EditApp(const CHLVT_EditApp&) = delete;
+    CHLVT_EditApp& operator=(const CHLVT_EditApp&) = delete;
+
+    // False ends the program: the file named on the command line was refused.
+    bool InitInstance(const StartOptions& options = {});
+
+    AppState& state() { return state_; }
+    const SettingsFile& settings() const { return *settings_; }
+    CHLVT_EditDoc& document() { return *document_; }
+    CMainFrame& frame() { return *frame_; }
+    CHLVT_EditView& view() { return *view_; }
+    platform::RecentFiles& recentFiles() { return *recent_; }
+    const std::string& folder() const { return folder_; }
+
+    bool OnCommand(int id) override;
+    void OnUpdateCommand(int id, platform::CommandState& state) override;
+
+    // Opens path (made absolute against the current folder): the document reads it,
+    // and on success the path, the recent files, the caption and the view follow.
+    bool OpenDocumentFile(const QString& path);
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnAppAbout();
+
+  private:
+    bool DoSave(const QString& path);
+    void updateCaption();
+    void openRecent(int index);
+
+    AppState state_;
+    std::string folder_;
+    std::unique_ptr<SettingsFile> settings_;
+    std::unique_ptr<QSettings> ownStore_;
+    std::unique_ptr<platform::RecentFiles> recent_;
+    std::unique_ptr<CHLVT_EditDoc> document_;
+    std::unique_ptr<CMainFrame> frame_;
+    CHLVT_EditView* view_ = nullptr;  // owned by the frame
+};

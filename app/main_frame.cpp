@@ -1,0 +1,136 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "platform/menu_builder.h"
+#include "platform/resource_icons.h"
+#include "platform/tool_bar_builder.h"
+#include "res/ids.h"
+#include "res/menus.h"
+#include "res/shell_texts.h"
+#include "res/strings.h"
+#include "ui/main_view.h"
+
+namespace {
+
+constexpr const char* kControlId = "controlId";
+// The pane keeps room for its indicator; the text shows only while the key is on,
+// and the window system does not tell us that.
+constexpr const char* kIndicatorText = "indicatorText";
+constexpr int kPanePadding = 12;
+
+}  // namespace
+
+CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
+    : QMainWindow(parent), application_(application) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(platform::programIcon());
+    resize(shell_values::kFrameWidth, shell_values::kFrameHeight);
+
+    platform::buildMenuBar(*menuBar(), menus::mainMenu(), *this);
+    platform::installAccelerators(*this, menus::mainMenu(), *this);
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* popup = top->menu();
+        if (popup == nullptr) continue;
+        for (QAction* action : popup->actions()) {
+            if (platform::commandId(action) == ids::kFileMruFirst) fileMenu_ = popup;
+        }
+    }
+    buildToolBar();
+    buildStatusBar();
+
+    idleTimer_.setSingleShot(true);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        setMessageText(QString::fromUtf8(strings::stringById(ids::kStrIdle).data()));
+    });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::setView(CHLVT_EditView* view) {
+    view_ = view;
+    setCentralWidget(view);
+}
+
+void CMainFrame::buildToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setProperty(kControlId, ids::kViewToolBar);
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    platform::buildToolBar(*toolBar_, *this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setProperty(kControlId, ids::kViewStatusBar);
+    for (const menus::StatusPane& pane : menus::statusPanes()) {
+        auto* label = new QLabel(bar);
+        label->setProperty(kControlId, pane.id);
+        if (pane.id == 0) {
+            messagePane_ = label;
+            label->setText(QString::fromUtf8(strings::stringById(ids::kStrIdle).data()));
+            bar->addWidget(label, 1);
+            continue;
+        }
+        const QString text = QString::fromUtf8(pane.text);
+        label->setProperty(kIndicatorText, text);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + kPanePadding);
+        bar->addPermanentWidget(label);
+    }
+}
+
+QLabel* CMainFrame::statusPane(int id) const {
+    for (QLabel* label : statusBar()->findChildren<QLabel*>()) {
+        const QVariant paneId = label->property(kControlId);
+        if (paneId.isValid() && paneId.toInt() == id) return label;
+    }
+    return nullptr;
+}
+
+void CMainFrame::setMessageText(const QString& text) {
+    idleTimer_.stop();
+    messagePane_->setText(text);
+}
+
+QString CMainFrame::messageText() const { return messagePane_->text(); }
+
+void CMainFrame::showTransientStatus(const QString& text) {
+    setMessageText(text);
+    idleTimer_.start(shell_values::kTransientStatusMs);
+}
+
+bool CMainFrame::OnCommand(int id) {
+    if (view_ != nullptr && view_->OnCommand(id)) return true;
+    if (application_.OnCommand(id)) return true;
+    switch (id) {
+        case ids::kViewToolBar:
+            toolBar_->setHidden(!toolBar_->isHidden());
+            return true;
+        case ids::kViewStatusBar:
+            statusBar()->setHidden(!statusBar()->isHidden());
+            return true;
+        case ids::kAppExit:
+            close();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::OnUpdateCommand(int id, platform::CommandState& state) {
+    if (view_ != nullptr) view_->OnUpdateCommand(id, state);
+    application_.OnUpdateCommand(id, state);
+    if (id == ids::kViewToolBar) state.checked = !toolBar_->isHidden();
+    if (id == ids::kViewStatusBar) state.checked = !statusBar()->isHidden();
+}

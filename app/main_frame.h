@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "platform/command_target.h"
+
+class CHLVT_EditView;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: menu 128, tool bar 128, the status bar with its four panes, and
+// the view as its central widget. Commands go to the view first, then to the target
+// behind the frame (the application), then to the frame's own.
+class CMainFrame : public QMainWindow, public platform::CommandTarget {
+    Q_OBJECT
+
+  public:
+    explicit CMainFrame(platform::CommandTarget& application, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    void setView(CHLVT_EditView* view);
+    CHLVT_EditView* view() const { return view_; }
+
+    bool OnCommand(int id) override;
+    void OnUpdateCommand(int id, platform::CommandState& state) override;
+
+    // The message pane's text.
+    void setMessageText(const QString& text);
+    QString messageText() const;
+    // Shows text in the message pane for a while, then the idle text.
+    void showTransientStatus(const QString& text);
+
+    // The popup that holds the recent-file entries.
+    QMenu* fileMenu() const { return fileMenu_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    // The status pane with that id (0 for the message pane), or null.
+    QLabel* statusPane(int id) const;
+
+  private:
+    void buildToolBar();
+    void buildStatusBar();
+
+    platform::CommandTarget& application_;
+    CHLVT_EditView* view_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QTimer idleTimer_;
+};

@@ -1,0 +1,138 @@
+#include "ui/list_texts.h"
+
+#include <cstdint>
+
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/entry_text.h"
+#include "catalogue/script_text.h"
+#include "res/ids.h"
+#include "res/strings.h"
+#include "save/save_file.h"
+#include "save/save_layout.h"
+#include "ui/list_cell_number.h"
+
+namespace list_texts {
+namespace {
+
+constexpr int kItemIdColumn = 0;
+constexpr int kItemNameColumn = 1;
+constexpr int kItemSlotCountColumn = 2;
+constexpr int kItemSoulColumn = 3;
+constexpr int kItemFirstAttributeColumn = 4;
+constexpr int kItemColumns = kItemFirstAttributeColumn + layout::kItemListAttributeColumns;
+static_assert(layout::kItemListAttributeColumns <= kAttributeSlots,
+              "attribute columns show slots of the record only");
+
+constexpr int kNameColumn = 0;
+constexpr int kQuantityColumn = 1;
+
+std::string soulName(const GameCatalogue& catalogue, std::int32_t soulId) {
+    return entryText(catalogue, kKindSoul, soulId);
+}
+
+// "%s%d": the attribute text directly followed by the value.
+std::string attributeCell(const GameCatalogue& catalogue, const AttributeSlot& slot) {
+    return entryText(catalogue, kKindItemSkill, attributeKeyOf(slot.attrGroup, slot.attrCode)) +
+           cell_number::format(slot.attrValue);
+}
+
+std::string formatNumbered(const std::string& pattern, int number) {
+    const auto at = pattern.find("%d");
+    if (at == std::string::npos) return pattern;
+    return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
+}
+
+}  // namespace
+
+int attributeKeyOf(int group, int code) {
+    const auto wrapped =
+        static_cast<std::uint32_t>(group) * static_cast<std::uint32_t>(kAttributeKeyBase) +
+        static_cast<std::uint32_t>(code);
+    return static_cast<int>(wrapped);
+}
+
+std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column) {
+    if (row < 0 || column < 0 || column >= kItemColumns) return {};
+    if (row >= save.equipList().size()) return {};
+    const CItem item = save.equipList().ListAt(row).get();
+    switch (column) {
+        case kItemIdColumn:
+            return cell_number::format(item.id);
+        case kItemNameColumn:
+            return entryText(catalogue, kKindItem, item.kind);
+        case kItemSlotCountColumn:
+            return cell_number::format(item.slotCount);
+        case kItemSoulColumn:
+            return item.soulId == kNoSoul ? std::string(strings::kNoSoul)
+                                          : soulName(catalogue, item.soulId);
+        default:
+            break;
+    }
+    // Columns stop at slot 16 of 20, so a slot count beyond the record never reaches
+    // past its slots; a negative one shows none.
+    const int slot = column - kItemFirstAttributeColumn;
+    if (slot >= item.slotCount) return {};
+    return attributeCell(catalogue, item.slots[static_cast<std::size_t>(slot)]);
+}
+
+std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue, int row,
+                           int column) {
+    if (row < 0 || column < 0 || column > kQuantityColumn) return {};
+    if (row >= save.itemList().size()) return {};
+    const ItemCount& entry = save.itemList().ListAt(row);
+    if (column == kNameColumn) return entryText(catalogue, kKindItem, entry.x);
+    return cell_number::format(entry.y);
+}
+
+std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column) {
+    if (row < 0 || column < 0 || column > kQuantityColumn) return {};
+    if (row >= save.TableCount(layout::kSoulTable)) return {};
+    const SoulEntry soul = save.soulAt(row);
+    if (column == kNameColumn) return soulName(catalogue, soul.soulId);
+    return cell_number::format(soul.soulValue);
+}
+
+std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,
+                     int column) {
+    switch (listId) {
+        case ids::kItemList:
+            return itemCell(save, catalogue, row, column);
+        case ids::kConsumableList:
+            return consumableCell(save, catalogue, row, column);
+        case ids::kSoulList:
+            return soulCell(save, catalogue, row, column);
+        default:
+            return {};
+    }
+}
+
+std::vector<ColumnSpec> columnsOf(int listId, const AppState& state) {
+    std::vector<ColumnSpec> columns;
+    const auto addFixed = [&](const auto& table) {
+        for (const layout::Column& column : table) {
+            columns.push_back({scriptText(state, column.title), column.width});
+        }
+    };
+    switch (listId) {
+        case ids::kItemList: {
+            addFixed(layout::kItemListFixedColumns);
+            // The pattern is converted first and numbered afterwards.
+            const std::string pattern = scriptText(state, strings::kColumnAttributeFormat);
+            for (int n = 1; n <= layout::kItemListAttributeColumns; ++n) {
+                columns.push_back({formatNumbered(pattern, n), layout::kItemListAttributeWidth});
+            }
+            break;
+        }
+        case ids::kConsumableList:
+            addFixed(layout::kConsumableListColumns);
+            break;
+        case ids::kSoulList:
+            addFixed(layout::kSoulListColumns);
+            break;
+        default:
+            break;
+    }
+    return columns;
+}
+
+}  // namespace list_texts

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "res/layout.h"
+
+struct AppState;
+class GameCatalogue;
+class SaveFile;
+
+// What the view's three lists show in each cell, read from the save in place on every
+// request. Rows or columns the list does not have give an empty text.
+namespace list_texts {
+
+// Item list 1102: the equipment item at row r of equipList.
+std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column);
+// Consumable list 1104: the stackable kind at row r of itemList and its quantity.
+std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue, int row,
+                           int column);
+// Soul list 1105: the soul record at row r of table 4.
+std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column);
+
+// The cell of the list with that control id; empty for any other id.
+std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,
+                     int column);
+
+// A column as the list is built with it: the title already in the state's script.
+struct ColumnSpec {
+    std::string title;
+    int width;
+};
+
+// The columns of the list with that control id, in order; empty for any other id.
+std::vector<ColumnSpec> columnsOf(int listId, const AppState& state);
+
+// The attribute key of a slot; the sum wraps as the game's 32-bit arithmetic does,
+// so a damaged group gives some key rather than an overflow.
+int attributeKeyOf(int group, int code);
+
+}  // namespace list_texts

@@ -1,0 +1,109 @@
+#include "ui/main_view.h"
+
+#include <QHeaderView>
+
+#include "app/core/state_commands.h"
+#include "catalogue/app_state.h"
+#include "catalogue/script_text.h"
+#include "platform/context_menu.h"
+#include "res/ids.h"
+#include "res/layout.h"
+#include "res/strings.h"
+#include "save/save_file.h"
+#include "ui/basic_dialog.h"
+#include "ui/list_ctrl_ex.h"
+#include "ui/list_texts.h"
+
+CHLVT_EditView::CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFile& settings,
+                               QWidget* parent)
+    : QTabWidget(parent), state_(state), save_(save), settings_(settings), catalogue_(state) {
+    setObjectName(QStringLiteral("view"));
+    setProperty("controlId", ids::kTabControl);
+}
+
+CHLVT_EditView::~CHLVT_EditView() {
+    // The lists ask for texts while they go; give them nothing to draw first.
+    for (CListCtrlEx* list : {itemList_, consumableList_, soulList_}) {
+        if (list != nullptr) list->setRowCount(0);
+    }
+    if (state_.catalogueRef == &catalogue_) state_.catalogueRef = nullptr;
+}
+
+CListCtrlEx* CHLVT_EditView::listById(int id) const {
+    switch (id) {
+        case ids::kItemList:
+            return itemList_;
+        case ids::kConsumableList:
+            return consumableList_;
+        case ids::kSoulList:
+            return soulList_;
+        default:
+            return nullptr;
+    }
+}
+
+void CHLVT_EditView::OnInitialUpdate() {
+    if (!isBuilt()) {
+        state_.catalogueRef = &catalogue_;
+        catalogue_.load(state_.currentVariant, state_.textScript);
+        buildPages();
+        return;
+    }
+    save_.RebuildLists();
+    refreshRowCounts();
+    refreshBasicPage();
+}
+
+void CHLVT_EditView::buildPages() {
+    basicPage_ = makeBasicPage();
+    addTab(basicPage_, QString::fromStdString(scriptText(state_, strings::kTabBasic)));
+    itemList_ = makeList(ids::kItemList, false);
+    addTab(itemList_, QString::fromStdString(scriptText(state_, strings::kTabItems)));
+    consumableList_ = makeList(ids::kConsumableList, true);
+    addTab(consumableList_, QString::fromStdString(scriptText(state_, strings::kTabConsumables)));
+    soulList_ = makeList(ids::kSoulList, true);
+    addTab(soulList_, QString::fromStdString(scriptText(state_, strings::kTabSouls)));
+    setCurrentIndex(0);
+
+    connect(itemList_, &CListCtrlEx::cellRightClicked, this,
+            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupItems); });
+    connect(itemList_, &CListCtrlEx::cellDoubleClicked, this,
+            [this](int, int) { platform::dispatchCommand(*this, ids::kItemModify); });
+    connect(soulList_, &CListCtrlEx::cellRightClicked, this,
+            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupAttributes); });
+    connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
+            [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+}
+
+CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
+    auto* list = new CListCtrlEx(this, id);
+    list->setObjectName(QStringLiteral("list%1").arg(id));
+    if (withEditor) list->CreateCellEditor();
+    for (const list_texts::ColumnSpec& column : list_texts::columnsOf(id, state_)) {
+        list->insertColumn(column.title, column.width);
+    }
+    list->SetRowHeight(layout::kListRowHeight);
+    // A row the save no longer has gets an empty text: a message box from inside
+    // painting would re-enter the paint it interrupts.
+    list->setOwnerData([this, id](int row, int column) {
+        return list_texts::cellText(id, save_, catalogue_, row, column);
+    });
+    return list;
+}
+
+void CHLVT_EditView::refreshRowCounts() {
+    itemList_->setRowCount(save_.equipList().size());
+    consumableList_->setRowCount(save_.itemList().size());
+    soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+}
+
+QWidget* CHLVT_EditView::makeBasicPage() {
+    basicDialog_ = new CBasicDialog(catalogue_, this);
+    basicDialog_->setObjectName(QStringLiteral("basicPage"));
+    return basicDialog_;
+}
+
+void CHLVT_EditView::refreshBasicPage() {
+    basicDialog_->SetSaveHeader(&save_);
+    if (save_.hasHeader()) basicDialog_->ExchangeSave(false);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QTabWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "catalogue/game_catalogue.h"
+#include "platform/command_target.h"
+#include "save/save_records.h"
+
+struct AppState;
+class CBasicDialog;
+class CListCtrlEx;
+class SaveFile;
+class SettingsFile;
+
+// The one view of the main window: the tab control (id 1001) with the basic-parameters
+// page and the item, consumable and soul lists. It owns the program's catalogue and
+// answers the lists' cell requests from the save in place.
+class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
+    Q_OBJECT
+
+  public:
+    CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFile& settings,
+                   QWidget* parent = nullptr);
+    ~CHLVT_EditView() override;
+
+    // Run after every new or opened document. The first call makes the catalogue
+    // reachable, loads it and builds the pages; every later one refreshes them.
+    void OnInitialUpdate();
+    bool isBuilt() const { return count() > 0; }
+
+    bool OnCommand(int id) override;
+    void OnNotify(int controlId, int code) override;
+    void OnUpdateCommand(int id, platform::CommandState& state) override;
+
+    GameCatalogue& catalogue() { return catalogue_; }
+    CListCtrlEx* itemList() const { return itemList_; }
+    CListCtrlEx* consumableList() const { return consumableList_; }
+    CListCtrlEx* soulList() const { return soulList_; }
+    QWidget* basicPage() const { return basicPage_; }
+    CBasicDialog* basicDialog() const { return basicDialog_; }
+    // The list with that control id, or null.
+    CListCtrlEx* listById(int id) const;
+
+    // The attribute clipboard: absent until the first "属性复制".
+    const std::optional<CItem>& attributeClipboard() const { return clipboard_; }
+
+  private:
+    void buildPages();
+    QWidget* makeBasicPage();
+    void refreshBasicPage();
+    CListCtrlEx* makeList(int id, bool withEditor);
+    void refreshRowCounts();
+
+    // Item commands (item list).
+    void addItem();
+    void modifyItem();
+    void copyAttributes();
+    void pasteAttributes();
+    // Soul commands (soul list).
+    void addSoul();
+    void deleteSouls();
+    void modifySoul();
+    // Committed in-place edits.
+    void applyQuantityEdit();
+    void applySoulValueEdit();
+
+    // The first selected row of the list, or -1 when none is.
+    static int firstSelectedRow(CListCtrlEx& list);
+    // Redraws a list whose rows may have changed, keeping its selection.
+    static void redraw(CListCtrlEx& list, int rows);
+
+    AppState& state_;
+    SaveFile& save_;
+    const SettingsFile& settings_;
+    GameCatalogue catalogue_;
+    QWidget* basicPage_ = nullptr;
+    CBasicDialog* basicDialog_ = nullptr;
+    CListCtrlEx* itemList_ = nullptr;
+    CListCtrlEx* consumableList_ = nullptr;
+    CListCtrlEx* soulList_ = nullptr;
+    std::optional<CItem> clipboard_;
+};

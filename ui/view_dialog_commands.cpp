@@ -1,0 +1,83 @@
+#include "catalogue/catalogue_kind.h"
+#include "platform/modal_dialog.h"
+#include "res/ids.h"
+#include "save/save_file.h"
+#include "ui/combo_dialog.h"
+#include "ui/item_dialog.h"
+#include "ui/list_ctrl_ex.h"
+#include "ui/main_view.h"
+#include "ui/view_item_kind.h"
+
+// The item and soul commands that open a dialog. A dialog edits a working copy; the
+// save changes only when it ends with OK.
+
+namespace {
+
+struct PickedSoul {
+    bool chosen;
+    SoulEntry soul;
+};
+
+PickedSoul pickSoul(const GameCatalogue& catalogue, QWidget* parent, const SoulEntry& start) {
+    CComboDialog picker(catalogue, parent);
+    picker.m_nMode = kKindSoul;
+    picker.m_nValue = start.soulId;
+    picker.m_nNumber = start.soulValue;
+    if (platform::execDialog(picker) != ids::kOk || picker.m_nValue == -1) return {false, {}};
+    return {true, {picker.m_nValue, picker.m_nNumber}};
+}
+
+}  // namespace
+
+void CHLVT_EditView::addItem() {
+    if (!save_.hasHeader()) return;
+    // A new item starts as a copy of the first selected one, or empty.
+    CItem working;
+    const int row = firstSelectedRow(*itemList_);
+    if (row >= 0 && row < save_.equipList().size()) working = save_.equipList().ListAt(row).get();
+
+    CItemDialog dialog(catalogue_, working, this);
+    if (platform::execDialog(dialog) != ids::kOk) return;
+    save_.AddItem(working);
+    // The new item may be goods, which the consumable list counts.
+    redraw(*itemList_, save_.equipList().size());
+    redraw(*consumableList_, save_.itemList().size());
+}
+
+void CHLVT_EditView::modifyItem() {
+    const int row = firstSelectedRow(*itemList_);
+    if (!save_.hasHeader() || row < 0 || row >= save_.equipList().size()) return;
+    const EquipItem target = save_.equipList().ListAt(row);
+    const CItem before = target.get();
+    CItem working = before;
+
+    CItemDialog dialog(catalogue_, working, this);
+    if (platform::execDialog(dialog) != ids::kOk) return;
+    target.set(working);
+    if (working.kind == before.kind) {
+        redraw(*itemList_, save_.equipList().size());
+        return;
+    }
+    carryItemKind(save_, before.id, working.kind);
+    // Another kind may move the item between the equipment and the goods.
+    save_.RebuildLists();
+    redraw(*itemList_, save_.equipList().size());
+    redraw(*consumableList_, save_.itemList().size());
+}
+
+void CHLVT_EditView::addSoul() {
+    if (!save_.hasHeader()) return;
+    const PickedSoul picked = pickSoul(catalogue_, this, {0, 0});
+    if (!picked.chosen) return;
+    save_.appendSoul(picked.soul);
+    soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+}
+
+void CHLVT_EditView::modifySoul() {
+    const int row = firstSelectedRow(*soulList_);
+    if (!save_.hasHeader() || row < 0 || row >= save_.TableCount(layout::kSoulTable)) return;
+    const PickedSoul picked = pickSoul(catalogue_, this, save_.soulAt(row));
+    if (!picked.chosen) return;
+    save_.setSoulAt(row, picked.soul);
+    redraw(*soulList_, save_.TableCount(layout::kSoulTable));
+}
