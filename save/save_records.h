@@ -28,7 +28,8 @@ struct CItem {
     std::int32_t kind = 0;  // catalogue item id; negative marks it for removal
     std::int32_t slotCount = 0;
     std::int32_t soulId = kNoSoul;
-    std::array<AttributeSlot, kAttributeSlots> slots{};
+    // Not "slots": Qt defines that word as a macro.
+    std::array<AttributeSlot, kAttributeSlots> attrSlots{};
     bool operator==(const CItem&) const = default;
 
     // The record made for a new unit of goods, and the item dialog's start.

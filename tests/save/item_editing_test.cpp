@@ -29,8 +29,8 @@ CItem sword(std::int32_t id) {
     CItem item = CItem::fresh(id, kinds::kSword);
     item.soulId = 12;
     item.slotCount = 2;
-    item.slots[0] = {1, 2, 3, 4, 5};
-    item.slots[1] = {99, 0, 0, 0, 0};
+    item.attrSlots[0] = {1, 2, 3, 4, 5};
+    item.attrSlots[1] = {99, 0, 0, 0, 0};
     return item;
 }
 

@@ -128,7 +128,7 @@ TEST(SaveModel, EquipItemWritesThroughToTheTable) {
     CItem item = f.save.equipList().ListAt(0).get();
     item.soulId = 77;
     item.slotCount = 1;
-    item.slots[0] = {2, 5, 30, 0, 0};
+    item.attrSlots[0] = {2, 5, 30, 0, 0};
     f.save.equipList().ListAt(0).set(item);
     EXPECT_EQ(f.save.itemAt(1), item);
     EXPECT_EQ(f.save.itemRefAt(1), (ItemRef{kinds::kSword, 2}));

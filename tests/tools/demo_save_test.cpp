@@ -90,7 +90,7 @@ void expectConsistent(const Image& image, int variant, const std::string& dataRo
         withSlots += item.slotCount >= 2;
         ASSERT_LE(item.slotCount, kAttributeSlots);
         for (int k = 0; k < item.slotCount; ++k) {
-            const AttributeSlot& a = item.slots[static_cast<std::size_t>(k)];
+            const AttributeSlot& a = item.attrSlots[static_cast<std::size_t>(k)];
             EXPECT_GE(catalogue.rowOf(kKindItemSkill + a.attrGroup, a.attrCode), 0);
         }
     }

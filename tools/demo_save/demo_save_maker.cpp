@@ -92,13 +92,13 @@ void addEquipment(SaveFile& save, const GameCatalogue& catalogue) {
             data.category == kListItem)
             continue;
         CItem item = CItem::fresh(0, data.id);
-        for (auto& slot : item.slots) slot.attrGroup = kEmptyAttributeType;
+        for (auto& slot : item.attrSlots) slot.attrGroup = kEmptyAttributeType;
         if (souls > 0 && added % 3 != 2) item.soulId = catalogue.soul((added * 5) % souls).id;
         item.slotCount = attributes > 0 ? 1 + added % 4 : 0;
         for (int k = 0; k < item.slotCount; ++k) {
             const ItemSkillData& attribute = catalogue.itemSkill((added * 7 + k * 3) % attributes);
-            item.slots[static_cast<std::size_t>(k)] = {attribute.type, attribute.id,
-                                                       5 + 3 * k + added, 0, 0};
+            item.attrSlots[static_cast<std::size_t>(k)] = {attribute.type, attribute.id,
+                                                           5 + 3 * k + added, 0, 0};
         }
         save.AddItem(item);
         ++added;
