@@ -1,0 +1,29 @@
+#pragma once
+
+// Fixed sizes and distances of the extended list control and its cell tip.
+namespace list_values {
+
+// Binding table: columns 1 to 3 of rows 0 to 999 can be bound to integers of a block.
+constexpr int kBoundRowCapacity = 1000;
+constexpr int kBoundColumnCount = 3;
+
+// Rows CollectSelectedRows hands out at most; further selected rows are not collected.
+constexpr int kSelectedRowCapacity = 2999;
+
+// Columns 0 to 29 carry an editable flag; column 1 opens the editor from the start.
+constexpr int kEditableColumnCount = 30;
+constexpr int kDefaultEditableColumn = 1;
+
+// A press this close to the left edge on a selected row keeps the selection, so that a
+// drag can start from a multi-row selection.
+constexpr int kKeepSelectionEdgePx = 20;
+
+// The cell tip sits below and right of the pointer and closes itself after a while.
+constexpr int kTipOffsetX = 5;
+constexpr int kTipOffsetY = 20;
+constexpr int kTipTimeoutMs = 2000;
+
+// Longest decimal text of an int32 ("-2147483648") plus the terminator.
+constexpr int kNumberTextSize = 12;
+
+}  // namespace list_values

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Numbers in list cells: written in signed decimal, read back by the C library's base-10
+// rules so that whatever a cell holds reads as some int32.
+namespace cell_number {
+
+// Skips leading white space, takes an optional sign and the digits up to the first
+// non-digit; no digits reads as 0, values beyond int32 read as the nearest limit.
+std::int32_t parse(std::string_view text);
+
+// Signed decimal without leading zeros or grouping ("-1", "0", "2500").
+std::string format(std::int32_t value);
+
+}  // namespace cell_number

@@ -1,0 +1,396 @@
+#include "ui/list_ctrl_ex.h"
+
+#include <QCursor>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/balloon_help.h"
+#include "platform/command_target.h"
+#include "res/ids.h"
+#include "save/binary_access.h"
+#include "ui/list_cell_number.h"
+
+namespace {
+
+constexpr int kNoOffset = -1;
+constexpr int kBoundColumnFirst = 1;
+
+}  // namespace
+
+CListCtrlEx::CListCtrlEx(QWidget* parent, int controlId)
+    : QTableView(parent), model_(new ListTableModel(this)), controlId_(controlId) {
+    setModel(model_);
+    for (auto& column : bindings_) column.fill(kNoOffset);
+    editable_[list_values::kDefaultEditableColumn] = true;
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Presses that the list does not take must leave the focus where it is, so the list
+    // takes the focus itself when it handles a press.
+    setFocusPolicy(Qt::TabFocus);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    viewport()->setMouseTracking(true);
+
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] { CommitCellEdit(); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { CommitCellEdit(); });
+    }
+    // Range changes of a virtual list restart the selection timer.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (isOwnerData()) restartSelectionTimer();
+    });
+}
+
+CListCtrlEx::~CListCtrlEx() = default;
+
+void CListCtrlEx::setControlId(int id) { controlId_ = id; }
+
+int CListCtrlEx::insertColumn(const std::string& title, int width, Qt::Alignment alignment) {
+    const int column = model_->addColumn(title, alignment);
+    setColumnWidth(column, width);
+    return column;
+}
+
+void CListCtrlEx::SetRowHeight(int height) {
+    if (height <= 0) return;
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
+}
+
+void CListCtrlEx::CreateCellEditor() {
+    if (editor_ != nullptr) return;
+    editor_ = new QLineEdit(viewport());
+    // Named and numbered the way the dialog builder marks its controls, so that
+    // platform::findControl and controlIdOf know it.
+    editor_->setObjectName(QStringLiteral("control%1").arg(ids::kCellEditor));
+    editor_->setProperty("crvnControlId", ids::kCellEditor);
+    editor_->setAlignment(Qt::AlignCenter);
+    editor_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor_));
+    editor_->setGeometry(QRect());
+    editor_->hide();
+    editor_->installEventFilter(this);
+}
+
+void CListCtrlEx::SetColumnEditable(int column, bool editable) {
+    if (column < 0 || column >= list_values::kEditableColumnCount) return;
+    editable_[static_cast<std::size_t>(column)] = editable;
+}
+
+bool CListCtrlEx::isColumnEditable(int column) const {
+    return column >= 0 && column < list_values::kEditableColumnCount &&
+           editable_[static_cast<std::size_t>(column)];
+}
+
+void CListCtrlEx::BindData(void* block, std::size_t size) {
+    block_ = block == nullptr ? std::span<unsigned char>()
+                              : std::span<unsigned char>(static_cast<unsigned char*>(block), size);
+}
+
+void CListCtrlEx::setOwnerData(CellTextFn cellText) { model_->setOwnerData(std::move(cellText)); }
+
+bool CListCtrlEx::isOwnerData() const { return model_->isOwnerData(); }
+
+void CListCtrlEx::setRowCount(int count) { model_->setOwnerRowCount(count); }
+
+int CListCtrlEx::rowCount() const { return model_->rowCount(); }
+
+int CListCtrlEx::columnCount() const { return model_->columnCount(); }
+
+int CListCtrlEx::insertRow(const std::string& label) {
+    const int row = model_->appendRow(label);
+    if (row >= 0 && row < list_values::kBoundRowCapacity) {
+        for (auto& column : bindings_) column[static_cast<std::size_t>(row)] = kNoOffset;
+    }
+    return row;
+}
+
+void CListCtrlEx::deleteAllRows() { model_->removeAllRows(); }
+
+std::string CListCtrlEx::cellText(int row, int column) const { return model_->text(row, column); }
+
+void CListCtrlEx::setCellText(int row, int column, const std::string& text) {
+    model_->setText(row, column, text);
+}
+
+void CListCtrlEx::setRowData(int row, std::intptr_t value) { model_->setRowData(row, value); }
+
+std::intptr_t CListCtrlEx::rowData(int row) const { return model_->rowData(row); }
+
+bool CListCtrlEx::readBound(std::int32_t offset, std::int32_t& value) const {
+    if (offset < 0) return false;
+    return binary::readInt32(block_, static_cast<std::size_t>(offset), value);
+}
+
+bool CListCtrlEx::writeBound(std::int32_t offset, std::int32_t value) {
+    if (offset < 0) return false;
+    return binary::writeInt32(block_, static_cast<std::size_t>(offset), value);
+}
+
+int CListCtrlEx::AddBoundRow(const std::string& label, std::int32_t offset1, std::int32_t offset2,
+                             std::int32_t offset3) {
+    const int row = insertRow(label);
+    if (row < 0 || row >= list_values::kBoundRowCapacity) return row;
+    const std::array<std::int32_t, list_values::kBoundColumnCount> offsets{offset1, offset2,
+                                                                           offset3};
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        bindings_[k][static_cast<std::size_t>(row)] = offsets[k];
+        std::int32_t value = 0;
+        if (block_.data() != nullptr && readBound(offsets[k], value)) {
+            SetCellInt(row, kBoundColumnFirst + static_cast<int>(k), value);
+        }
+    }
+    return row;
+}
+
+bool CListCtrlEx::SyncBoundCells(bool intoBlock) {
+    if (block_.data() == nullptr) return false;
+    const int rows = std::min(rowCount(), list_values::kBoundRowCapacity);
+    for (int r = 0; r < rows; ++r) {
+        for (std::size_t k = 0; k < bindings_.size(); ++k) {
+            const std::int32_t offset = bindings_[k][static_cast<std::size_t>(r)];
+            const int column = kBoundColumnFirst + static_cast<int>(k);
+            if (intoBlock) {
+                writeBound(offset, GetCellInt(r, column));
+            } else {
+                std::int32_t value = 0;
+                if (readBound(offset, value)) SetCellInt(r, column, value);
+            }
+        }
+    }
+    return true;
+}
+
+void CListCtrlEx::SetCellInt(int row, int column, std::int32_t value) {
+    model_->setText(row, column, cell_number::format(value));
+}
+
+std::int32_t CListCtrlEx::GetCellInt(int row, int column) const {
+    return cell_number::parse(model_->text(row, column));
+}
+
+bool CListCtrlEx::isRowSelected(int row) const {
+    return row >= 0 && row < rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void CListCtrlEx::setRowSelected(int row, bool selected) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    selectionModel()->select(model_->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                              : QItemSelectionModel::Deselect) |
+                                                        QItemSelectionModel::Rows);
+}
+
+void CListCtrlEx::selectRowRange(int first, int last) {
+    const int count = rowCount();
+    if (columnCount() == 0 || count == 0) return;
+    const int top = std::clamp(std::min(first, last), 0, count - 1);
+    const int bottom = std::clamp(std::max(first, last), 0, count - 1);
+    const QItemSelection range(model_->index(top, 0), model_->index(bottom, columnCount() - 1));
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+}
+
+int CListCtrlEx::CollectSelectedRows() {
+    if (selectedRows_.empty()) selectedRows_.resize(list_values::kSelectedRowCapacity + 1);
+    // Walk the selection's row ranges rather than every row: a virtual list may be long.
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.isValid()) ranges.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    int count = 0;
+    int next = 0;  // lowest row not yet collected; ranges may overlap
+    for (const auto& [top, bottom] : ranges) {
+        for (int r = std::max(top, next); r <= bottom; ++r) {
+            if (count == list_values::kSelectedRowCapacity) break;
+            selectedRows_[static_cast<std::size_t>(++count)] = r;
+        }
+        next = std::max(next, bottom + 1);
+        if (count == list_values::kSelectedRowCapacity) break;
+    }
+    selectedRows_[0] = count;
+    return count;
+}
+
+int CListCtrlEx::SelectedRow(int index) const {
+    if (selectedRows_.empty() || index < 1 || index > selectedRows_[0]) {
+        throw std::out_of_range("selected row index");
+    }
+    return selectedRows_[static_cast<std::size_t>(index)];
+}
+
+void CListCtrlEx::CommitCellEdit() {
+    if (committing_) return;
+    editText_.clear();
+    if (editor_ == nullptr || editor_->isHidden()) return;
+    committing_ = true;
+    editText_ = editor_->text().toStdString();
+    if (editText_ != model_->text(editRow_, editColumn_)) {
+        if (!isOwnerData()) model_->setText(editRow_, editColumn_, editText_);
+        const QPointer<CListCtrlEx> self(this);
+        notifyCellChanged();
+        if (self == nullptr) return;
+    }
+    editor_->hide();
+    committing_ = false;
+}
+
+void CListCtrlEx::notifyCellChanged() {
+    platform::notifyParents(this, controlId_, ids::kNotifyCellChanged);
+}
+
+void CListCtrlEx::startEdit(int row, int column, bool controlDown) {
+    if (controlDown || editor_ == nullptr) return;
+    CommitCellEdit();
+    editColumn_ = column;
+    if (column < 0 || row < 0 || !isColumnEditable(column)) {
+        editor_->hide();
+        return;
+    }
+    editRow_ = row;
+    const QModelIndex cell = model_->index(row, column);
+    scrollTo(cell);
+    editor_->setGeometry(visualRect(cell));
+    editor_->setText(QString::fromStdString(model_->text(row, column)));
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->selectAll();
+}
+
+void CListCtrlEx::restartSelectionTimer() { selectionTimer_.start(ids::kSelectionTimerMs, this); }
+
+const CBalloonHelp* CListCtrlEx::balloon() const { return balloon_.data(); }
+
+void CListCtrlEx::OnSelectionTimer() {}
+
+void CListCtrlEx::ShowCellTip(int row, int column) {
+    if (row < 0 || row >= rowCount()) return;
+    const std::string text = GetCellTipText(row, column);
+    if (text.empty()) return;
+    const QPoint anchor =
+        QCursor::pos() + QPoint(list_values::kTipOffsetX, list_values::kTipOffsetY);
+    if (balloon_ == nullptr) balloon_ = new CBalloonHelp(this);
+    if (!balloon_->isShown()) {
+        balloon_->launch(QString(), QString::fromStdString(text), anchor, true, 0);
+        balloon_->setTimeout(list_values::kTipTimeoutMs);
+    } else {
+        // The time-out is not restarted: the tip closes a fixed time after it appeared.
+        balloon_->setContent(QString::fromStdString(text));
+        balloon_->moveAnchor(anchor);
+    }
+}
+
+std::string CListCtrlEx::GetCellTipText(int, int) { return {}; }
+
+void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
+    CommitCellEdit();
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex hit = indexAt(pos);
+    if (event->button() != Qt::LeftButton) {
+        if (event->button() == Qt::RightButton) setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    editRow_ = hit.isValid() ? hit.row() : -1;
+    leftPressPassedOn_ = false;
+    leftPressIndex_ = QPersistentModelIndex();
+    if (editRow_ < 0) return;
+    // A press at the left edge of a selected row keeps a multi-row selection so that a
+    // drag can turn it into a range.
+    if (isRowSelected(editRow_) && pos.x() < list_values::kKeepSelectionEdgePx) return;
+    leftPressPassedOn_ = true;
+    leftPressIndex_ = hit;
+    setFocus(Qt::MouseFocusReason);
+    QTableView::mousePressEvent(event);
+}
+
+void CListCtrlEx::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex hit = indexAt(pos);
+    if (event->button() == Qt::LeftButton) {
+        // A press the view never saw has no release for it either.
+        if (!leftPressPassedOn_) return;
+        leftPressPassedOn_ = false;
+        QTableView::mouseReleaseEvent(event);
+        if (hit.isValid() && hit == leftPressIndex_) {
+            startEdit(hit.row(), hit.column(), event->modifiers().testFlag(Qt::ControlModifier));
+        }
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) {
+        emit cellRightClicked(hit.isValid() ? hit.row() : -1, hit.isValid() ? hit.column() : -1,
+                              event->globalPosition().toPoint());
+    }
+}
+
+void CListCtrlEx::mouseMoveEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const int row = hit.isValid() ? hit.row() : -1;
+    const int column = hit.isValid() ? hit.column() : -1;
+    if (event->buttons().testFlag(Qt::LeftButton)) {
+        // The range runs from the anchor row of the press; the view's own drag selection
+        // would start from wherever it saw its last press, so it does not get the move.
+        if (editRow_ >= 0 && row >= 0) {
+            selectRowRange(editRow_, row);
+            if (row != editRow_) restartSelectionTimer();
+        }
+        return;
+    }
+    if (row >= 0 && column >= 0 && (row != hoverRow_ || column != hoverColumn_)) {
+        hoverRow_ = row;
+        hoverColumn_ = column;
+        ShowCellTip(row, column);
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The view's handling runs the press handler above first.
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && hit.isValid()) {
+        emit cellDoubleClicked(hit.row(), hit.column());
+    }
+}
+
+void CListCtrlEx::wheelEvent(QWheelEvent* event) {
+    CommitCellEdit();
+    QTableView::wheelEvent(event);
+}
+
+void CListCtrlEx::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == selectionTimer_.timerId()) {
+        OnSelectionTimer();
+        return;
+    }
+    QTableView::timerEvent(event);
+}
+
+bool CListCtrlEx::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::FocusOut) CommitCellEdit();
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "res/list_ctrl_values.h"
+#include "ui/list_table_model.h"
+
+class CBalloonHelp;
+class QLineEdit;
+
+// The report list behind every list of the editor: full-row multi-selection with grid
+// lines and fixed row height, an in-place number editor, cells bound to int32 values of
+// an owner's memory block, and a press-and-drag range selection.
+//
+// A finished cell edit is told to the nearest platform::CommandTarget up the parent chain
+// and then to the next one above it, as OnNotify(controlId(), ids::kNotifyCellChanged),
+// through platform::notifyParents; they read
+// GetEditRow, GetEditColumn and GetEditText while they handle it. Double-clicks and
+// right-clicks reach the owner as the signals cellDoubleClicked and cellRightClicked.
+class CListCtrlEx : public QTableView {
+    Q_OBJECT
+
+  public:
+    using CellTextFn = ListTableModel::CellTextFn;
+
+    explicit CListCtrlEx(QWidget* parent = nullptr, int controlId = -1);
+    ~CListCtrlEx() override;
+
+    int controlId() const { return controlId_; }
+    void setControlId(int id);
+
+    // Configuration, once after creation.
+    int insertColumn(const std::string& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+    void SetRowHeight(int height);
+    void CreateCellEditor();
+    void SetColumnEditable(int column, bool editable);
+    bool isColumnEditable(int column) const;
+    // The block is not copied and must outlive its use; bound offsets that would reach
+    // outside its size bytes are skipped. BindData(nullptr, 0) unbinds.
+    void BindData(void* block, std::size_t size);
+
+    // Owner-data mode: the list keeps no texts and asks cellText for every cell it needs.
+    void setOwnerData(CellTextFn cellText);
+    bool isOwnerData() const;
+    void setRowCount(int count);
+
+    int rowCount() const;
+    int columnCount() const;
+    // Kept-text mode: appends a row labelled in column 0; answers its index (-1 in
+    // owner-data mode). The new row has no bindings.
+    int insertRow(const std::string& label);
+    void deleteAllRows();
+    std::string cellText(int row, int column) const;
+    void setCellText(int row, int column, const std::string& text);
+    void setRowData(int row, std::intptr_t value);
+    std::intptr_t rowData(int row) const;
+
+    // Bound rows: binds columns 1 to 3 to the int32 at each byte offset of the block (-1 =
+    // not bound) and shows the bound values. Rows from the binding table's capacity on
+    // get their label only.
+    int AddBoundRow(const std::string& label, std::int32_t offset1, std::int32_t offset2,
+                    std::int32_t offset3);
+    // true = cells into the block; false when no block is bound.
+    bool SyncBoundCells(bool intoBlock);
+    void SetCellInt(int row, int column, std::int32_t value);
+    std::int32_t GetCellInt(int row, int column) const;
+
+    // Selection.
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    // Selects first..last (either order) and unselects every other row.
+    void selectRowRange(int first, int last);
+    // Collects the selected rows in ascending order, at most the buffer's capacity;
+    // further selected rows are left out of the count.
+    int CollectSelectedRows();
+    // The collected row at index 1..count; throws std::out_of_range otherwise.
+    int SelectedRow(int index) const;
+
+    // The cell of the last edit and the text its commit took.
+    int GetEditRow() const { return editRow_; }
+    int GetEditColumn() const { return editColumn_; }
+    const std::string& GetEditText() const { return editText_; }
+    void CommitCellEdit();
+
+    const QLineEdit* cellEditor() const { return editor_; }
+    const CBalloonHelp* balloon() const;
+
+  signals:
+    void cellDoubleClicked(int row, int column);
+    // Row and column are -1 when the click hit no cell.
+    void cellRightClicked(int row, int column, QPoint globalPos);
+
+  protected:
+    virtual void OnSelectionTimer();
+    virtual void ShowCellTip(int row, int column);
+    virtual std::string GetCellTipText(int row, int column);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    using BindingTable = std::array<std::array<std::int32_t, list_values::kBoundRowCapacity>,
+                                    list_values::kBoundColumnCount>;
+
+    void startEdit(int row, int column, bool controlDown);
+    void notifyCellChanged();
+    void restartSelectionTimer();
+    bool readBound(std::int32_t offset, std::int32_t& value) const;
+    bool writeBound(std::int32_t offset, std::int32_t value);
+
+    ListTableModel* model_;
+    int controlId_;
+    std::span<unsigned char> block_;
+    BindingTable bindings_{};
+    QLineEdit* editor_ = nullptr;
+    int editColumn_ = -1;
+    int editRow_ = -1;
+    std::string editText_;
+    std::array<bool, list_values::kEditableColumnCount> editable_{};
+    std::vector<int> selectedRows_;
+    int hoverRow_ = -1;
+    int hoverColumn_ = -1;
+    QPointer<CBalloonHelp> balloon_;
+    QBasicTimer selectionTimer_;
+    bool committing_ = false;
+    // Whether the last left press went to the view; its release and click follow it.
+    bool leftPressPassedOn_ = false;
+    QPersistentModelIndex leftPressIndex_;
+};
