@@ -46,7 +46,7 @@ std::vector<AttributeRow> attributeRows(const GameCatalogue& catalogue, const CI
     const int shown = shownSlotCount(item);
     for (int k = 0; k < shown; ++k) {
         rows.push_back(
-            {entryText(catalogue, kKindItemSkill, slotKey(item.slots[k])), attrValueOffset(k)});
+            {entryText(catalogue, kKindItemSkill, slotKey(item.attrSlots[k])), attrValueOffset(k)});
     }
     return rows;
 }
@@ -65,7 +65,7 @@ bool addAttribute(CItem& item, std::int32_t key, std::int32_t number) {
     // A damaged count is taken as the slots shown, so the new slot follows them.
     const int n = shownSlotCount(item);
     if (n >= kAttributeSlots) return false;
-    setSlot(item.slots[n], key, number);
+    setSlot(item.attrSlots[n], key, number);
     item.slotCount = n + 1;
     return true;
 }
@@ -78,9 +78,10 @@ int deleteAttributes(CItem& item, std::span<const int> rowsAscending) {
         const int row = *it;
         if (row < 0 || row >= n || row == previous) continue;
         previous = row;
-        std::copy(item.slots.begin() + row + 1, item.slots.begin() + n, item.slots.begin() + row);
+        std::copy(item.attrSlots.begin() + row + 1, item.attrSlots.begin() + n,
+                  item.attrSlots.begin() + row);
         --n;
-        item.slots[n] = AttributeSlot{};
+        item.attrSlots[n] = AttributeSlot{};
         ++removed;
     }
     if (removed > 0) item.slotCount = n;
@@ -89,7 +90,7 @@ int deleteAttributes(CItem& item, std::span<const int> rowsAscending) {
 
 bool modifyAttribute(CItem& item, int row, std::int32_t key, std::int32_t number) {
     if (row < 0 || row >= shownSlotCount(item)) return false;
-    setSlot(item.slots[row], key, number);
+    setSlot(item.attrSlots[row], key, number);
     return true;
 }
 

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-// CItem has a field named "slots", which Qt's keyword macro of that name would erase
-// when a Qt header came first; the record is declared with the macro out of the way.
-#pragma push_macro("slots")
-#undef slots
 #include "save/save_records.h"
-#pragma pop_macro("slots")
 
 class GameCatalogue;
 

@@ -21,7 +21,7 @@ CItem itemWithSlots(int count) {
     item.kind = 301;
     item.soulId = 102;
     item.slotCount = count;
-    for (int k = 0; k < std::min(count, kAttributeSlots); ++k) item.slots[k] = markedSlot(k);
+    for (int k = 0; k < std::min(count, kAttributeSlots); ++k) item.attrSlots[k] = markedSlot(k);
     return item;
 }
 
@@ -83,7 +83,7 @@ TEST_P(DamagedCount, ShowsOnlySlotsTheRecordHas) {
     EXPECT_EQ(added, GetParam().shown < kAttributeSlots);
     if (added) {
         EXPECT_EQ(item.slotCount, GetParam().shown + 1);
-        EXPECT_EQ(item.slots[GetParam().shown].attrGroup, 3);
+        EXPECT_EQ(item.attrSlots[GetParam().shown].attrGroup, 3);
     }
 }
 
@@ -97,15 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, DamagedCount,
 
 TEST(ItemDialogLogic, AddSplitsTheKeyAndKeepsTheSlotsOtherWords) {
     CItem item = itemWithSlots(2);
-    item.slots[2] = {99, 0, 0, 77, 88};
+    item.attrSlots[2] = {99, 0, 0, 77, 88};
     ASSERT_TRUE(item_dialog::addAttribute(item, 131077, 30));
     EXPECT_EQ(item.slotCount, 3);
-    EXPECT_EQ(item.slots[2], (AttributeSlot{2, 5, 30, 77, 88}));
+    EXPECT_EQ(item.attrSlots[2], (AttributeSlot{2, 5, 30, 77, 88}));
 
     // Negative keys split truncating toward zero.
     ASSERT_TRUE(item_dialog::addAttribute(item, -65541, 1));
-    EXPECT_EQ(item.slots[3].attrGroup, -1);
-    EXPECT_EQ(item.slots[3].attrCode, -5);
+    EXPECT_EQ(item.attrSlots[3].attrGroup, -1);
+    EXPECT_EQ(item.attrSlots[3].attrCode, -5);
 }
 
 TEST(ItemDialogLogic, DeleteRowsZeroAndTwoOfFour) {
@@ -113,10 +113,10 @@ TEST(ItemDialogLogic, DeleteRowsZeroAndTwoOfFour) {
     const std::vector<int> rows{0, 2};
     EXPECT_EQ(item_dialog::deleteAttributes(item, rows), 2);
     EXPECT_EQ(item.slotCount, 2);
-    EXPECT_EQ(item.slots[0], markedSlot(1));
-    EXPECT_EQ(item.slots[1], markedSlot(3));
-    EXPECT_EQ(item.slots[2], AttributeSlot{});
-    EXPECT_EQ(item.slots[3], AttributeSlot{});
+    EXPECT_EQ(item.attrSlots[0], markedSlot(1));
+    EXPECT_EQ(item.attrSlots[1], markedSlot(3));
+    EXPECT_EQ(item.attrSlots[2], AttributeSlot{});
+    EXPECT_EQ(item.attrSlots[3], AttributeSlot{});
     EXPECT_EQ(item.id, 7);
     EXPECT_EQ(item.kind, 301);
     EXPECT_EQ(item.soulId, 102);
@@ -127,8 +127,8 @@ TEST(ItemDialogLogic, DeleteOnDamagedCountStaysInsideTheSlots) {
     const std::vector<int> rows{19};
     EXPECT_EQ(item_dialog::deleteAttributes(item, rows), 1);
     EXPECT_EQ(item.slotCount, 19);
-    EXPECT_EQ(item.slots[18], markedSlot(18));
-    EXPECT_EQ(item.slots[19], AttributeSlot{});
+    EXPECT_EQ(item.attrSlots[18], markedSlot(18));
+    EXPECT_EQ(item.attrSlots[19], AttributeSlot{});
 
     CItem unchanged = itemWithSlots(3);
     const std::vector<int> outside{3, 40, -1};
@@ -139,10 +139,10 @@ TEST(ItemDialogLogic, DeleteOnDamagedCountStaysInsideTheSlots) {
 TEST(ItemDialogLogic, ModifyRewritesOnlyShownSlots) {
     CItem item = itemWithSlots(3);
     ASSERT_TRUE(item_dialog::modifyAttribute(item, 1, 4 * 65536 + 9, -12));
-    EXPECT_EQ(item.slots[1], (AttributeSlot{4, 9, -12, 1001, 2001}));
-    EXPECT_EQ(item_dialog::slotKey(item.slots[1]), 4 * 65536 + 9);
+    EXPECT_EQ(item.attrSlots[1], (AttributeSlot{4, 9, -12, 1001, 2001}));
+    EXPECT_EQ(item_dialog::slotKey(item.attrSlots[1]), 4 * 65536 + 9);
     EXPECT_FALSE(item_dialog::modifyAttribute(item, 3, 1, 1));
-    EXPECT_EQ(item.slots[3], AttributeSlot{});
+    EXPECT_EQ(item.attrSlots[3], AttributeSlot{});
 }
 
 }  // namespace

@@ -1,0 +1,231 @@
+#include "ui/combo_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/game_catalogue.h"
+#include "platform/dialog_builder.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "res/ids.h"
+#include "support/temp_data_root.h"
+
+namespace {
+
+// The user's side of the picker: real keys and clicks on its controls.
+struct PickerHand {
+    CComboDialog& dialog;
+
+    QComboBox& categories() const { return *dialog.m_cbCategory; }
+    QComboBox& entries() const { return *dialog.entryBox(); }
+    QLineEdit& number() const { return *dialog.numberBox(); }
+
+    // Moves a closed drop-down list from its first entry down by steps.
+    static void chooseByKeys(QComboBox& box, int steps) {
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Home);
+        for (int i = 0; i < steps; ++i) QTest::keyClick(&box, Qt::Key_Down);
+    }
+    void typeNumber(const char* text) const {
+        number().setFocus();
+        number().selectAll();
+        QTest::keyClick(&number(), Qt::Key_Delete);
+        QTest::keyClicks(&number(), text);
+    }
+    void click(int buttonId) const {
+        auto* button = qobject_cast<QPushButton*>(platform::findControl(dialog, buttonId));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    std::vector<std::string> entryTexts() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < entries().count(); ++i)
+            out.push_back(entries().itemText(i).toStdString());
+        return out;
+    }
+};
+
+// Runs the dialog with a hand that acts, then ends it with Cancel if it is still open.
+int runWith(CComboDialog& dialog, const std::function<void(PickerHand&)>& act) {
+    platform::ScopedDialogRunner runner([&](QDialog& shown) {
+        PickerHand hand{static_cast<CComboDialog&>(shown)};
+        act(hand);
+        if (shown.isVisible()) hand.click(ids::kCancel);
+        return shown.result();
+    });
+    return platform::execDialog(dialog);
+}
+
+class ComboDialogTest : public ::testing::Test {
+  protected:
+    ComboDialogTest() : catalogue(state) {
+        root.writeList(0, 0, "SoulDataList.dat",
+                       "101 blade 0 0 0 0 0 x\n102 sword 0 0 0 1 0 x\n103 palm 0 0 0 3 0 x\n");
+        root.writeList(0, 0, "SkillDataList.dat",
+                       "79 1 low 0 t 0 0\n80 1 fist 0 t 0 0\n85 1 heal 0 t 0 1\n"
+                       "150 1 game 0 t 0 0\n201 1 wind 0 t 0 2\n1000 1 top 0 t 0 0\n");
+        root.writeList(0, 0, "ItemSkillDataList.txt",
+                       "0 1 strength u\n2 5 blade-level u\n2 7 fist-level u\n4 2 ratio u\n");
+        catalogue.setDataRoot(root.path());
+        catalogue.load(0, 0);
+    }
+
+    TempDataRoot root;
+    AppState state;
+    GameCatalogue catalogue;
+};
+
+TEST_F(ComboDialogTest, FreshDialogHasNoValue) {
+    CComboDialog dialog(catalogue);
+    EXPECT_EQ(dialog.m_nValue, -1);
+    EXPECT_EQ(dialog.m_pExcluded, nullptr);
+}
+
+TEST_F(ComboDialogTest, SkillLevelCategoryThenEntryAndNumber) {
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 10;
+    dialog.m_nValue = 0;
+    dialog.m_nNumber = 0;
+    const int result = runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.categories().count(), 7);
+        EXPECT_EQ(hand.categories().currentText().toStdString(), "全部");
+        EXPECT_EQ(hand.entries().count(), 4);
+        EXPECT_EQ(hand.entries().currentIndex(), -1);
+        EXPECT_EQ(hand.number().text().toStdString(), "0");
+
+        PickerHand::chooseByKeys(hand.categories(), 3);
+        EXPECT_EQ(hand.categories().currentText().toStdString(), "技能级数");
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"blade-level", "fist-level"}));
+
+        PickerHand::chooseByKeys(hand.entries(), 0);
+        hand.typeNumber("30");
+        hand.click(ids::kOk);
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_EQ(dialog.m_nValue, 131077);
+    EXPECT_EQ(dialog.m_nNumber, 30);
+}
+
+TEST_F(ComboDialogTest, OkWithoutChoiceWarnsAndStaysOpen) {
+    platform::MessageBoxRecorder boxes;
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 2;
+    dialog.m_nValue = 0;  // no soul has id 0
+    dialog.m_nNumber = 4;
+    const int result = runWith(dialog, [&](PickerHand& hand) {
+        EXPECT_EQ(hand.entries().currentIndex(), -1);
+        hand.click(ids::kOk);
+        EXPECT_TRUE(hand.dialog.isVisible());
+        EXPECT_EQ(boxes.texts(), QStringList{"选择错误"});
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].parent, &hand.dialog);
+    });
+    EXPECT_EQ(result, ids::kCancel);
+    EXPECT_EQ(dialog.m_nValue, 0);
+    EXPECT_EQ(dialog.m_nNumber, 4);
+}
+
+TEST_F(ComboDialogTest, TraditionalScriptConvertsBuiltInTextsOnly) {
+    state.textScript = 1;
+    platform::MessageBoxRecorder boxes;
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 2;
+    dialog.m_nValue = 0;
+    runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.categories().itemText(2).toStdString(), "劍");
+        EXPECT_EQ(hand.entries().itemText(0).toStdString(), "blade");
+        hand.click(ids::kOk);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{"選擇錯誤"});
+}
+
+TEST_F(ComboDialogTest, CurrentValuePreselectedAndFollowedThroughCategories) {
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 2;
+    dialog.m_nValue = 102;
+    dialog.m_nNumber = -5;
+    const int result = runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.entries().currentText().toStdString(), "sword");
+        EXPECT_EQ(hand.number().text().toStdString(), "-5");
+        PickerHand::chooseByKeys(hand.categories(), 1);  // "刀": no sword there
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"blade"}));
+        EXPECT_EQ(hand.entries().currentIndex(), -1);
+        PickerHand::chooseByKeys(hand.categories(), 2);  // "剑"
+        EXPECT_EQ(hand.entries().currentText().toStdString(), "sword");
+        hand.click(ids::kOk);
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_EQ(dialog.m_nValue, 102);
+    EXPECT_EQ(dialog.m_nNumber, -5);
+}
+
+TEST_F(ComboDialogTest, NumberWithoutLeadingDigitsIsZero) {
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 2;
+    dialog.m_nValue = 101;
+    dialog.m_nNumber = 9;
+    runWith(dialog, [](PickerHand& hand) {
+        hand.typeNumber("x12");
+        hand.click(ids::kOk);
+    });
+    EXPECT_EQ(dialog.m_nValue, 101);
+    EXPECT_EQ(dialog.m_nNumber, 0);
+}
+
+TEST_F(ComboDialogTest, LearnedSkillsLeftOutWithinTheGivenCapacity) {
+    // The count claims more ids than the list holds; the word after it is not the list's.
+    const std::array<std::int32_t, 4> block{7, 85, 80, 201};
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 3;
+    dialog.m_nValue = 0;
+    dialog.m_pExcluded = block.data();
+    dialog.m_nExcludedCapacity = 3;
+    runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"wind"}));
+    });
+    dialog.m_nValue = 85;  // the skill being changed stays on offer
+    runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"heal", "wind"}));
+        EXPECT_EQ(hand.entries().currentIndex(), 0);
+    });
+}
+
+TEST_F(ComboDialogTest, EveryRunStartsFromAll) {
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 10;
+    dialog.m_nValue = 0;
+    runWith(dialog, [](PickerHand& hand) { PickerHand::chooseByKeys(hand.categories(), 5); });
+    runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.categories().currentIndex(), 0);
+        EXPECT_EQ(hand.categories().count(), 7);
+        EXPECT_EQ(hand.entries().count(), 4);
+    });
+}
+
+TEST(ComboDialogEmpty, EmptyListOnlyCancelOrWarning) {
+    TempDataRoot root;
+    AppState state;
+    GameCatalogue catalogue(state);
+    catalogue.setDataRoot(root.path());
+    catalogue.load(0, 0);
+    platform::MessageBoxRecorder boxes;
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 3;
+    dialog.m_nValue = 0;
+    const int result = runWith(dialog, [](PickerHand& hand) {
+        EXPECT_EQ(hand.entries().count(), 0);
+        hand.click(ids::kOk);
+    });
+    EXPECT_EQ(result, ids::kCancel);
+    EXPECT_EQ(boxes.texts(), QStringList{"选择错误"});
+}
+
+}  // namespace

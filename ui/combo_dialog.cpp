@@ -1,0 +1,88 @@
+#include "ui/combo_dialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <span>
+
+#include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
+#include "platform/dialog_builder.h"
+#include "platform/message_box.h"
+#include "res/dialog_templates.h"
+#include "res/ids.h"
+#include "res/strings.h"
+#include "ui/picker_logic.h"
+
+namespace {
+
+QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+CComboDialog::CComboDialog(const GameCatalogue& catalogue, QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue) {
+    platform::DialogBuilder builder(dialogs::comboDialog());
+    builder.build(*this);
+    entries_ = builder.controlAs<QComboBox>(ids::kEntryCombo);
+    number_ = builder.controlAs<QLineEdit>(ids::kNumberEdit);
+    m_cbCategory = builder.controlAs<QComboBox>(ids::kCategoryCombo);
+    connect(m_cbCategory, &QComboBox::currentIndexChanged, this, &CComboDialog::onCategoryChanged);
+}
+
+void CComboDialog::showEvent(QShowEvent* event) {
+    // A show from the window system (a restore) is not a new run.
+    if (!event->spontaneous()) OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+PickerLogic CComboDialog::logic() const {
+    std::span<const std::int32_t> excluded;
+    if (m_pExcluded != nullptr && m_nExcludedCapacity > 0)
+        excluded = {m_pExcluded, static_cast<std::size_t>(m_nExcludedCapacity)};
+    return PickerLogic(catalogue_, m_nMode, m_nValue, excluded);
+}
+
+void CComboDialog::OnInitDialog() {
+    {
+        const QSignalBlocker quiet(m_cbCategory);
+        m_cbCategory->clear();
+        for (const picker::Category& category : logic().categories())
+            m_cbCategory->addItem(qtText(category.text), category.code);
+        m_cbCategory->setCurrentIndex(0);
+    }
+    refillEntries(picker::kAllCategories);
+    number_->setText(QString::number(m_nNumber));
+}
+
+void CComboDialog::refillEntries(int categoryCode) {
+    const picker::Entries shown = logic().entries(categoryCode);
+    entries_->clear();
+    for (const picker::Entry& entry : shown.entries)
+        entries_->addItem(qtText(entry.text), entry.value);
+    entries_->setCurrentIndex(shown.selected);
+}
+
+void CComboDialog::onCategoryChanged(int index) {
+    if (index < 0) return;
+    refillEntries(m_cbCategory->itemData(index).toInt());
+}
+
+bool CComboDialog::OnCommand(int id) {
+    if (id != ids::kOk) return false;
+    OnOK();
+    return true;
+}
+
+void CComboDialog::OnOK() {
+    const int chosen = entries_->currentIndex();
+    if (chosen < 0) {
+        platform::messageBox(this,
+                             qtText(scriptText(catalogue_.state(), strings::kPickerNoChoice)));
+        return;
+    }
+    m_nValue = entries_->itemData(chosen).toInt();
+    m_nNumber = picker::parseNumber(number_->text().toStdString());
+    accept();
+}

@@ -1,0 +1,146 @@
+#include "ui/item_dialog.h"
+
+#include <QComboBox>
+#include <QShowEvent>
+#include <bit>
+
+#include "platform/context_menu.h"
+#include "platform/dialog_builder.h"
+#include "platform/modal_dialog.h"
+#include "res/dialog_templates.h"
+#include "res/ids.h"
+#include "res/picker_item_texts.h"
+#include "ui/combo_dialog.h"
+#include "ui/list_ctrl_ex.h"
+#include "ui/picker_logic.h"
+
+// The list reads bound cells as little-endian words straight from the record.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+void fillBox(QComboBox& box, const std::vector<item_dialog::Choice>& choices) {
+    box.clear();
+    for (const item_dialog::Choice& choice : choices)
+        box.addItem(QString::fromStdString(choice.text), choice.id);
+}
+
+// Selects the first entry carrying id; without one the box keeps its selection.
+void selectId(QComboBox& box, std::int32_t id) {
+    const int index = box.findData(id);
+    if (index >= 0) box.setCurrentIndex(index);
+}
+
+}  // namespace
+
+CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue), item_(item) {
+    platform::DialogBuilder builder(dialogs::itemDialog());
+    builder.setListFactory([](QWidget* p, const dialogs::ControlTemplate& control) -> QWidget* {
+        return new CListCtrlEx(p, control.id);
+    });
+    builder.build(*this);
+    list_ = builder.controlAs<CListCtrlEx>(ids::kAttributeList);
+    itemBox_ = builder.controlAs<QComboBox>(ids::kItemKindCombo);
+    soulBox_ = builder.controlAs<QComboBox>(ids::kSoulCombo);
+
+    namespace t = picker_item_texts;
+    list_->insertColumn(t::kAttributeColumnTitle, t::kAttributeColumnWidth);
+    list_->insertColumn(t::kValueColumnTitle, t::kValueColumnWidth);
+    list_->CreateCellEditor();
+    list_->SetRowHeight(t::kAttributeRowHeight);
+    connect(list_, &CListCtrlEx::cellRightClicked, this,
+            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupAttributes); });
+    connect(list_, &CListCtrlEx::cellDoubleClicked, this,
+            [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+
+    picker_ = new CComboDialog(catalogue_, this);
+}
+
+void CItemDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CItemDialog::OnInitDialog() {
+    fillBox(*itemBox_, item_dialog::itemChoices(catalogue_));
+    itemBox_->setCurrentIndex(-1);
+    fillBox(*soulBox_, item_dialog::soulChoices(catalogue_));
+    soulBox_->setCurrentIndex(-1);
+    showRecord();
+}
+
+void CItemDialog::showRecord() {
+    list_->BindData(&item_, sizeof(CItem));
+    selectId(*itemBox_, item_.kind);
+    selectId(*soulBox_, item_.soulId);
+    list_->deleteAllRows();
+    for (const item_dialog::AttributeRow& row : item_dialog::attributeRows(catalogue_, item_))
+        list_->AddBoundRow(row.label, row.valueOffset, -1, -1);
+}
+
+void CItemDialog::storeControls() {
+    if (itemBox_->currentIndex() >= 0) item_.kind = itemBox_->currentData().toInt();
+    if (soulBox_->currentIndex() >= 0) item_.soulId = soulBox_->currentData().toInt();
+    // A value still in the editor belongs to the record too.
+    list_->CommitCellEdit();
+    list_->SyncBoundCells(true);
+}
+
+bool CItemDialog::OnCommand(int id) {
+    switch (id) {
+        case ids::kOk:
+            storeControls();
+            accept();
+            return true;
+        case ids::kAttrAdd:
+            storeControls();
+            addAttribute();
+            return true;
+        case ids::kAttrDelete:
+            storeControls();
+            deleteAttributes();
+            return true;
+        case ids::kAttrModify:
+            storeControls();
+            modifyAttribute();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CItemDialog::pickAttribute(std::int32_t key, std::int32_t number) {
+    picker_->m_nMode = picker::kModeAttribute;
+    picker_->m_nValue = key;
+    picker_->m_nNumber = number;
+    picker_->m_pExcluded = nullptr;
+    picker_->m_nExcludedCapacity = 0;
+    return platform::execDialog(*picker_) == ids::kOk && picker_->m_nValue != -1;
+}
+
+void CItemDialog::addAttribute() {
+    if (list_->rowCount() >= kAttributeSlots) return;
+    if (!pickAttribute(0, 0)) return;
+    item_dialog::addAttribute(item_, picker_->m_nValue, picker_->m_nNumber);
+    showRecord();
+}
+
+void CItemDialog::deleteAttributes() {
+    const int count = list_->CollectSelectedRows();
+    if (count == 0) return;
+    std::vector<int> rows;
+    for (int i = 1; i <= count; ++i) rows.push_back(list_->SelectedRow(i));
+    item_dialog::deleteAttributes(item_, rows);
+    showRecord();
+}
+
+void CItemDialog::modifyAttribute() {
+    if (list_->CollectSelectedRows() == 0) return;
+    const int row = list_->SelectedRow(1);
+    if (row >= item_dialog::shownSlotCount(item_)) return;
+    const AttributeSlot& slot = item_.attrSlots[static_cast<std::size_t>(row)];
+    if (!pickAttribute(item_dialog::slotKey(slot), slot.attrValue)) return;
+    item_dialog::modifyAttribute(item_, row, picker_->m_nValue, picker_->m_nNumber);
+    showRecord();
+}
