@@ -1,8 +1,4 @@
-// Before any Qt header: the save records have a member that Qt's "slots" keyword would eat.
-#include "save/save_file.h"
-// clang-format off
 #include "ui/basic_dialog.h"
-// clang-format on
 
 #include <QComboBox>
 #include <algorithm>
@@ -21,6 +17,11 @@
 #include "res/layout.h"
 #include "res/strings.h"
 #include "save/binary_access.h"
+// The save records have a member named "slots", which Qt's keyword macro would erase.
+#pragma push_macro("slots")
+#undef slots
+#include "save/save_file.h"
+#pragma pop_macro("slots")
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
