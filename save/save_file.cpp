@@ -106,8 +106,9 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
     }
 
     // Every check has passed: from here only an allocation failure can stop the
-    // copy. The blocks are copied into the arrays already held, so reopening a
-    // save of the same size reuses their memory.
+    // copy, and that leaves the save empty rather than half replaced. The blocks
+    // go into the arrays already held, so reopening a save reuses their memory.
+    loaded_ = false;
     header_.assign(image.begin(), image.begin() + headerSize);
     std::int64_t pos = headerSize;
     for (int t = 0; t < kTableCount; ++t) {

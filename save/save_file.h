@@ -18,8 +18,12 @@
 // capacities, the trailing block, the item-count table and the two derived lists.
 //
 // Results follow the editor's rule: 1 done, 0 refused or not done, -1 where
-// noted. Nothing here changes unless an operation answers 1, so a refused open
-// or a failed write leaves the save, the state and the file on disk as they were.
+// noted. A refused operation changes nothing: a refused open leaves the loaded
+// save, the state (variant, offsets, catalogue) and the path of the last read as
+// they were, and a failed write leaves the file on disk as it was. Operations
+// that need a loaded save do nothing without one. The state's catalogueRef may
+// be null: then nothing is reloaded, every item counts as equipment and
+// itemList is empty.
 // Record access by a row outside 0..TableCount(t)-1 and list access outside the
 // list throw std::out_of_range: those are callers' faults, not file contents.
 class SaveFile {

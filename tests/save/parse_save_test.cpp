@@ -284,3 +284,21 @@ TEST(ReadSaveFile, KeepsTheAcceptedPathAbsolute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseSave, WithoutACatalogueTheOffsetsStillFollowTheSave) {
+    // Opened from the command line before the view has set the catalogue.
+    AppState state;
+    SaveFile save(state);
+    const Image image = SaveBuilder(1).probe(130).unit(4, kinds::kPotion).build();
+    ASSERT_EQ(save.ParseSave(image), 1);
+    EXPECT_EQ(state.currentVariant, 1);
+    EXPECT_EQ(state.shiftD(), 800);
+    EXPECT_EQ(save.TableCount(1), 1);
+    EXPECT_EQ(save.equipList().size(), 1);
+    EXPECT_EQ(save.itemList().size(), 0);
+    EXPECT_EQ(save.JoinSave(), image);
+}
+
+}  // namespace
