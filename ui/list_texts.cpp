@@ -72,7 +72,7 @@ std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int r
     // past its slots; a negative one shows none.
     const int slot = column - kItemFirstAttributeColumn;
     if (slot >= item.slotCount) return {};
-    return attributeCell(catalogue, item.slots[static_cast<std::size_t>(slot)]);
+    return attributeCell(catalogue, item.attrSlots[static_cast<std::size_t>(slot)]);
 }
 
 std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue, int row,

@@ -90,7 +90,7 @@ void CHLVT_EditView::pasteAttributes() {
     const EquipItem target = save_.equipList().ListAt(row);
     CItem item = target.get();
     item.slotCount = clipboard_->slotCount;
-    item.slots = clipboard_->slots;
+    item.attrSlots = clipboard_->attrSlots;
     target.set(item);
     redraw(*itemList_, save_.equipList().size());
 }

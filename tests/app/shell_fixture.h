@@ -40,7 +40,7 @@ inline void writeLists(const TempDataRoot& root) {
             root.writeList(variant, script, "SkillDataList.dat", "1 0 Slash 0 x 0 0\n");
             root.writeList(variant, script, "EquipSkillDataList.dat", "1 0 Guard 0 x 0 0\n");
             root.writeList(variant, script, "ItemSkillDataList.txt",
-                           "1 0 Str\n2 0 Agi\n5 1 Crit\n");
+                           "0 1 Str\n0 2 Agi\n1 5 Crit\n");
         }
     }
 }
@@ -89,9 +89,9 @@ inline std::vector<unsigned char> readFile(const std::string& path) {
 inline std::vector<unsigned char> smallSave(int souls = 2) {
     SaveBuilder builder;
     CItem first = item(1, kSword, 3, -1);
-    first.slots[0] = slot(0, kStrCode, 10);
-    first.slots[1] = slot(0, kAgiCode, 4);
-    first.slots[2] = slot(1, 5, 7);
+    first.attrSlots[0] = slot(0, kStrCode, 10);
+    first.attrSlots[1] = slot(0, kAgiCode, 4);
+    first.attrSlots[2] = slot(1, 5, 7);
     carry(builder, 0, first);
     carry(builder, 1, item(2, kCoat, 0, kFire));
     goods(builder, 10, kOre, 2);

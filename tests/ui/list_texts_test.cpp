@@ -18,24 +18,24 @@ using namespace shell_fixture;
 std::vector<unsigned char> textsSave() {
     SaveBuilder builder;
     CItem three = item(1, kSword, 3, -1);
-    three.slots[0] = slot(0, kStrCode, 10);
-    three.slots[1] = slot(99, 0, 4);
-    three.slots[2] = slot(0, kAgiCode, -5);
-    three.slots[3] = slot(0, kStrCode, 333);  // beyond its slot count
+    three.attrSlots[0] = slot(0, kStrCode, 10);
+    three.attrSlots[1] = slot(99, 0, 4);
+    three.attrSlots[2] = slot(0, kAgiCode, -5);
+    three.attrSlots[3] = slot(0, kStrCode, 333);  // beyond its slot count
     builder.item(three);
 
     CItem eighteen = item(2, kCoat, 18, kFire);
-    for (int k = 0; k < kAttributeSlots; ++k) eighteen.slots[k] = slot(1, 5, k);
+    for (int k = 0; k < kAttributeSlots; ++k) eighteen.attrSlots[k] = slot(1, 5, k);
     builder.item(eighteen);
 
     CItem huge = item(3, 999, 1000000, 77);  // unknown kind and soul, damaged count
-    for (int k = 0; k < kAttributeSlots; ++k) huge.slots[k] = slot(0, kAgiCode, k);
+    for (int k = 0; k < kAttributeSlots; ++k) huge.attrSlots[k] = slot(0, kAgiCode, k);
     builder.item(huge);
 
     builder.item(item(4, kSword, -4, -2));  // negative count
     CItem odd = item(5, kSword, 2, -1);
-    odd.slots[0] = slot(7, 1, 1);           // an attribute type no list has
-    odd.slots[1] = slot(0x7fffffff, 9, 2);  // a group whose key wraps
+    odd.attrSlots[0] = slot(7, 1, 1);           // an attribute type no list has
+    odd.attrSlots[1] = slot(0x7fffffff, 9, 2);  // a group whose key wraps
     builder.item(odd);
 
     goods(builder, 20, kOre, 2);
