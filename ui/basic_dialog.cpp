@@ -17,11 +17,7 @@
 #include "res/layout.h"
 #include "res/strings.h"
 #include "save/binary_access.h"
-// The save records have a member named "slots", which Qt's keyword macro would erase.
-#pragma push_macro("slots")
-#undef slots
 #include "save/save_file.h"
-#pragma pop_macro("slots")
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 

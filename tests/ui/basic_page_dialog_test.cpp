@@ -16,12 +16,8 @@
 #include "platform/modal_dialog.h"
 #include "res/basic_page_texts.h"
 #include "res/ids.h"
-#include "ui/basic_dialog.h"
-// The save records have a member named "slots", which Qt's keyword macro would erase.
-#pragma push_macro("slots")
-#undef slots
 #include "save/save_file.h"
-#pragma pop_macro("slots")
+#include "ui/basic_dialog.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
