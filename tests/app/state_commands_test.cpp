@@ -1,3 +1,5 @@
+#include "app/core/state_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "app/core/settings_file.h"
-#include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
 #include "res/ids.h"
 
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckRow{"NoFile", nullptr, 0, 0, true, false},
                       CheckRow{"EmptySection", "[SYSTEM]\n", 0, 0, true, false},
                       CheckRow{"Traditional", "[SYSTEM]\nLANGUAGE=1\nGAME=1\n", 1, 1, false, true},
-                      CheckRow{"LanguageTwoChecksNeither", "[SYSTEM]\nLANGUAGE=2\n", 2, 0, false, false},
+                      CheckRow{"LanguageTwoChecksNeither", "[SYSTEM]\nLANGUAGE=2\n", 2, 0, false,
+                               false},
                       CheckRow{"GameKeptAsIs", "[SYSTEM]\nGAME=5\n", 0, 5, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
