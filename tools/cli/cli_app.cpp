@@ -1,0 +1,145 @@
+#include "tools/cli/cli_app.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "catalogue/app_state.h"
+#include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_texts.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/param_fields.h"
+
+namespace {
+
+// Made absolute before anything runs: loading the catalogue enters the program
+// folder, and a relative name would then point elsewhere.
+std::string absolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::map<std::string, int> variantChoices() {
+    return {{cli_texts::kAutomatic, AppState::kAutomatic},
+            {cli_texts::kVariantNames[0], 0},
+            {cli_texts::kVariantNames[1], 1}};
+}
+
+std::map<std::string, int> scriptChoices() {
+    return {{cli_texts::kScriptNames[0], 0}, {cli_texts::kScriptNames[1], 1}};
+}
+
+std::string footer() {
+    return "Fields of set: " + param_fields::fieldList() +
+           ".\nExit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
+           "cannot be read, is not a save or cannot be written.";
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Reads and edits Corvane save files with the editor's own rules.",
+                 cli_texts::kProgram};
+    app.require_subcommand(1);
+    app.fallthrough();
+    app.footer(footer());
+
+    CliOptions options;
+    app.add_option("--variant", options.saveType,
+                   "Save type: auto (from the file), halvet or ostrel")
+        ->transform(CLI::CheckedTransformer(variantChoices(), CLI::ignore_case))
+        ->default_str(cli_texts::kAutomatic);
+    app.add_option("--script", options.script, "Script of the names: simplified or traditional")
+        ->transform(CLI::CheckedTransformer(scriptChoices(), CLI::ignore_case))
+        ->default_str(cli_texts::kScriptNames[0]);
+    app.add_option("--data", options.dataDir,
+                   "Folder holding hlvt_data/ and ostr_data/ (default: beside the program)")
+        ->check(CLI::ExistingDirectory);
+
+    CliFiles files;
+    const auto addSave = [&](CLI::App* command) {
+        command->add_option("SAVE", files.save, "The save file")->required();
+    };
+    const auto addOutput = [&](CLI::App* command) {
+        command->add_option("-o,--output", files.output,
+                            "Write the result here instead of over SAVE");
+    };
+
+    CLI::App* info = app.add_subcommand("info", "Variant, sizes, table counts and party values");
+    addSave(info);
+
+    bool json = false;
+    CLI::App* dump = app.add_subcommand("dump", "Everything the editor's pages show");
+    addSave(dump);
+    dump->add_flag("--json", json, "One JSON document with ids beside names");
+
+    std::vector<std::string> assignments;
+    CLI::App* set = app.add_subcommand("set", "Set basic parameters by name");
+    addSave(set);
+    set->add_option("NAME=VALUE", assignments, "Fields and values (names below)")->required();
+    addOutput(set);
+
+    std::vector<std::string> counts;
+    CLI::App* count = app.add_subcommand("count", "Set quantities of stackable goods");
+    addSave(count);
+    count->add_option("ITEM=N", counts, "Catalogue item ids and quantities")->required();
+    addOutput(count);
+
+    cli_commands::AddItemArgs itemArgs;
+    CLI::App* addItem = app.add_subcommand("add-item", "Add an equipment item");
+    addSave(addItem);
+    addItem->add_option("KIND", itemArgs.kind, "Catalogue item id of an equipment item")
+        ->required();
+    addItem->add_option("--soul", itemArgs.soul, "Catalogue soul id set into the item");
+    addItem->add_option("--attr", itemArgs.attributes,
+                        "An attribute TYPE:ID:VALUE; may be given up to 20 times");
+    addOutput(addItem);
+
+    std::string soulAction;
+    std::vector<std::string> soulArgs;
+    CLI::App* souls = app.add_subcommand(
+        "souls", "Souls: add ID N | set ROW ID N | del ROW... (rows as dump shows them, from 0)");
+    addSave(souls);
+    souls->add_option("ACTION", soulAction, "add, set or del")->required();
+    souls->add_option("ARGS", soulArgs, "The action's ids, rows and counts");
+    addOutput(souls);
+
+    CLI::App* check = app.add_subcommand("check", "Report inconsistencies between the tables");
+    addSave(check);
+
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        err << cli_texts::kProgram << ": " << e.what() << '\n';
+        return cli_exit::kUsage;
+    }
+
+    files.save = absolutePath(files.save);
+    files.output = absolutePath(files.output);
+    options.dataDir = absolutePath(options.dataDir);
+
+    try {
+        if (info->parsed()) return cli_commands::info(options, files, out, err);
+        if (dump->parsed()) return cli_commands::dump(options, files, json, out, err);
+        if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
+        if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
+        if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
+        if (souls->parsed())
+            return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
+        if (check->parsed()) return cli_commands::check(options, files, out, err);
+    } catch (const std::exception& e) {
+        // Only an exhausted memory or a fault of ours gets here; still one line.
+        err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';
+        return cli_exit::kFile;
+    }
+    return cli_exit::kUsage;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The whole command line of crvn-cli: args[0] is the program name. Parses the
+// arguments, makes the named paths absolute against the current folder, runs one
+// command and answers its cli_exit code. Never throws for a bad argument or file.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

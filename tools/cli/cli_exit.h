@@ -1,0 +1,11 @@
+#pragma once
+
+// Exit codes of crvn-cli, one per kind of outcome.
+namespace cli_exit {
+
+inline constexpr int kOk = 0;
+inline constexpr int kProblems = 1;  // check found inconsistencies
+inline constexpr int kUsage = 2;     // an argument is wrong: name, number, id, row
+inline constexpr int kFile = 3;      // the save cannot be read, is not a save, or cannot be written
+
+}  // namespace cli_exit

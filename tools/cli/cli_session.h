@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "catalogue/app_state.h"
+#include "catalogue/game_catalogue.h"
+#include "save/save_file.h"
+
+// What every command shares: the settings of the common options.
+struct CliOptions {
+    int saveType = AppState::kAutomatic;  // -1 automatic, 0 Halvet, 1 Ostrel
+    int script = 0;                       // 0 simplified, 1 traditional
+    std::string dataDir;                  // empty: the data folders beside the program
+};
+
+// The files a command works on; paths are absolute.
+struct CliFiles {
+    std::string save;
+    std::string output;  // empty: over the save
+};
+
+// "crvn-cli: FILE: reason" on one line.
+void reportError(std::ostream& err, std::string_view file, std::string_view reason);
+
+// One opened save with its own state and catalogue, as the window holds them.
+class CliSession {
+  public:
+    explicit CliSession(const CliOptions& options);
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // 1 loaded; 0 after an error line naming the file.
+    int open(const std::string& path, std::ostream& err);
+    // The safe write to target (empty: the opened file). 1 written; 0 after an
+    // error line, the target as it was.
+    int write(const std::string& target, std::ostream& err);
+
+    AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
+    GameCatalogue& catalogue() { return catalogue_; }
+    const GameCatalogue& catalogue() const { return catalogue_; }
+    SaveFile& save() { return save_; }
+    const SaveFile& save() const { return save_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    AppState state_;
+    GameCatalogue catalogue_;
+    SaveFile save_;
+    std::string path_;
+};

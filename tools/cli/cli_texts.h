@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+
+// The tool's own texts. They are English, unlike the window's: they name fields
+// and options on a command line. Names shown from the save and the catalogue come
+// from res/ and the data lists as the window shows them.
+namespace cli_texts {
+
+inline constexpr const char* kProgram = "crvn-cli";
+
+// The basic parameters by the value list's row order (12 party values, then the
+// five companions), as `set` takes them and `info` prints them.
+inline constexpr std::array<const char*, 17> kValueNames{
+    "level",      "experience", "skill_points", "attribute_points",
+    "money",      "life",       "inner_force",  "strength",
+    "inner",      "body",       "speed",        "defence",
+    "companion1", "companion2", "companion3",   "companion4",
+    "companion5",
+};
+inline constexpr const char* kDifficultyName = "difficulty";
+// In the difficulty box's order.
+inline constexpr std::array<const char*, 4> kDifficultyValues{"easy", "standard", "hard",
+                                                              "hardest"};
+
+inline constexpr std::array<const char*, 2> kVariantNames{"halvet", "ostrel"};
+inline constexpr const char* kAutomatic = "auto";
+inline constexpr std::array<const char*, 2> kScriptNames{"simplified", "traditional"};
+
+// Reasons of the error lines.
+inline constexpr const char* kCannotRead = "cannot read the file";
+inline constexpr const char* kIsFolder = "is a folder, not a save file";
+inline constexpr const char* kEmptyFile = "the file is empty";
+inline constexpr const char* kNotASave = "not a save of a known variant";
+inline constexpr const char* kDamaged = "damaged save: the header or the tables run past the end";
+inline constexpr const char* kCannotWrite = "cannot write the save; the file is as it was";
+
+}  // namespace cli_texts

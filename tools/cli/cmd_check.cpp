@@ -1,0 +1,16 @@
+#include "tools/cli/cli_exit.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_check.h"
+
+namespace cli_commands {
+
+int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
+    CliSession session(options);
+    if (!session.open(files.save, err)) return cli_exit::kFile;
+    const std::vector<std::string> problems = checkSave(session.save());
+    for (const std::string& problem : problems) out << files.save << ": " << problem << '\n';
+    if (problems.empty()) out << files.save << ": consistent\n";
+    return problems.empty() ? cli_exit::kOk : cli_exit::kProblems;
+}
+
+}  // namespace cli_commands

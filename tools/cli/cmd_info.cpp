@@ -1,0 +1,35 @@
+#include "save/save_layout.h"
+#include "tools/cli/cli_exit.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_views.h"
+#include "ui/basic_page_logic.h"
+
+namespace cli_commands {
+
+int info(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
+    CliSession session(options);
+    if (!session.open(files.save, err)) return cli_exit::kFile;
+    const SaveFile& save = session.save();
+
+    out << "file: " << files.save << '\n';
+    out << "variant: " << save_views::variantName(save.variant()) << '\n';
+    out << "header size: " << save.HeaderSize() << '\n';
+    out << "table counts:";
+    for (int t = 0; t < layout::kTableCount; ++t) out << ' ' << save.TableCount(t);
+    out << '\n';
+    out << "trailing length: " << save.trailingBytes().size() << '\n';
+    for (const save_views::BasicValue& value : save_views::basicValues(session))
+        out << value.name << ": " << value.value << '\n';
+    const save_views::Difficulty difficulty = save_views::difficulty(session);
+    out << "difficulty: " << (difficulty.name.empty() ? "?" : difficulty.name) << " ("
+        << difficulty.stored << ")\n";
+
+    const save_views::GoodsTotals goods = save_views::goodsTotals(session);
+    out << "items: " << save.equipList().size() << '\n';
+    out << "goods: " << goods.kinds << " kinds, " << goods.units << " units\n";
+    out << "souls: " << save.TableCount(layout::kSoulTable) << '\n';
+    out << "skills: " << BasicPageLogic(session.catalogue()).skillCount(save.headerBytes()) << '\n';
+    return cli_exit::kOk;
+}
+
+}  // namespace cli_commands

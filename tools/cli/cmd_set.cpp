@@ -1,0 +1,99 @@
+#include <vector>
+
+#include "save/binary_access.h"
+#include "save/save_layout.h"
+#include "tools/cli/cli_exit.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/param_fields.h"
+#include "tools/cli/value_parse.h"
+#include "ui/basic_page_logic.h"
+
+namespace cli_commands {
+namespace {
+
+struct Assignment {
+    int field = param_fields::kUnknown;  // a value row or kDifficultyField
+    std::int32_t value = 0;              // the value, or the difficulty box index
+};
+
+// One assignment, or an error line and false.
+bool parseSetArgument(const std::string& file, const std::string& text, Assignment& assignment,
+                      std::ostream& err) {
+    std::string name, value;
+    if (cli_parse::parseAssignment(text, name, value) != cli_parse::kParsed) {
+        reportError(err, file, "'" + text + "' is not NAME=VALUE");
+        return false;
+    }
+    assignment.field = param_fields::findField(name);
+    if (assignment.field == param_fields::kUnknown) {
+        reportError(err, file, "unknown field '" + name + "' (see --help for the names)");
+        return false;
+    }
+    if (assignment.field == param_fields::kDifficultyField) {
+        int index = 0;
+        if (!param_fields::parseDifficulty(value, index)) {
+            reportError(err, file,
+                        "difficulty '" + value + "' is none of " + param_fields::fieldList());
+            return false;
+        }
+        assignment.value = index;
+        return true;
+    }
+    const int parsed = cli_parse::parseInt32(value, assignment.value);
+    if (parsed == cli_parse::kOutOfRange) {
+        reportError(err, file, "value '" + value + "' of " + name + " is outside 32 bits");
+        return false;
+    }
+    if (parsed != cli_parse::kParsed) {
+        reportError(err, file, "value '" + value + "' of " + name + " is not a whole number");
+        return false;
+    }
+    return true;
+}
+
+// The page's box rule on a copy of the header, handed back as the page does: the
+// one word it changed.
+bool storeDifficulty(SaveFile& save, const BasicPageLogic& logic, int index) {
+    const auto header = save.headerBytes();
+    std::vector<unsigned char> block(header.begin(), header.end());
+    logic.storeDifficulty(block, index);
+    std::int32_t stored = 0;
+    return binary::readInt32(block, layout::kDifficulty, stored) &&
+           save.setHeaderInt(layout::kDifficulty, stored) == 1;
+}
+
+}  // namespace
+
+int set(const CliOptions& options, const CliFiles& files,
+        const std::vector<std::string>& assignments, std::ostream& /*out*/, std::ostream& err) {
+    CliSession session(options);
+    if (!session.open(files.save, err)) return cli_exit::kFile;
+
+    std::vector<Assignment> parsed;
+    for (const std::string& text : assignments) {
+        Assignment assignment;
+        if (!parseSetArgument(files.save, text, assignment, err)) return cli_exit::kUsage;
+        parsed.push_back(assignment);
+    }
+
+    SaveFile& save = session.save();
+    const BasicPageLogic logic(session.catalogue());
+    const auto rows = logic.valueRows();
+    for (const Assignment& assignment : parsed) {
+        const bool stored =
+            assignment.field == param_fields::kDifficultyField
+                ? storeDifficulty(save, logic, assignment.value)
+                : save.setHeaderInt(
+                      static_cast<std::size_t>(
+                          rows.at(static_cast<std::size_t>(assignment.field)).offset1),
+                      assignment.value) == 1;
+        // Only a header too short for the word refuses; the save is then not written.
+        if (!stored) {
+            reportError(err, files.save, "the header has no room for the field");
+            return cli_exit::kFile;
+        }
+    }
+    return session.write(files.output, err) ? cli_exit::kOk : cli_exit::kFile;
+}
+
+}  // namespace cli_commands

@@ -1,0 +1,153 @@
+#include "tools/cli/dump_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/entry_text.h"
+#include "res/ids.h"
+#include "save/save_layout.h"
+#include "tools/cli/cli_session.h"
+#include "tools/cli/save_views.h"
+#include "ui/basic_page_logic.h"
+#include "ui/item_dialog_logic.h"
+#include "ui/list_texts.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The item list's columns: id, name, slot count, soul.
+constexpr int kItemNameColumn = 1;
+constexpr int kItemSoulColumn = 3;
+// The consumable and soul lists: name, quantity.
+constexpr int kNameColumn = 0;
+
+Json orNull(const std::optional<std::int32_t>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json textOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json basicValues(const CliSession& session) {
+    Json rows = Json::array();
+    for (const save_views::BasicValue& value : save_views::basicValues(session)) {
+        rows.push_back({{"name", value.name},
+                        {"label", value.label},
+                        {"offset", value.offset},
+                        {"value", value.value}});
+    }
+    return rows;
+}
+
+Json skills(const CliSession& session) {
+    const SaveFile& save = session.save();
+    Json rows = Json::array();
+    const BasicPageLogic logic(session.catalogue());
+    for (const basic_page::SkillRow& skill : logic.skillRows(save.headerBytes())) {
+        const auto word = [&](std::int32_t offset) {
+            return orNull(save.headerInt(static_cast<std::size_t>(offset)));
+        };
+        rows.push_back({{"id", word(skill.idOffset)},
+                        {"name", skill.row.label},
+                        {"level", word(skill.row.offset1)},
+                        {"uses", word(skill.row.offset2)}});
+    }
+    return rows;
+}
+
+Json equipSkills(const CliSession& session) {
+    Json rows = Json::array();
+    const BasicPageLogic logic(session.catalogue());
+    for (const basic_page::EquipSkillRow& skill :
+         logic.equipSkillRows(session.save().headerBytes())) {
+        rows.push_back({{"id", skill.id},
+                        {"name", skill.name},
+                        {"level", orNull(skill.level)},
+                        {"exp", orNull(skill.exp)}});
+    }
+    return rows;
+}
+
+Json items(const CliSession& session) {
+    const SaveFile& save = session.save();
+    const GameCatalogue& catalogue = session.catalogue();
+    Json rows = Json::array();
+    for (int i = 0; i < save.equipList().size(); ++i) {
+        const CItem item = save.equipList().ListAt(i).get();
+        Json attributes = Json::array();
+        // Every slot the record holds, also those past the list's sixteen columns.
+        const int slots = item_dialog::shownSlotCount(item);
+        for (int k = 0; k < slots; ++k) {
+            const AttributeSlot& slot = item.attrSlots[static_cast<std::size_t>(k)];
+            attributes.push_back(
+                {{"type", slot.attrGroup},
+                 {"id", slot.attrCode},
+                 {"value", slot.attrValue},
+                 {"name", entryText(catalogue, kKindItemSkill,
+                                    list_texts::attributeKeyOf(slot.attrGroup, slot.attrCode))}});
+        }
+        rows.push_back({{"row", save.equipList().rowAt(i)},
+                        {"id", item.id},
+                        {"kind", item.kind},
+                        {"name", list_texts::itemCell(save, catalogue, i, kItemNameColumn)},
+                        {"slotCount", item.slotCount},
+                        {"soulId", item.soulId},
+                        {"soul", list_texts::itemCell(save, catalogue, i, kItemSoulColumn)},
+                        {"attributes", std::move(attributes)}});
+    }
+    return rows;
+}
+
+Json goods(const CliSession& session) {
+    const SaveFile& save = session.save();
+    Json rows = Json::array();
+    for (int i = 0; i < save.itemList().size(); ++i) {
+        const ItemCount& entry = save.itemList().ListAt(i);
+        rows.push_back(
+            {{"id", entry.x},
+             {"name", list_texts::consumableCell(save, session.catalogue(), i, kNameColumn)},
+             {"quantity", entry.y}});
+    }
+    return rows;
+}
+
+Json souls(const CliSession& session) {
+    const SaveFile& save = session.save();
+    Json rows = Json::array();
+    for (int r = 0; r < save.TableCount(layout::kSoulTable); ++r) {
+        const SoulEntry soul = save.soulAt(r);
+        rows.push_back({{"row", r},
+                        {"id", soul.soulId},
+                        {"name", list_texts::soulCell(save, session.catalogue(), r, kNameColumn)},
+                        {"count", soul.soulValue}});
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::string dumpJson(const CliSession& session, const std::string& file) {
+    const SaveFile& save = session.save();
+    Json tableCounts = Json::array();
+    for (int t = 0; t < layout::kTableCount; ++t) tableCounts.push_back(save.TableCount(t));
+    const save_views::Difficulty difficulty = save_views::difficulty(session);
+
+    Json doc;
+    doc["file"] = file;
+    doc["variant"] = save_views::variantName(save.variant());
+    doc["script"] = save_views::scriptName(session.state().textScript);
+    doc["headerSize"] = save.HeaderSize();
+    doc["tableCounts"] = std::move(tableCounts);
+    doc["trailingLength"] = save.trailingBytes().size();
+    doc["difficulty"] = {{"value", difficulty.stored},
+                         {"name", textOrNull(difficulty.name)},
+                         {"label", textOrNull(difficulty.label)}};
+    doc["basic"] = basicValues(session);
+    doc["skills"] = skills(session);
+    doc["equipSkills"] = equipSkills(session);
+    doc["items"] = items(session);
+    doc["goods"] = goods(session);
+    doc["souls"] = souls(session);
+    // A text that is not valid UTF-8 still gives a valid document.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+}

@@ -1,0 +1,123 @@
+#include "tools/cli/save_check.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "save/save_file.h"
+#include "save/save_layout.h"
+#include "save/save_records.h"
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+std::string str(std::int64_t n) { return std::to_string(n); }
+
+void checkItemsAndRefs(const SaveFile& save, Problems& problems) {
+    struct Item {
+        int row;
+        std::int32_t kind;
+        int refs = 0;
+    };
+    std::map<std::int32_t, Item> items;
+    const int itemCount = save.TableCount(layout::kItemTable);
+    for (int row = 0; row < itemCount; ++row) {
+        const CItem item = save.itemAt(row);
+        if (item.kind < 0) {
+            problems.push_back("CItem row " + str(row) + " (id " + str(item.id) +
+                               ") has a negative kind " + str(item.kind));
+        }
+        const auto [at, added] = items.emplace(item.id, Item{row, item.kind});
+        if (!added) {
+            problems.push_back("CItem id " + str(item.id) + " is in rows " + str(at->second.row) +
+                               " and " + str(row));
+        }
+    }
+
+    const int refCount = save.TableCount(layout::kItemRefTable);
+    for (int row = 0; row < refCount; ++row) {
+        const ItemRef ref = save.itemRefAt(row);
+        const std::string what = "ItemRef row " + str(row) + " (kind " + str(ref.kind) +
+                                 ", item id " + str(ref.itemId) + ")";
+        if (ref.kind < 0) problems.push_back(what + " has a negative kind");
+        const auto item = items.find(ref.itemId);
+        if (item == items.end()) {
+            problems.push_back(what + " names no CItem");
+            continue;
+        }
+        if (++item->second.refs == 2)
+            problems.push_back(what + " is a second reference to its CItem");
+        if (item->second.kind != ref.kind) {
+            problems.push_back(what + " differs from the kind " + str(item->second.kind) +
+                               " of its CItem");
+        }
+    }
+    for (const auto& [id, item] : items) {
+        if (item.refs == 0) {
+            problems.push_back("CItem row " + str(item.row) + " (id " + str(id) + ", kind " +
+                               str(item.kind) + ") has no ItemRef");
+        }
+    }
+}
+
+void checkBagQuantities(const SaveFile& save, Problems& problems) {
+    struct Quantity {
+        std::int64_t inBag = 0;
+        std::int64_t refs = 0;
+    };
+    std::map<std::int32_t, Quantity> kinds;
+    for (int slot = 0; slot < layout::kBagSlots; ++slot) {
+        const BagSlot bag = save.bagSlot(slot);
+        if (bag.kind >= 0) kinds[bag.kind].inBag += bag.count;
+    }
+    const int refCount = save.TableCount(layout::kItemRefTable);
+    for (int row = 0; row < refCount; ++row) {
+        const ItemRef ref = save.itemRefAt(row);
+        if (ref.kind >= 0) ++kinds[ref.kind].refs;
+    }
+    for (const auto& [kind, quantity] : kinds) {
+        if (quantity.inBag == quantity.refs) continue;
+        problems.push_back("kind " + str(kind) + ": the bag holds " + str(quantity.inBag) + ", " +
+                           str(quantity.refs) + " ItemRefs");
+    }
+}
+
+void checkCount(const SaveFile& save, std::size_t offset, std::int64_t most, const char* what,
+                Problems& problems) {
+    const auto count = save.headerInt(offset);
+    if (!count) {
+        problems.push_back(std::string(what) + " lies outside the header");
+    } else if (*count < 0 || *count > most) {
+        problems.push_back(std::string(what) + " " + str(*count) + " is outside 0.." + str(most));
+    }
+}
+
+void checkCounts(const SaveFile& save, Problems& problems) {
+    const layout::Shifts s = save.shifts();
+    checkCount(save, layout::skillCountOffset(s), layout::maxSkills(save.variant()), "skill count",
+               problems);
+    checkCount(save, layout::equipSkillCountOffset(s), layout::kEquipSkillSlots,
+               "equip-skill count", problems);
+    checkCount(save, layout::bagSlotCountOffset(s), layout::kBagSlots, "bag slot count", problems);
+    const int itemCount = save.TableCount(layout::kItemTable);
+    for (int row = 0; row < itemCount; ++row) {
+        const CItem item = save.itemAt(row);
+        if (item.slotCount < 0 || item.slotCount > kAttributeSlots) {
+            problems.push_back("CItem row " + str(row) + " (id " + str(item.id) +
+                               ") has an attribute slot count " + str(item.slotCount) +
+                               " outside 0.." + str(kAttributeSlots));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> checkSave(const SaveFile& save) {
+    Problems problems;
+    if (!save.hasHeader()) return problems;
+    checkItemsAndRefs(save, problems);
+    checkBagQuantities(save, problems);
+    checkCounts(save, problems);
+    return problems;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CliSession;
+
+// The basic parameters of the opened save as the basic-parameters page shows
+// them, with the tool's English names beside the page's labels.
+namespace save_views {
+
+struct BasicValue {
+    std::string name;   // as `set` takes it
+    std::string label;  // the page's label in the chosen script
+    std::int32_t offset = 0;
+    std::int32_t value = 0;
+};
+
+// The 17 rows of the page's value list, in its order.
+std::vector<BasicValue> basicValues(const CliSession& session);
+
+struct Difficulty {
+    std::int32_t stored = 0;
+    int index = -1;     // the box index, or -1 for a value the box does not have
+    std::string name;   // English; empty without an index
+    std::string label;  // the box's text in the chosen script; empty without an index
+};
+Difficulty difficulty(const CliSession& session);
+
+std::string variantName(int variant);
+std::string scriptName(int script);
+
+// Goods: the kinds owned and the units over all of them.
+struct GoodsTotals {
+    int kinds = 0;
+    std::int64_t units = 0;
+};
+GoodsTotals goodsTotals(const CliSession& session);
+
+}  // namespace save_views
