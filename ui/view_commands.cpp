@@ -1,11 +1,12 @@
 #include <QLineEdit>
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
 #include "res/ids.h"
 #include "save/save_file.h"
+#include "save/soul_rows.h"
 #include "ui/list_cell_number.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
@@ -102,9 +103,7 @@ void CHLVT_EditView::deleteSouls() {
     if (n == 0 || !save_.hasHeader()) return;
     std::vector<int> rows;
     for (int i = 1; i <= n; ++i) rows.push_back(soulList_->SelectedRow(i));
-    // From the highest row down, so the lower rows still name the same records.
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows) save_.removeRecord(layout::kSoulTable, row);
+    removeSoulRows(save_, std::move(rows));
     soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
 }
 

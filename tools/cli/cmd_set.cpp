@@ -33,7 +33,7 @@ bool parseSetArgument(const std::string& file, const std::string& text, Assignme
         int index = 0;
         if (!param_fields::parseDifficulty(value, index)) {
             reportError(err, file,
-                        "difficulty '" + value + "' is none of " + param_fields::fieldList());
+                        "difficulty '" + value + "' is none of " + param_fields::difficultyList());
             return false;
         }
         assignment.value = index;

@@ -31,20 +31,22 @@ std::string difficultyName(int index) {
     return cli_texts::kDifficultyValues[static_cast<std::size_t>(index)];
 }
 
+std::string difficultyList() {
+    std::string list;
+    for (std::size_t i = 0; i < cli_texts::kDifficultyValues.size(); ++i) {
+        if (i > 0) list += '|';
+        list += cli_texts::kDifficultyValues[i];
+    }
+    return list;
+}
+
 std::string fieldList() {
     std::string list;
     for (const char* name : cli_texts::kValueNames) {
         list += name;
         list += ", ";
     }
-    list += cli_texts::kDifficultyName;
-    list += " (";
-    for (std::size_t i = 0; i < cli_texts::kDifficultyValues.size(); ++i) {
-        if (i > 0) list += '|';
-        list += cli_texts::kDifficultyValues[i];
-    }
-    list += ')';
-    return list;
+    return list + cli_texts::kDifficultyName + " (" + difficultyList() + ')';
 }
 
 }  // namespace param_fields

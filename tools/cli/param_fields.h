@@ -22,6 +22,9 @@ int parseDifficulty(std::string_view text, int& index);
 // The English name of a box index, or an empty text outside 0..3.
 std::string difficultyName(int index);
 
+// The difficulty names as "easy|standard|hard|hardest".
+std::string difficultyList();
+
 // One line naming every field and the difficulty values, for --help.
 std::string fieldList();
 

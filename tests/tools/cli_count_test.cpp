@@ -1,0 +1,136 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "catalogue/game_catalogue.h"
+#include "save/save_file.h"
+#include "tools/cli/cli_exit.h"
+#include "tools/cli_fixture.h"
+
+namespace {
+
+using Image = std::vector<unsigned char>;
+
+class CliCount : public CliFixture {
+  protected:
+    // The window's operation on the same input: quantities typed into the list,
+    // each bounded as the list bounds it, then one ApplyItemCounts.
+    Image windowResult(const Image& input, const std::map<int, std::int64_t>& quantities) const {
+        AppState state;
+        GameCatalogue catalogue(state);
+        catalogue.setDataRoot(root().path());
+        state.catalogueRef = &catalogue;
+        SaveFile save(state);
+        EXPECT_EQ(save.ParseSave(input), 1);
+        for (int i = 0; i < save.itemList().size(); ++i) {
+            const auto q = quantities.find(save.itemList().kindAt(i));
+            if (q != quantities.end())
+                save.itemList().ListAt(i).y = SaveFile::clampQuantity(q->second);
+        }
+        save.ApplyItemCounts();
+        return save.JoinSave();
+    }
+};
+
+struct CountCase {
+    const char* name;
+    std::vector<std::string> pairs;
+    std::map<int, std::int64_t> quantities;
+};
+
+class CliCountAgrees : public CliCount, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CliCountAgrees, WithTheWindowsOperation) {
+    const CountCase& c = GetParam();
+    const Image input = knownSave().build();
+    const std::string path = saveFile("in.sav", input);
+    const std::string out = folder("out.sav");
+    std::vector<std::string> args{"count", path};
+    args.insert(args.end(), c.pairs.begin(), c.pairs.end());
+    args.insert(args.end(), {"-o", out});
+    const CliRun run = this->run(args);
+    ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
+    const Image expected = windowResult(input, c.quantities);
+    EXPECT_NE(expected, input) << "the case changes something";
+    EXPECT_EQ(readBytes(out), expected);
+    EXPECT_EQ(readBytes(path), input);
+
+    const CliRun check = this->run({"check", out});
+    EXPECT_EQ(check.code, cli_exit::kOk) << check.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCountAgrees,
+    ::testing::Values(
+        CountCase{"Raise", {"6=4"}, {{6, 4}}}, CountCase{"LowerToZero", {"1=0"}, {{1, 0}}},
+        // Kind 1 comes before kind 6 in the catalogue: its two freed units become 6's.
+        CountCase{"FreedUnitsGoToALaterKind", {"6=2", "1=1"}, {{1, 1}, {6, 2}}},
+        CountCase{"NegativeIsZero", {"2=-5"}, {{2, -5}}},
+        CountCase{"LastPairOfAKindWins", {"6=9", "6=1"}, {{6, 1}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CliCount, ReusedUnitsKeepTheirIdsAndReportTheQuantities) {
+    const Image input = knownSave().build();
+    const std::string path = saveFile("in.sav", input);
+    const CliRun run = this->run({"count", path, "6=2", "1=1"});
+    ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
+    EXPECT_EQ(run.out, "6 Herb: 2\n1 Potion: 1\n");
+    const CliRun info = this->run({"info", path});
+    // Tables 1 and 3 keep their five records: the freed units were reused.
+    EXPECT_THAT(info.out, ::testing::HasSubstr("table counts: 2 5 1 5 2\n"));
+}
+
+TEST_F(CliCount, AHugeQuantityStopsWhereTheWindowStops) {
+    // A robe holding a high id leaves three ids inside the map for new units.
+    const std::int32_t high = SaveFile::kMaxItemId - 3;
+    const Image input = knownSave()
+                            .item(CItem::fresh(high, 41))
+                            .itemRef({41, high})
+                            .bagSlot(3, {41, high, 1})
+                            .build();
+    const std::string path = saveFile("in.sav", input);
+    const std::string out = folder("out.sav");
+    const CliRun run = this->run({"count", path, "2=2147483647", "-o", out});
+    ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
+    EXPECT_EQ(run.out, "2 Ore: 4\n");
+    EXPECT_EQ(readBytes(out), windowResult(input, {{2, 2147483647}}));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string pair;
+    const char* reason;
+};
+
+class CliCountRefusal : public CliFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliCountRefusal, WritesNothing) {
+    const RefusalCase& c = GetParam();
+    const Image input = knownSave().build();
+    const std::string path = saveFile("in.sav", input);
+    const std::string out = folder("out.sav");
+    const CliRun run = this->run({"count", path, "6=3", c.pair, "-o", out});
+    EXPECT_EQ(run.code, cli_exit::kUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "crvn-cli: " + path + ": " + c.reason + "\n");
+    EXPECT_EQ(readBytes(path), input);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCountRefusal,
+    ::testing::Values(RefusalCase{"Equipment", "40=2", "item 40 (Sword) is not stackable goods"},
+                      RefusalCase{"OtherNonStackable", "3=1",
+                                  "item 3 (Rice) is not stackable goods"},
+                      RefusalCase{"UnknownItem", "999=1", "unknown item id 999"},
+                      RefusalCase{"NotAnId", "potion=1", "'potion' is not an item id"},
+                      RefusalCase{"NoQuantity", "1", "'1' is not ITEM=N"},
+                      RefusalCase{"QuantityAbove32Bits", "1=4294967296",
+                                  "quantity '4294967296' of item 1 is outside 32 bits"},
+                      RefusalCase{"QuantityNotANumber", "1=many",
+                                  "quantity 'many' of item 1 is not a whole number"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
