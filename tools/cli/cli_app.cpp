@@ -50,14 +50,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CliOptions options;
     app.add_option("--variant", options.saveType,
                    "Save type: auto (from the file), halvet or ostrel")
-        ->transform(CLI::CheckedTransformer(variantChoices(), CLI::ignore_case))
+        ->transform(CLI::CheckedTransformer(variantChoices(), CLI::ignore_case).description(""))
+        ->type_name("auto|halvet|ostrel")
         ->default_str(cli_texts::kAutomatic);
     app.add_option("--script", options.script, "Script of the names: simplified or traditional")
-        ->transform(CLI::CheckedTransformer(scriptChoices(), CLI::ignore_case))
+        ->transform(CLI::CheckedTransformer(scriptChoices(), CLI::ignore_case).description(""))
+        ->type_name("simplified|traditional")
         ->default_str(cli_texts::kScriptNames[0]);
     app.add_option("--data", options.dataDir,
                    "Folder holding hlvt_data/ and ostr_data/ (default: beside the program)")
-        ->check(CLI::ExistingDirectory);
+        ->type_name("DIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
 
     CliFiles files;
     const auto addSave = [&](CLI::App* command) {
