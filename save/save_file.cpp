@@ -22,8 +22,10 @@ SaveFile::SaveFile(AppState& state)
 namespace {
 
 // The whole of a regular file, or nullopt.
-std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path,
+                                                        const SaveFile::RawReader& reader) {
+    // Non-blocking: a FIFO without a writer is refused below instead of hanging here.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<std::vector<unsigned char>> result;
@@ -33,7 +35,9 @@ std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path)
         std::size_t done = 0;
         bool failed = false;
         while (done < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            void* at = bytes.data() + done;
+            const std::size_t left = bytes.size() - done;
+            const ssize_t n = reader ? reader(fd, at, left) : read(fd, at, left);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 failed = true;
@@ -58,7 +62,7 @@ int SaveFile::ReadSaveFile(const std::string& path) {
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(path, error).string();
     if (error) return 0;
-    const auto bytes = readWholeFile(absolute);
+    const auto bytes = readWholeFile(absolute, reader_);
     if (!bytes) return 0;
     const int result = ParseSave(*bytes);
     if (result == 1) lastPath_ = absolute;

@@ -68,6 +68,10 @@ class SaveFile {
     int WriteSaveFile(const std::string& path = {});
     // For tests: the low-level writer the next writes use.
     void setRawWriter(RawWriter writer) { writer_ = std::move(writer); }
+    // For tests: the low-level read of the next opens (read(2)'s contract), to make
+    // a file shrink or fail between its size and its bytes.
+    using RawReader = std::function<ssize_t(int fd, void* data, std::size_t size)>;
+    void setRawReader(RawReader reader) { reader_ = std::move(reader); }
 
     bool hasHeader() const { return loaded_; }
     const std::string& lastPath() const { return lastPath_; }
@@ -197,4 +201,5 @@ class SaveFile {
     std::vector<int> freeRefRows_;
 
     RawWriter writer_ = posixWriter();
+    RawReader reader_;  // empty: read(2)
 };
