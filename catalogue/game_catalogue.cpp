@@ -41,6 +41,36 @@ const Record& recordAt(const std::vector<Record>& table, int count, int row, con
 
 bool inMap(int id, int size) { return id >= 0 && id < size; }
 
+// How a list treats a repeated id: souls keep their first row, items and skills let
+// the last row overwrite the record at the place of the first.
+enum class Repeat { FirstWins, LastWins };
+
+// Walks the rows of a list keyed by column 0 and calls fill(row, id, columns) for
+// each row that places a record; answers the table's count. Rows without an id,
+// with an id outside the map or above maxId, and new ids once the table is full are
+// skipped: they could not be looked up.
+template <typename Fill>
+int placeKeyedRows(const std::vector<DataRow>& rows, int rowCount, std::vector<std::int32_t>& map,
+                   int maxId, int capacity, Repeat repeat, Fill fill) {
+    const int mapSize = static_cast<int>(map.size());
+    int count = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+        const std::string key = cleanKey(columns[0]);
+        if (key.empty()) continue;
+        const std::int32_t id = parseListInt(key);
+        if (id > maxId || !inMap(id, mapSize)) continue;
+        std::int32_t& entry = map[static_cast<std::size_t>(id)];
+        if (entry != GameCatalogue::kAbsent && repeat == Repeat::FirstWins) continue;
+        if (entry == GameCatalogue::kAbsent) {
+            if (count >= capacity) continue;
+            entry = count++;
+        }
+        fill(static_cast<std::size_t>(entry), id, columns);
+    }
+    return count;
+}
+
 }  // namespace
 
 GameCatalogue::GameCatalogue(AppState& state)
@@ -93,37 +123,25 @@ std::vector<std::int32_t>& GameCatalogue::clearedMap(int kind, int size) {
     return map;
 }
 
-// Ids outside a map cannot be named or looked up, so the soul, item and skill rows
-// that carry one are skipped rather than stored unreachable.
-
 void GameCatalogue::loadSouls(const std::string& file, const ListTextDecoder& decoder) {
     int rowCount = 0;
     const std::vector<DataRow> rows =
         readRows(file, limits::kSoulCapacity, limits::kSoulColumns, rowCount);
     std::vector<std::int32_t>& map = clearedMap(kKindSoul, limits::kSoulMapSize);
-    int count = 0;
-    for (int r = 0; r < rowCount && count < limits::kSoulCapacity; ++r) {
-        const DataRow& columns = rows[static_cast<std::size_t>(r)];
-        const std::string key = cleanKey(columns[0]);
-        if (key.empty()) continue;
-        const std::int32_t id = parseListInt(key);
-        if (!inMap(id, limits::kSoulMapSize)) continue;
-        std::int32_t& entry = map[static_cast<std::size_t>(id)];
-        if (entry != kAbsent) continue;  // the first row of an id wins
-
-        SoulData& soul = souls_[static_cast<std::size_t>(count)];
-        soul = SoulData{};
-        soul.id = id;
-        soul.name = decoder.fieldText(columns[1], limits::kSoulNameBytes);
-        soul.value2 = parseListInt(columns[2]);
-        soul.value3 = parseListInt(columns[3]);
-        soul.value4 = parseListInt(columns[4]);
-        soul.category = parseListInt(columns[5]);
-        soul.value6 = parseListInt(columns[6]);
-        soul.text = decoder.fieldText(columns[7], limits::kSoulTextBytes);
-        entry = count++;
-    }
-    counts_[kKindSoul] = count;
+    counts_[kKindSoul] = placeKeyedRows(
+        rows, rowCount, map, limits::kSoulMapSize, limits::kSoulCapacity, Repeat::FirstWins,
+        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+            SoulData& soul = souls_[row];
+            soul = SoulData{};
+            soul.id = id;
+            soul.name = decoder.fieldText(columns[1], limits::kSoulNameBytes);
+            soul.value2 = parseListInt(columns[2]);
+            soul.value3 = parseListInt(columns[3]);
+            soul.value4 = parseListInt(columns[4]);
+            soul.category = parseListInt(columns[5]);
+            soul.value6 = parseListInt(columns[6]);
+            soul.text = decoder.fieldText(columns[7], limits::kSoulTextBytes);
+        });
 }
 
 void GameCatalogue::loadItems(const std::string& file, const ListTextDecoder& decoder) {
@@ -131,37 +149,25 @@ void GameCatalogue::loadItems(const std::string& file, const ListTextDecoder& de
     const std::vector<DataRow> rows =
         readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
     std::vector<std::int32_t>& map = clearedMap(kKindItem, limits::kItemMapSize);
-    int count = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        const DataRow& columns = rows[static_cast<std::size_t>(r)];
-        const std::string key = cleanKey(columns[0]);
-        if (key.empty()) continue;
-        const std::int32_t id = parseListInt(key);
-        if (!inMap(id, limits::kItemMapSize)) continue;
-        std::int32_t& entry = map[static_cast<std::size_t>(id)];
-        // A repeated id overwrites its record in place: the last row wins.
-        if (entry == kAbsent) {
-            if (count >= limits::kTableCapacity) continue;
-            entry = count++;
-        }
-
-        ItemData& item = items_[static_cast<std::size_t>(entry)];
-        item = ItemData{};
-        item.id = id;
-        item.name = decoder.fieldText(columns[1], limits::kItemNameBytes);
-        item.text2 = decoder.fieldText(columns[2], limits::kItemText2Bytes);
-        item.real3 = parseListFloat(columns[3]);
-        item.text4 = decoder.fieldText(columns[4], limits::kItemText4Bytes);
-        item.value5 = parseListInt(columns[5]);
-        item.text6 = decoder.fieldText(columns[6], limits::kItemText6Bytes);
-        item.category = parseListInt(columns[7]);
-        item.value8 = parseListInt(columns[8]);
-        item.value9 = parseListInt(columns[9]);
-        item.value10 = parseListInt(columns[10]);
-        item.value11 = parseListInt(columns[11]);
-        item.text12 = decoder.fieldText(columns[12], limits::kItemText12Bytes);
-    }
-    counts_[kKindItem] = count;
+    counts_[kKindItem] = placeKeyedRows(
+        rows, rowCount, map, limits::kItemMapSize, limits::kTableCapacity, Repeat::LastWins,
+        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+            ItemData& item = items_[row];
+            item = ItemData{};
+            item.id = id;
+            item.name = decoder.fieldText(columns[1], limits::kItemNameBytes);
+            item.text2 = decoder.fieldText(columns[2], limits::kItemText2Bytes);
+            item.real3 = parseListFloat(columns[3]);
+            item.text4 = decoder.fieldText(columns[4], limits::kItemText4Bytes);
+            item.value5 = parseListInt(columns[5]);
+            item.text6 = decoder.fieldText(columns[6], limits::kItemText6Bytes);
+            item.category = parseListInt(columns[7]);
+            item.value8 = parseListInt(columns[8]);
+            item.value9 = parseListInt(columns[9]);
+            item.value10 = parseListInt(columns[10]);
+            item.value11 = parseListInt(columns[11]);
+            item.text12 = decoder.fieldText(columns[12], limits::kItemText12Bytes);
+        });
 }
 
 void GameCatalogue::loadSkills(const std::string& file, const ListTextDecoder& decoder, int kind,
@@ -171,30 +177,19 @@ void GameCatalogue::loadSkills(const std::string& file, const ListTextDecoder& d
     const std::vector<DataRow> rows =
         readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
     std::vector<std::int32_t>& map = clearedMap(kind, mapSize);
-    int count = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        const DataRow& columns = rows[static_cast<std::size_t>(r)];
-        const std::string key = cleanKey(columns[0]);
-        if (key.empty()) continue;
-        const std::int32_t id = parseListInt(key);
-        if (id > limits::kMaxSkillId || !inMap(id, mapSize)) continue;
-        std::int32_t& entry = map[static_cast<std::size_t>(id)];
-        if (entry == kAbsent) {
-            if (count >= limits::kTableCapacity) continue;
-            entry = count++;
-        }
-
-        SkillData& skill = table[static_cast<std::size_t>(entry)];
-        skill = SkillData{};
-        skill.id = id;
-        skill.value1 = parseListTruncated(columns[1]);
-        skill.name = decoder.fieldText(columns[2], limits::kSkillNameBytes);
-        skill.value3 = parseListTruncated(columns[3]);
-        skill.text4 = decoder.fieldText(columns[4], limits::kSkillText4Bytes);
-        skill.value5 = parseListTruncated(columns[5]);
-        skill.category = parseListTruncated(columns[6]);
-    }
-    counts_[static_cast<std::size_t>(kind)] = count;
+    counts_[static_cast<std::size_t>(kind)] = placeKeyedRows(
+        rows, rowCount, map, limits::kMaxSkillId, limits::kTableCapacity, Repeat::LastWins,
+        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+            SkillData& skill = table[row];
+            skill = SkillData{};
+            skill.id = id;
+            skill.value1 = parseListTruncated(columns[1]);
+            skill.name = decoder.fieldText(columns[2], limits::kSkillNameBytes);
+            skill.value3 = parseListTruncated(columns[3]);
+            skill.text4 = decoder.fieldText(columns[4], limits::kSkillText4Bytes);
+            skill.value5 = parseListTruncated(columns[5]);
+            skill.category = parseListTruncated(columns[6]);
+        });
 }
 
 void GameCatalogue::loadItemSkills(const std::string& file, const ListTextDecoder& decoder) {
