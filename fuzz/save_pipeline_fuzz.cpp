@@ -67,6 +67,8 @@ bool joinsTo(const SaveFile& save, std::span<const unsigned char> image) {
            (image.empty() || std::memcmp(joined.data(), image.data(), image.size()) == 0);
 }
 
+constexpr int kTextRows = 48;
+
 std::size_t textLengths(const SaveFile& save, const GameCatalogue& catalogue,
                         const AppState& state) {
     const int lists[] = {ids::kItemList, ids::kConsumableList, ids::kSoulList};
@@ -75,8 +77,12 @@ std::size_t textLengths(const SaveFile& save, const GameCatalogue& catalogue,
     std::size_t total = 0;
     for (int l = 0; l < 3; ++l) {
         const int columns = static_cast<int>(list_texts::columnsOf(lists[l], state).size());
-        // One row and one column past each edge: those must come back empty.
+        // Every cell of the first kTextRows rows and of the last, and one row and
+        // one column past each edge, which must come back empty. A cell decodes its
+        // whole record, so all rows of a long list would be most of a run, and
+        // rows differ only in their bytes, not in the path they take.
         for (int r = -1; r <= rows[l]; ++r) {
+            if (r >= kTextRows && r < rows[l] - 1) r = rows[l] - 1;
             for (int c = -1; c <= columns; ++c) {
                 const std::string text = list_texts::cellText(lists[l], save, catalogue, r, c);
                 const bool inside = r >= 0 && r < rows[l] && c >= 0 && c < columns;

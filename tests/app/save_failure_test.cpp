@@ -111,6 +111,8 @@ struct WriterCase {
     int error;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveFailureWriter : public testing::TestWithParam<WriterCase> {};
 
 TEST_P(SaveFailureWriter, HalfWayFailureShowsTheMessageAndKeepsTheFile) {
