@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::size_t kReadBufferBytes = 16384;
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct FileCloser {
@@ -13,14 +15,16 @@ struct FileCloser {
 
 // Next piece of the file: up to and including a line feed, at most kMaxLineBytes.
 // A carriage return directly before a line feed is dropped before counting, as a
-// text-mode read would. False at the end of the file or on a read error.
+// text-mode read would. False at the end of the file or on a read error. The file
+// is read by this thread alone, so the unlocked byte reads are safe and save a lock
+// per byte.
 bool nextPiece(std::FILE* file, std::string& piece) {
     piece.clear();
     while (piece.size() < static_cast<std::size_t>(DataListReader::kMaxLineBytes)) {
-        int c = std::getc(file);
+        int c = getc_unlocked(file);
         if (c == EOF) break;
         if (c == '\r') {
-            const int next = std::getc(file);
+            const int next = getc_unlocked(file);
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
@@ -35,24 +39,24 @@ bool nextPiece(std::FILE* file, std::string& piece) {
 
 }  // namespace
 
-bool DataListReader::splitLine(std::string line, int maxColumns, DataRow& row) {
+bool DataListReader::splitLine(std::string_view line, int maxColumns, DataRow& row) {
     // Trailing spaces go, but never into the leading run of blanks.
     std::size_t leading = 0;
     while (leading < line.size() && isBlank(line[leading])) ++leading;
     if (leading < line.size()) {
-        while (line.size() > leading && line.back() == ' ') line.pop_back();
+        while (line.size() > leading && line.back() == ' ') line.remove_suffix(1);
     }
 
     const std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) line.resize(nul);
+    if (nul != std::string_view::npos) line = line.substr(0, nul);
     if (line.empty()) return false;
 
     const std::size_t slash = line.find('/');
     if (slash == 0) return false;
-    if (slash != std::string::npos) line.resize(slash);
+    if (slash != std::string_view::npos) line = line.substr(0, slash);
 
     const std::size_t columns = maxColumns > 0 ? static_cast<std::size_t>(maxColumns) : 0;
-    row.assign(columns, std::string());
+    row.resize(columns);
     std::size_t column = 0;
     std::size_t pos = 0;
     while (pos < line.size() && column < columns) {
@@ -60,15 +64,21 @@ bool DataListReader::splitLine(std::string line, int maxColumns, DataRow& row) {
         if (pos == line.size()) break;
         const std::size_t start = pos;
         while (pos < line.size() && !isBlank(line[pos])) ++pos;
-        row[column++] = line.substr(start, pos - start);
+        row[column++].assign(line.substr(start, pos - start));
     }
+    // Columns the line does not supply are empty, whatever the row held before.
+    for (; column < columns; ++column) row[column].clear();
     return true;
 }
 
 int DataListReader::readDataList(const std::string& fileName, int maxColumns,
-                                 std::vector<DataRow>& rows) {
+                                 std::span<DataRow> rows) {
+    // Declared before the file so it outlives it; a buffer of our own spares the
+    // stream an allocation per list.
+    char buffer[kReadBufferBytes];
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) return 0;
+    std::setvbuf(file.get(), buffer, _IOFBF, sizeof buffer);
 
     std::size_t produced = 0;
     std::string piece;

@@ -26,13 +26,6 @@ std::string cleanKey(const std::string& field) {
     return key;
 }
 
-// Reads a list into a temporary row table of the list's fixed capacity.
-std::vector<DataRow> readRows(const std::string& file, int capacity, int columns, int& rowCount) {
-    std::vector<DataRow> rows(static_cast<std::size_t>(capacity));
-    rowCount = DataListReader::readDataList(file, columns, rows);
-    return rows;
-}
-
 template <typename Record>
 const Record& recordAt(const std::vector<Record>& table, int count, int row, const char* what) {
     if (row < 0 || row >= count) throw std::out_of_range(what);
@@ -50,12 +43,11 @@ enum class Repeat { FirstWins, LastWins };
 // with an id outside the map or above maxId, and new ids once the table is full are
 // skipped: they could not be looked up.
 template <typename Fill>
-int placeKeyedRows(const std::vector<DataRow>& rows, int rowCount, std::vector<std::int32_t>& map,
-                   int maxId, int capacity, Repeat repeat, Fill fill) {
+int placeKeyedRows(std::span<const DataRow> rows, std::vector<std::int32_t>& map, int maxId,
+                   int capacity, Repeat repeat, Fill fill) {
     const int mapSize = static_cast<int>(map.size());
     int count = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+    for (const DataRow& columns : rows) {
         const std::string key = cleanKey(columns[0]);
         if (key.empty()) continue;
         const std::int32_t id = parseListInt(key);
@@ -72,6 +64,16 @@ int placeKeyedRows(const std::vector<DataRow>& rows, int rowCount, std::vector<s
 }
 
 }  // namespace
+
+std::span<const DataRow> GameCatalogue::readRows(const std::string& file, int capacity,
+                                                 int columns) {
+    if (rowScratch_.size() < static_cast<std::size_t>(capacity))
+        rowScratch_.resize(static_cast<std::size_t>(capacity));
+    const std::span<DataRow> table =
+        std::span(rowScratch_).first(static_cast<std::size_t>(capacity));
+    const int produced = DataListReader::readDataList(file, columns, table);
+    return table.first(static_cast<std::size_t>(produced));
+}
 
 GameCatalogue::GameCatalogue(AppState& state)
     : state_(state),
@@ -124,84 +126,80 @@ std::vector<std::int32_t>& GameCatalogue::clearedMap(int kind, int size) {
 }
 
 void GameCatalogue::loadSouls(const std::string& file, const ListTextDecoder& decoder) {
-    int rowCount = 0;
-    const std::vector<DataRow> rows =
-        readRows(file, limits::kSoulCapacity, limits::kSoulColumns, rowCount);
+    const std::span<const DataRow> rows =
+        readRows(file, limits::kSoulCapacity, limits::kSoulColumns);
     std::vector<std::int32_t>& map = clearedMap(kKindSoul, limits::kSoulMapSize);
-    counts_[kKindSoul] = placeKeyedRows(
-        rows, rowCount, map, limits::kSoulMapSize, limits::kSoulCapacity, Repeat::FirstWins,
-        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
-            SoulData& soul = souls_[row];
-            soul = SoulData{};
-            soul.id = id;
-            soul.name = decoder.fieldText(columns[1], limits::kSoulNameBytes);
-            soul.value2 = parseListInt(columns[2]);
-            soul.value3 = parseListInt(columns[3]);
-            soul.value4 = parseListInt(columns[4]);
-            soul.category = parseListInt(columns[5]);
-            soul.value6 = parseListInt(columns[6]);
-            soul.text = decoder.fieldText(columns[7], limits::kSoulTextBytes);
-        });
+    counts_[kKindSoul] =
+        placeKeyedRows(rows, map, limits::kSoulMapSize, limits::kSoulCapacity, Repeat::FirstWins,
+                       [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+                           SoulData& soul = souls_[row];
+                           soul = SoulData{};
+                           soul.id = id;
+                           soul.name = decoder.fieldText(columns[1], limits::kSoulNameBytes);
+                           soul.value2 = parseListInt(columns[2]);
+                           soul.value3 = parseListInt(columns[3]);
+                           soul.value4 = parseListInt(columns[4]);
+                           soul.category = parseListInt(columns[5]);
+                           soul.value6 = parseListInt(columns[6]);
+                           soul.text = decoder.fieldText(columns[7], limits::kSoulTextBytes);
+                       });
 }
 
 void GameCatalogue::loadItems(const std::string& file, const ListTextDecoder& decoder) {
-    int rowCount = 0;
-    const std::vector<DataRow> rows =
-        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    const std::span<const DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns);
     std::vector<std::int32_t>& map = clearedMap(kKindItem, limits::kItemMapSize);
-    counts_[kKindItem] = placeKeyedRows(
-        rows, rowCount, map, limits::kItemMapSize, limits::kTableCapacity, Repeat::LastWins,
-        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
-            ItemData& item = items_[row];
-            item = ItemData{};
-            item.id = id;
-            item.name = decoder.fieldText(columns[1], limits::kItemNameBytes);
-            item.text2 = decoder.fieldText(columns[2], limits::kItemText2Bytes);
-            item.real3 = parseListFloat(columns[3]);
-            item.text4 = decoder.fieldText(columns[4], limits::kItemText4Bytes);
-            item.value5 = parseListInt(columns[5]);
-            item.text6 = decoder.fieldText(columns[6], limits::kItemText6Bytes);
-            item.category = parseListInt(columns[7]);
-            item.value8 = parseListInt(columns[8]);
-            item.value9 = parseListInt(columns[9]);
-            item.value10 = parseListInt(columns[10]);
-            item.value11 = parseListInt(columns[11]);
-            item.text12 = decoder.fieldText(columns[12], limits::kItemText12Bytes);
-        });
+    counts_[kKindItem] =
+        placeKeyedRows(rows, map, limits::kItemMapSize, limits::kTableCapacity, Repeat::LastWins,
+                       [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+                           ItemData& item = items_[row];
+                           item = ItemData{};
+                           item.id = id;
+                           item.name = decoder.fieldText(columns[1], limits::kItemNameBytes);
+                           item.text2 = decoder.fieldText(columns[2], limits::kItemText2Bytes);
+                           item.real3 = parseListFloat(columns[3]);
+                           item.text4 = decoder.fieldText(columns[4], limits::kItemText4Bytes);
+                           item.value5 = parseListInt(columns[5]);
+                           item.text6 = decoder.fieldText(columns[6], limits::kItemText6Bytes);
+                           item.category = parseListInt(columns[7]);
+                           item.value8 = parseListInt(columns[8]);
+                           item.value9 = parseListInt(columns[9]);
+                           item.value10 = parseListInt(columns[10]);
+                           item.value11 = parseListInt(columns[11]);
+                           item.text12 = decoder.fieldText(columns[12], limits::kItemText12Bytes);
+                       });
 }
 
 void GameCatalogue::loadSkills(const std::string& file, const ListTextDecoder& decoder, int kind,
                                std::vector<SkillData>& table) {
     const int mapSize = kind == kKindSkill ? limits::kSkillMapSize : limits::kEquipSkillMapSize;
-    int rowCount = 0;
-    const std::vector<DataRow> rows =
-        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    const std::span<const DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns);
     std::vector<std::int32_t>& map = clearedMap(kind, mapSize);
-    counts_[static_cast<std::size_t>(kind)] = placeKeyedRows(
-        rows, rowCount, map, limits::kMaxSkillId, limits::kTableCapacity, Repeat::LastWins,
-        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
-            SkillData& skill = table[row];
-            skill = SkillData{};
-            skill.id = id;
-            skill.value1 = parseListTruncated(columns[1]);
-            skill.name = decoder.fieldText(columns[2], limits::kSkillNameBytes);
-            skill.value3 = parseListTruncated(columns[3]);
-            skill.text4 = decoder.fieldText(columns[4], limits::kSkillText4Bytes);
-            skill.value5 = parseListTruncated(columns[5]);
-            skill.category = parseListTruncated(columns[6]);
-        });
+    counts_[static_cast<std::size_t>(kind)] =
+        placeKeyedRows(rows, map, limits::kMaxSkillId, limits::kTableCapacity, Repeat::LastWins,
+                       [&](std::size_t row, std::int32_t id, const DataRow& columns) {
+                           SkillData& skill = table[row];
+                           skill = SkillData{};
+                           skill.id = id;
+                           skill.value1 = parseListTruncated(columns[1]);
+                           skill.name = decoder.fieldText(columns[2], limits::kSkillNameBytes);
+                           skill.value3 = parseListTruncated(columns[3]);
+                           skill.text4 = decoder.fieldText(columns[4], limits::kSkillText4Bytes);
+                           skill.value5 = parseListTruncated(columns[5]);
+                           skill.category = parseListTruncated(columns[6]);
+                       });
 }
 
 void GameCatalogue::loadItemSkills(const std::string& file, const ListTextDecoder& decoder) {
-    int rowCount = 0;
-    const std::vector<DataRow> rows =
-        readRows(file, limits::kTableCapacity, limits::kListColumns, rowCount);
+    const std::span<const DataRow> rows =
+        readRows(file, limits::kTableCapacity, limits::kListColumns);
     for (int type = 0; type < limits::kItemSkillTypes; ++type) {
         clearedMap(kKindItemSkill + type, limits::kItemSkillMapSize);
     }
     int count = 0;
-    for (int r = 0; r < rowCount && count < limits::kTableCapacity; ++r) {
-        const DataRow& columns = rows[static_cast<std::size_t>(r)];
+    for (const DataRow& columns : rows) {
+        if (count >= limits::kTableCapacity) break;
         const std::string key = cleanKey(columns[0]);
         if (key.empty()) continue;
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
+#include "catalogue/data_list_reader.h"
 
 class ListTextDecoder;
 
@@ -87,6 +89,9 @@ class GameCatalogue {
     void loadSkills(const std::string& file, const ListTextDecoder& decoder, int kind,
                     std::vector<SkillData>& table);
     void loadItemSkills(const std::string& file, const ListTextDecoder& decoder);
+    // The list's rows, at most capacity of them, read into rowScratch_; valid until
+    // the next read.
+    std::span<const DataRow> readRows(const std::string& file, int capacity, int columns);
     // The kind's map, created on first use, with every entry absent.
     std::vector<std::int32_t>& clearedMap(int kind, int size);
 
@@ -103,4 +108,6 @@ class GameCatalogue {
     std::vector<ItemSkillData> itemSkills_;
     std::array<std::vector<std::int32_t>, kKindCount> maps_;  // empty: the kind has no map
     std::array<std::int32_t, kKindCount> counts_{};
+    // Raw rows of the list being loaded, kept between loads so a reload reuses them.
+    std::vector<DataRow> rowScratch_;
 };

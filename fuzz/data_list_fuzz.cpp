@@ -5,6 +5,7 @@
 // capacity), then the five lists in load order separated by kListSeparator; a
 // list the input does not reach is missing on disk.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -90,10 +91,15 @@ std::string listPath(int variant, int script, const char* name) {
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) fail("cannot write a list");
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) fail("cannot write a list");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) fail("cannot write a list");
+        done += static_cast<std::size_t>(wrote);
+    }
+    ::close(fd);
 }
 
 void readBack(const GameCatalogue& catalogue) {

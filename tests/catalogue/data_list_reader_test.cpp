@@ -105,6 +105,23 @@ TEST(DataListReader, NeverStoresPastTheTableCapacity) {
     EXPECT_EQ(rows[2][0], "3");
 }
 
+// A table read again keeps no field of the earlier read: not the columns the new
+// line leaves out, nor the columns beyond a smaller column count.
+TEST(DataListReader, ReadingAgainOverwritesEveryField) {
+    TempDataRoot root;
+    const std::string wide = root.writeList(0, 0, "wide.dat", "1 a b c\n2 x y z\n");
+    const std::string narrow = root.writeList(0, 0, "narrow.dat", "7\n8 q\n");
+
+    std::vector<DataRow> rows(2);
+    ASSERT_EQ(DataListReader::readDataList(wide, 4, rows), 2);
+    ASSERT_EQ(DataListReader::readDataList(narrow, 4, rows), 2);
+    EXPECT_EQ(rows[0], (DataRow{"7\n", "", "", ""}));
+    EXPECT_EQ(rows[1], (DataRow{"8", "q\n", "", ""}));
+
+    ASSERT_EQ(DataListReader::readDataList(wide, 2, rows), 2);
+    EXPECT_EQ(rows[0], (DataRow{"1", "a"}));
+}
+
 TEST(DataListReader, ZeroCapacityReadsNothing) {
     TempDataRoot root;
     const std::string file = root.writeList(0, 0, "list.dat", "1 a\n");

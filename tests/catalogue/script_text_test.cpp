@@ -41,4 +41,16 @@ TEST(ScriptText, FollowsTheScriptAtEveryCall) {
     EXPECT_EQ(scriptText(state, catalogue_texts::kEmptyAttributeSlot), "空属性槽");
 }
 
+// Converted texts are remembered; many distinct texts, past what is remembered,
+// must still come back converted, and a remembered one unchanged by the others.
+TEST(ScriptText, ManyDistinctTextsAllConvert) {
+    AppState state;
+    state.textScript = 1;
+    EXPECT_EQ(scriptText(state, "属性"), "屬性");
+    for (int i = 0; i < 1500; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_EQ(scriptText(state, "类型" + number), "類型" + number);
+    }
+    EXPECT_EQ(scriptText(state, "属性"), "屬性");
+}
 }  // namespace
