@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -18,30 +19,38 @@ constexpr bool fits(std::size_t size, std::size_t offset, std::size_t len) {
     return len <= size && offset <= size - len;
 }
 
-inline bool readInt32(std::span<const unsigned char> bytes, std::size_t offset,
-                      std::int32_t& value) {
-    if (!fits(bytes.size(), offset, 4)) return false;
-    const unsigned char* p = bytes.data() + offset;
+// The word at p and the word stored at p, with no check: callers have checked that
+// the four bytes are inside their block.
+inline std::int32_t loadWord(const unsigned char* p) {
     const std::uint32_t u =
         static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    value = static_cast<std::int32_t>(u);
+    return static_cast<std::int32_t>(u);
+}
+
+inline void storeWord(unsigned char* p, std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    p[0] = static_cast<unsigned char>(u & 0xFFu);
+    p[1] = static_cast<unsigned char>((u >> 8) & 0xFFu);
+    p[2] = static_cast<unsigned char>((u >> 16) & 0xFFu);
+    p[3] = static_cast<unsigned char>((u >> 24) & 0xFFu);
+}
+
+inline bool readInt32(std::span<const unsigned char> bytes, std::size_t offset,
+                      std::int32_t& value) {
+    if (!fits(bytes.size(), offset, 4)) return false;
+    value = loadWord(bytes.data() + offset);
     return true;
 }
 
 inline bool writeInt32(std::span<unsigned char> bytes, std::size_t offset, std::int32_t value) {
     if (!fits(bytes.size(), offset, 4)) return false;
-    const auto u = static_cast<std::uint32_t>(value);
-    unsigned char* p = bytes.data() + offset;
-    p[0] = static_cast<unsigned char>(u & 0xFFu);
-    p[1] = static_cast<unsigned char>((u >> 8) & 0xFFu);
-    p[2] = static_cast<unsigned char>((u >> 16) & 0xFFu);
-    p[3] = static_cast<unsigned char>((u >> 24) & 0xFFu);
+    storeWord(bytes.data() + offset, value);
     return true;
 }
 
 // Records are plain structures of int32 fields and nothing else; they travel
-// word by word through the accessor pair above.
+// word by word, after one check that the whole record is inside the block.
 template <class Record>
 concept Int32Record = std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record> &&
                           sizeof(Record) %
@@ -52,17 +61,31 @@ template <Int32Record Record>
 Record decodeRecord(std::span<const unsigned char> bytes, std::size_t offset) {
     if (!fits(bytes.size(), offset, sizeof(Record)))
         throw std::out_of_range("record outside block");
-    std::array<std::int32_t, sizeof(Record) / 4> words{};
-    for (std::size_t i = 0; i < words.size(); ++i) readInt32(bytes, offset + 4 * i, words[i]);
-    return std::bit_cast<Record>(words);
+    const unsigned char* p = bytes.data() + offset;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes are the record's own layout here: one copy instead of a word
+        // at a time, which matters when a list paints a record per cell.
+        Record record;
+        std::memcpy(&record, p, sizeof(Record));
+        return record;
+    } else {
+        std::array<std::int32_t, sizeof(Record) / 4> words{};
+        for (std::size_t i = 0; i < words.size(); ++i) words[i] = loadWord(p + 4 * i);
+        return std::bit_cast<Record>(words);
+    }
 }
 
 template <Int32Record Record>
 void encodeRecord(std::span<unsigned char> bytes, std::size_t offset, const Record& record) {
     if (!fits(bytes.size(), offset, sizeof(Record)))
         throw std::out_of_range("record outside block");
-    const auto words = std::bit_cast<std::array<std::int32_t, sizeof(Record) / 4>>(record);
-    for (std::size_t i = 0; i < words.size(); ++i) writeInt32(bytes, offset + 4 * i, words[i]);
+    unsigned char* p = bytes.data() + offset;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &record, sizeof(Record));
+    } else {
+        const auto words = std::bit_cast<std::array<std::int32_t, sizeof(Record) / 4>>(record);
+        for (std::size_t i = 0; i < words.size(); ++i) storeWord(p + 4 * i, words[i]);
+    }
 }
 
 }  // namespace binary

@@ -40,14 +40,29 @@ bool syncFolder(const std::string& folder) {
     return close(fd) == 0 && synced;
 }
 
+// The file a path names: a symbolic link is followed to the file it points at, so a
+// save kept behind a link is replaced where it lives and the link stays a link.
+// Empty when the link leads nowhere.
+std::string fileBehind(const std::string& path) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return {};
+    std::string target(resolved);
+    free(resolved);
+    return target;
+}
+
 }  // namespace
 
 RawWriter posixWriter() {
     return [](int fd, const void* data, std::size_t size) { return write(fd, data, size); };
 }
 
-bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,
+bool safeWriteFile(const std::string& named, std::span<const unsigned char> bytes,
                    const RawWriter& writer) {
+    if (named.empty()) return false;
+    const std::string path = fileBehind(named);
     if (path.empty()) return false;
 
     // Keep the mode of the file being replaced; a new file gets the usual

@@ -17,6 +17,7 @@ using RawWriter = std::function<ssize_t(int fd, const void* data, std::size_t si
 
 RawWriter posixWriter();
 
-// true when the whole of bytes is in place at path.
+// true when the whole of bytes is in place at path. A path that is a symbolic link
+// replaces the file the link points at; a link that points nowhere is refused.
 bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,
                    const RawWriter& writer = posixWriter());

@@ -1,20 +1,16 @@
 #pragma once
 
 #include <QAction>
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "app/hlvt_edit_app.h"
+#include "app/app_session.h"
 #include "app/hlvt_edit_doc.h"
 #include "app/main_frame.h"
 #include "app/shell_fixture.h"
-#include "platform/file_chooser.h"
 #include "platform/menu_builder.h"
-#include "platform/message_box.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 
@@ -22,36 +18,16 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
-// The whole program on a private program folder (settings file and data lists) and a
-// private per-user store, with scripted file dialogs and recorded message boxes.
-struct AppHost {
+// A private program folder (settings file and data lists) with test lists in it.
+struct TestListFolder {
     TempDataRoot root;
-    QTemporaryDir files;  // saves the tests open and write
-    QTemporaryDir userDir;
-    QSettings userStore{userDir.filePath("user.ini"), QSettings::IniFormat};
-    platform::ScriptedFileChooser chooser;
-    platform::FileChooser* previousChooser = platform::setFileChooser(&chooser);
-    platform::MessageBoxRecorder boxes;
-    QString startFolder = QDir::currentPath();
-    std::unique_ptr<CHLVT_EditApp> app = std::make_unique<CHLVT_EditApp>();
-    bool started = false;
+    TestListFolder() { shell_fixture::writeLists(root); }
+};
 
-    AppHost() { shell_fixture::writeLists(root); }
-    ~AppHost() {
-        if (started) app->frame().close();
-        app.reset();
-        platform::setFileChooser(previousChooser);
-        QDir::setCurrent(startFolder);
-    }
-
+// The whole program on a private program folder with test lists.
+struct AppHost : TestListFolder, AppSession {
     bool start(QStringList arguments = {}, QString startingFolder = {}) {
-        StartOptions options;
-        options.arguments = std::move(arguments);
-        options.startingFolder = std::move(startingFolder);
-        options.programFolder = root.path();
-        options.userStore = &userStore;
-        started = true;
-        return app->InitInstance(options);
+        return startIn(root.path(), std::move(arguments), std::move(startingFolder));
     }
 
     void writeSettings(const std::string& text) const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_session.h"
 #include "app/hlvt_edit_app.h"
 #include "app/hlvt_edit_doc.h"
 #include "app/main_frame.h"
@@ -70,34 +71,10 @@ struct ShippedProgramFolder {
     }
 };
 
-// The program as main() starts it, with recorded message boxes and a private
-// per-user store.
-struct ProgramHost {
-    ShippedProgramFolder folder;
-    QTemporaryDir files;
-    QTemporaryDir userDir;
-    QSettings userStore{userDir.filePath("user.ini"), QSettings::IniFormat};
-    platform::ScriptedFileChooser chooser;
-    platform::FileChooser* previousChooser = platform::setFileChooser(&chooser);
-    platform::MessageBoxRecorder boxes;
-    QString startFolder = QDir::currentPath();
-    std::unique_ptr<CHLVT_EditApp> app = std::make_unique<CHLVT_EditApp>();
-    bool started = false;
-
-    ~ProgramHost() {
-        if (started) app->frame().close();
-        app.reset();
-        platform::setFileChooser(previousChooser);
-        QDir::setCurrent(startFolder);
-    }
-
+// The program as main() starts it on the shipped lists, shown at a working size.
+struct ProgramHost : ShippedProgramFolder, AppSession {
     bool start(const QString& file) {
-        StartOptions options;
-        options.arguments = {file};
-        options.programFolder = folder.path;
-        options.userStore = &userStore;
-        started = true;
-        const bool result = app->InitInstance(options);
+        const bool result = startIn(path, {file});
         app->frame().resize(900, 600);
         app->frame().activateWindow();
         (void)QTest::qWaitForWindowExposed(&app->frame());
@@ -264,7 +241,7 @@ std::int32_t quantityOf(const SaveFile& save, std::int32_t kind) {
 
 TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     ProgramHost host;
-    const std::vector<unsigned char> original = makeDemoSave(layout::kHalvet, host.folder.path);
+    const std::vector<unsigned char> original = makeDemoSave(layout::kHalvet, host.path);
     ASSERT_FALSE(original.empty()) << "no shipped lists under " << programFolder();
     const QString path = host.files.filePath(kDemoHalvetFile);
     shell_fixture::writeFile(path.toStdString(), original);
@@ -358,7 +335,7 @@ TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     EXPECT_TRUE(host.chooser.saveAnswers.isEmpty());
 
     const std::vector<unsigned char> written = shell_fixture::readFile(path.toStdString());
-    const std::vector<unsigned char> expected = editedDirectly(original, host.folder.path, edits);
+    const std::vector<unsigned char> expected = editedDirectly(original, host.path, edits);
     ASSERT_FALSE(expected.empty());
     ASSERT_NE(expected, original);
     EXPECT_TRUE(written == expected) << firstDifference(written, expected);
@@ -389,7 +366,7 @@ TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     // The written file read back by a save of its own holds each edit.
     AppState state;
     GameCatalogue catalogue(state);
-    catalogue.setDataRoot(host.folder.path);
+    catalogue.setDataRoot(host.path);
     state.catalogueRef = &catalogue;
     SaveFile reopened(state);
     ASSERT_EQ(reopened.ReadSaveFile(path.toStdString()), 1);

@@ -116,6 +116,24 @@ TEST_F(SafeWrite, TargetThatIsAFolderIsRefused) {
     EXPECT_EQ(folderEntries(folder.path()).size(), 4u);
 }
 
+// A save behind a link is replaced where it lives; the link stays a link. A link
+// that leads nowhere is refused and nothing is made at either end.
+TEST_F(SafeWrite, WritesThroughASymbolicLink) {
+    const std::string link = folder.path() + "/linked.sav";
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(safeWriteFile(link, kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(target), kNew);
+    EXPECT_EQ(folderEntries(folder.path()).size(), 4u);
+
+    const std::string dangling = folder.path() + "/dangling.sav";
+    std::filesystem::create_symlink(folder.path() + "/gone/none.sav", dangling);
+    EXPECT_FALSE(safeWriteFile(dangling, kOld));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(readBytes(target), kNew);
+    EXPECT_EQ(folderEntries(folder.path()).size(), 5u);
+}
+
 TEST_F(SafeWrite, FolderThatCannotHoldFilesFails) {
     EXPECT_FALSE(safeWriteFile("/dev/null/game.sav", kNew));
     EXPECT_FALSE(safeWriteFile(folder.path() + "/missing/game.sav", kNew));
