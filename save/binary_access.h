@@ -19,8 +19,8 @@ constexpr bool fits(std::size_t size, std::size_t offset, std::size_t len) {
     return len <= size && offset <= size - len;
 }
 
-// The word at p and the word stored at p, with no check: callers have checked that
-// the four bytes are inside their block.
+// Read and write the word at p with no check: callers have checked that the four
+// bytes lie inside their block.
 inline std::int32_t loadWord(const unsigned char* p) {
     const std::uint32_t u =
         static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -49,8 +49,9 @@ inline bool writeInt32(std::span<unsigned char> bytes, std::size_t offset, std::
     return true;
 }
 
-// Records are plain structures of int32 fields and nothing else; they travel
-// word by word, after one check that the whole record is inside the block.
+// Records are plain structures of int32 fields and nothing else. One check that the
+// whole record is inside the block, then it is copied whole (word by word on a
+// machine that is not little-endian).
 template <class Record>
 concept Int32Record = std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record> &&
                           sizeof(Record) %
@@ -63,8 +64,9 @@ Record decodeRecord(std::span<const unsigned char> bytes, std::size_t offset) {
         throw std::out_of_range("record outside block");
     const unsigned char* p = bytes.data() + offset;
     if constexpr (std::endian::native == std::endian::little) {
-        // The bytes are the record's own layout here: one copy instead of a word
-        // at a time, which matters when a list paints a record per cell.
+        // On a little-endian machine the bytes are the record's own layout: one
+        // copy instead of a word at a time, which matters when a list paints a
+        // record per cell.
         Record record;
         std::memcpy(&record, p, sizeof(Record));
         return record;
