@@ -6,8 +6,11 @@
 #include "app/app_host.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using namespace shell_fixture;
 

@@ -10,8 +10,11 @@
 #include "app/core/settings_file.h"
 #include "catalogue/app_state.h"
 #include "res/ids.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path);

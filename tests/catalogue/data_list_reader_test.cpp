@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/case_printer.h"
 #include "support/temp_data_root.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 struct ReaderCase {
     const char* name;

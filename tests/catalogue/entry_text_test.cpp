@@ -5,9 +5,12 @@
 #include <string>
 
 #include "catalogue/game_catalogue.h"
+#include "support/case_printer.h"
 #include "support/temp_data_root.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 struct EntryCase {
     const char* name;

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "catalogue/game_catalogue.h"
+#include "support/case_printer.h"
 #include "support/temp_data_root.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 constexpr const char* kSouls = "SoulDataList.dat";
 constexpr const char* kItems = "ItemDataList.dat";

@@ -6,8 +6,11 @@
 
 #include "catalogue/list_numbers.h"
 #include "catalogue/list_text.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

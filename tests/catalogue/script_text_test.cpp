@@ -4,8 +4,11 @@
 
 #include "catalogue/app_state.h"
 #include "res/catalogue_texts.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 struct ScriptCase {
     const char* name;

@@ -6,8 +6,11 @@
 #include "save/binary_access.h"
 #include "save/file_helpers.h"
 #include "save/save_fixture.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using Image = std::vector<unsigned char>;
 

@@ -10,8 +10,11 @@
 
 #include "save/file_helpers.h"
 #include "save/save_fixture.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using Image = std::vector<unsigned char>;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "save/save_layout.h"
@@ -74,3 +75,6 @@ class SaveBuilder {
     std::array<std::vector<unsigned char>, layout::kTableCount> tables_{};
     std::vector<unsigned char> trailing_;
 };
+
+// Shown in test listings instead of the builder's raw bytes.
+inline void PrintTo(const SaveBuilder&, std::ostream* os) { *os << "a built save"; }

@@ -3,10 +3,13 @@
 
 #include <functional>
 
+#include "support/case_printer.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli_fixture.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using ::testing::ElementsAreArray;
 

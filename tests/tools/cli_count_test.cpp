@@ -6,10 +6,13 @@
 
 #include "catalogue/game_catalogue.h"
 #include "save/save_file.h"
+#include "support/case_printer.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli_fixture.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using Image = std::vector<unsigned char>;
 

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/case_printer.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli_fixture.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

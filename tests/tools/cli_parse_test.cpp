@@ -3,10 +3,13 @@
 #include <limits>
 #include <string>
 
+#include "support/case_printer.h"
 #include "tools/cli/param_fields.h"
 #include "tools/cli/value_parse.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using namespace cli_parse;
 

@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "save/binary_access.h"
+#include "support/case_printer.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli_fixture.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using ::testing::HasSubstr;
 using Image = std::vector<unsigned char>;
@@ -32,6 +35,7 @@ struct FieldCase {
     std::size_t halvetOffset;
     std::size_t ostrelOffset;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.field; }
 
 class CliSetField : public CliFixture, public ::testing::WithParamInterface<FieldCase> {};
 

@@ -17,11 +17,14 @@
 #include "res/basic_page_texts.h"
 #include "res/ids.h"
 #include "save/save_file.h"
+#include "support/case_printer.h"
 #include "ui/basic_dialog.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using namespace basic_page_test;
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "basic_page_fixture.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using namespace basic_page_test;
 using basic_page::BoundRow;

@@ -16,11 +16,14 @@
 #include "platform/dialog_builder.h"
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
+#include "support/case_printer.h"
 #include "support/temp_data_root.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 constexpr int key(int type, int id) { return type * 65536 + id; }
 

@@ -9,8 +9,11 @@
 #include "catalogue/game_catalogue.h"
 #include "res/ids.h"
 #include "save/save_file.h"
+#include "support/case_printer.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 using namespace shell_fixture;
 

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "catalogue/game_catalogue.h"
+#include "support/case_printer.h"
 #include "support/temp_data_root.h"
 
 namespace {
+
+using case_printer::PrintTo;
 
 // Skills around every edge of the offered ranges, souls of every category and
 // item skills with a duplicated key.
