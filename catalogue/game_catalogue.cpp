@@ -95,9 +95,9 @@ void GameCatalogue::load(int variant, int script) {
     if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
 
     const std::string root = dataRoot_.empty() ? programFolder() : dataRoot_;
-    std::string prefix = root.empty() ? std::string() : root + "/";
-    prefix += variant != 0 ? list_files::kOstrelFolder : list_files::kHalvetFolder;
-    prefix += script != 0 ? list_files::kTraditionalPrefix : list_files::kSimplifiedPrefix;
+    const auto path = [&](const char* name) {
+        return list_files::listPath(root, variant, script, name);
+    };
 
     const VariantShifts shifts = shiftsFor(variant);
     state_.variantOffsets[0] = shifts.a;
@@ -107,11 +107,11 @@ void GameCatalogue::load(int variant, int script) {
 
     const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
                                               : list_files::kSimplifiedCodePage);
-    loadSouls(prefix + list_files::kSoulList, decoder);
-    loadItems(prefix + list_files::kItemList, decoder);
-    loadSkills(prefix + list_files::kSkillList, decoder, kKindSkill, skills_);
-    loadSkills(prefix + list_files::kEquipSkillList, decoder, kKindEquipSkill, equipSkills_);
-    loadItemSkills(prefix + list_files::kItemSkillList, decoder);
+    loadSouls(path(list_files::kSoulList), decoder);
+    loadItems(path(list_files::kItemList), decoder);
+    loadSkills(path(list_files::kSkillList), decoder, kKindSkill, skills_);
+    loadSkills(path(list_files::kEquipSkillList), decoder, kKindEquipSkill, equipSkills_);
+    loadItemSkills(path(list_files::kItemSkillList), decoder);
 
     loadedVariant_ = variant;
     loadedScript_ = script;

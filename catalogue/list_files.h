@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string>
+
 // Where the data lists lie beside the program, and the code page of each file set.
 namespace list_files {
 
@@ -17,5 +20,18 @@ constexpr const char* kItemList = "ItemDataList.dat";
 constexpr const char* kSkillList = "SkillDataList.dat";
 constexpr const char* kEquipSkillList = "EquipSkillDataList.dat";
 constexpr const char* kItemSkillList = "ItemSkillDataList.txt";
+
+// The five lists in the order a catalogue loads them.
+constexpr std::array<const char*, 5> kLoadOrder = {kSoulList, kItemList, kSkillList,
+                                                   kEquipSkillList, kItemSkillList};
+
+// The path of one list of a variant's set in a script under root; relative to the
+// current folder when root is empty.
+inline std::string listPath(const std::string& root, int variant, int script, const char* name) {
+    std::string path = root.empty() ? std::string() : root + "/";
+    path += variant != 0 ? kOstrelFolder : kHalvetFolder;
+    path += script != 0 ? kTraditionalPrefix : kSimplifiedPrefix;
+    return path + name;
+}
 
 }  // namespace list_files

@@ -77,7 +77,6 @@ void checkAttribute(std::string_view text) {
     const int result = cli_parse::parseAttribute(text, got);
     // Reference: exactly two colons, each part a number; the first failing part
     // gives the answer.
-    std::string_view parts[3];
     int expected = cli_parse::kParsed;
     std::size_t colons = 0;
     for (const char c : text) colons += c == ':';
@@ -100,9 +99,8 @@ void checkAttribute(std::string_view text) {
     } else {
         const std::size_t a = text.find(':');
         const std::size_t b = text.find(':', a + 1);
-        parts[0] = text.substr(0, a);
-        parts[1] = text.substr(a + 1, b - a - 1);
-        parts[2] = text.substr(b + 1);
+        const std::string_view parts[3] = {text.substr(0, a), text.substr(a + 1, b - a - 1),
+                                           text.substr(b + 1)};
         std::int32_t values[3] = {};
         for (int i = 0; i < 3 && expected == cli_parse::kParsed; ++i)
             expected = referenceInt32(parts[i], values[i]);

@@ -84,12 +84,6 @@ const std::string& dataRoot() {
     return folder.path();
 }
 
-std::string listPath(int variant, int script, const char* name) {
-    return dataRoot() + "/" +
-           (variant != 0 ? list_files::kOstrelFolder : list_files::kHalvetFolder) +
-           (script != 0 ? list_files::kTraditionalPrefix : list_files::kSimplifiedPrefix) + name;
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) fail("cannot write a list");
@@ -182,10 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a row without its columns");
     }
 
-    const char* names[] = {list_files::kSoulList, list_files::kItemList, list_files::kSkillList,
-                           list_files::kEquipSkillList, list_files::kItemSkillList};
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::string path = listPath(variant, script, names[i]);
+    for (std::size_t i = 0; i < list_files::kLoadOrder.size(); ++i) {
+        const std::string path =
+            list_files::listPath(dataRoot(), variant, script, list_files::kLoadOrder[i]);
         if (i < lists.size()) {
             writeFile(path, lists[i]);
         } else {

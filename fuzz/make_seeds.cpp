@@ -129,19 +129,13 @@ int main(int argc, char** argv) {
     }
 
     // The shipped lists of every variant and script, and a few small ones.
-    const char* names[] = {list_files::kSoulList, list_files::kItemList, list_files::kSkillList,
-                           list_files::kEquipSkillList, list_files::kItemSkillList};
     for (const int variant : {0, 1}) {
         for (const int script : {0, 1}) {
             std::string input(1, static_cast<char>(script | variant << 1 | 16 << 2));
-            for (int i = 0; i < 5; ++i) {
+            for (std::size_t i = 0; i < list_files::kLoadOrder.size(); ++i) {
                 if (i > 0) input += fuzz_input::kListSeparator;
-                const fs::path list =
-                    fs::path(programDir) /
-                    (variant != 0 ? list_files::kOstrelFolder : list_files::kHalvetFolder) /
-                    (std::string(script != 0 ? list_files::kTraditionalPrefix
-                                             : list_files::kSimplifiedPrefix) +
-                     names[i]);
+                const std::string list =
+                    list_files::listPath(programDir, variant, script, list_files::kLoadOrder[i]);
                 input += firstLines(slurp(list), 25);
             }
             ok = put(folder / "lists" /
