@@ -37,12 +37,11 @@ TEST_P(DataFolderLayout, BesideTheProgramsFirstThenTheInstalledFolder) {
     EXPECT_NE(found.string().back(), '/');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, DataFolderLayout,
-    ::testing::Values(LayoutRow{"BuildTree", true, false, false},
-                      LayoutRow{"InstalledPrefix", false, true, true},
-                      LayoutRow{"BothBesideWins", true, true, false},
-                      LayoutRow{"NeitherReportsBeside", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, DataFolderLayout,
+                         ::testing::Values(LayoutRow{"BuildTree", true, false, false},
+                                           LayoutRow{"InstalledPrefix", false, true, true},
+                                           LayoutRow{"BothBesideWins", true, true, false},
+                                           LayoutRow{"NeitherReportsBeside", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

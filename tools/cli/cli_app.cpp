@@ -45,7 +45,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CLI::App app{"Reads and edits Corvane save files with the editor's own rules.",
                  cli_texts::kProgram};
     app.require_subcommand(1);
-    app.set_version_flag("--version", std::string(cli_texts::kProgram) + " " + build_config::kVersion,
+    app.set_version_flag("--version",
+                         std::string(cli_texts::kProgram) + " " + build_config::kVersion,
                          "Print the version and exit");
     app.fallthrough();
     app.footer(footer());
@@ -61,7 +62,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ->type_name("simplified|traditional")
         ->default_str(cli_texts::kScriptNames[0]);
     app.add_option("--data", options.dataDir,
-                   "Folder holding hlvt_data/ and ostr_data/ (default: beside the program, else the installed data folder)")
+                   "Folder holding hlvt_data/ and ostr_data/ (default: beside the program, else "
+                   "the installed data folder)")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
 
