@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "app/about_dlg.h"
+#include "app/core/settings_location.h"
 #include "app/hlvt_edit_doc.h"
 #include "app/main_frame.h"
 #include "catalogue/program_folder.h"
@@ -42,13 +43,13 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
 
     folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
     if (!folder_.empty()) (void)chdir(folder_.c_str());
-    settings_ = std::make_unique<SettingsFile>(folder_);
+    settings_ = std::make_unique<SettingsFile>(settingsFolderFor(folder_));
     settings_->readInto(state_);
 
     document_ = std::make_unique<CHLVT_EditDoc>(state_);
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CHLVT_EditView(state_, document_->saveFile(), *settings_);
-    view_->catalogue().setDataRoot(folder_);
+    view_->catalogue().setDataRoot(dataFolderFor(folder_));
     frame_->setView(view_);
     document_->setFrame(frame_.get());
     platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);

@@ -22,7 +22,7 @@ class RecentFiles;
 struct StartOptions {
     QStringList arguments;   // the command line after the program name
     QString startingFolder;  // where relative command-line paths start; empty: the current folder
-    std::string programFolder;       // the folder of the settings file and the data lists
+    std::string programFolder;       // the folder the settings and data lists are found from
     QSettings* userStore = nullptr;  // per-user store of the recent-file list
 };
 

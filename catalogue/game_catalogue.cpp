@@ -94,7 +94,7 @@ void GameCatalogue::load(int variant, int script) {
     enterProgramFolder();
     if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
 
-    const std::string root = dataRoot_.empty() ? programFolder() : dataRoot_;
+    const std::string root = dataRoot_.empty() ? dataFolder() : dataRoot_;
     const auto path = [&](const char* name) {
         return list_files::listPath(root, variant, script, name);
     };

@@ -61,7 +61,8 @@ class GameCatalogue {
     explicit GameCatalogue(AppState& state);
 
     // Folder that holds hlvt_data/ and ostr_data/; empty (the default) means the
-    // program folder. A new folder makes the next load read, whatever pair it asks.
+    // program's data folder (dataFolder()). A new folder makes the next load read,
+    // whatever pair it asks.
     void setDataRoot(std::string folder);
 
     // Reads the five lists of the variant and script unless that pair is loaded

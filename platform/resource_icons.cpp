@@ -16,6 +16,13 @@ QIcon resourceIcon(const char* path) {
     return QIcon(QString::fromUtf8(path));
 }
 
+QIcon themedIcon(const char* path) {
+    const std::string_view theme = icons::themeNameOf(path);
+    if (theme.empty()) return resourceIcon(path);
+    return QIcon::fromTheme(QString::fromUtf8(theme.data(), static_cast<qsizetype>(theme.size())),
+                            resourceIcon(path));
+}
+
 QIcon programIcon() { return resourceIcon(icons::kProgram); }
 
 }  // namespace platform

@@ -39,7 +39,7 @@ void buildToolBar(QToolBar& bar, CommandTarget& target) {
             menus::EntryKind::Command, "", button.command, button.disabled, {}};
         QAction* action = makeCommandAction(&bar, entry, target);
         action->setShortcuts({});
-        action->setIcon(resourceIcon(button.icon));
+        action->setIcon(themedIcon(button.icon));
         action->setToolTip(tipFor(button.command));
         bar.addAction(action);
     }

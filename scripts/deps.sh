@@ -10,7 +10,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
     clang-14 libclang-rt-14-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei libqt6svg6
+    librsvg2-bin desktop-file-utils appstream lintian man-db file
     xvfb xauth x11-apps
 )
 if [ "${CRVN_DEPS_EXTRA:-}" != "" ]; then

@@ -4,12 +4,13 @@
 
 struct AppState;
 
-// The settings file "CRVN_EDIT.ini" beside the program: section "SYSTEM" with the keys
+// The settings file "CRVN_EDIT.ini" (beside the program, or where settingsFolderFor
+// puts it): section "SYSTEM" with the keys
 // "LANGUAGE" (the script, read at start and written by the script menu) and "GAME"
 // (the variant, read at start and never written).
 class SettingsFile {
 public:
-    // folder: the program folder; the file is folder + "/CRVN_EDIT.ini".
+    // folder: the settings folder; the file is folder + "/CRVN_EDIT.ini".
     explicit SettingsFile(std::string folder);
 
     const std::string& path() const { return path_; }

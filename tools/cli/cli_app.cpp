@@ -6,6 +6,7 @@
 #include <map>
 
 #include "catalogue/app_state.h"
+#include "res/build_config.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/commands.h"
@@ -44,6 +45,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CLI::App app{"Reads and edits Corvane save files with the editor's own rules.",
                  cli_texts::kProgram};
     app.require_subcommand(1);
+    app.set_version_flag("--version",
+                         std::string(cli_texts::kProgram) + " " + build_config::kVersion,
+                         "Print the version and exit");
     app.fallthrough();
     app.footer(footer());
 
@@ -58,7 +62,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ->type_name("simplified|traditional")
         ->default_str(cli_texts::kScriptNames[0]);
     app.add_option("--data", options.dataDir,
-                   "Folder holding hlvt_data/ and ostr_data/ (default: beside the program)")
+                   "Folder holding hlvt_data/ and ostr_data/ (default: beside the program, else "
+                   "the installed data folder)")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
 
@@ -120,6 +125,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
         err << cli_texts::kProgram << ": " << e.what() << '\n';

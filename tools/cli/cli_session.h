@@ -12,7 +12,7 @@
 struct CliOptions {
     int saveType = AppState::kAutomatic;  // -1 automatic, 0 Halvet, 1 Ostrel
     int script = 0;                       // 0 simplified, 1 traditional
-    std::string dataDir;                  // empty: the data folders beside the program
+    std::string dataDir;                  // empty: the program's data folder (dataFolder())
 };
 
 // The files a command works on; paths are absolute.

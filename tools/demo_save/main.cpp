@@ -1,5 +1,6 @@
 // crvn-demo-save [FOLDER]: writes demo-halvet.sav and demo-ostrel.sav into FOLDER
-// (default: the current folder), from the data lists beside the program.
+// (default: the current folder), from the data lists the program finds (beside
+// itself, or in the installed data folder).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!writeDemoSaves(folder, programFolder(), &error)) {
+    if (!writeDemoSaves(folder, dataFolder(), &error)) {
         std::fprintf(stderr, "crvn-demo-save: %s\n", error.c_str());
         return 1;
     }
