@@ -1,5 +1,6 @@
 // crvn-demo-save [FOLDER]: writes demo-halvet.sav and demo-ostrel.sav into FOLDER
-// (default: the current folder), from the data lists beside the program.
+// (default: the current folder; made when missing), from the data lists beside
+// the program.
 #include <cstdio>
 #include <filesystem>
 #include <string>
