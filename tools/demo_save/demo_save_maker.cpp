@@ -146,7 +146,9 @@ bool writeDemoSaves(const std::string& folder, const std::string& dataRoot, std:
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
     if (failed) {
-        if (error) *error = "cannot make the folder " + folder + " (" + failed.message() + ")";
+        if (error)
+            *error = "cannot write into " + folder + ": cannot make the folder (" +
+                     failed.message() + ")";
         return false;
     }
     const std::pair<int, const char*> saves[] = {{0, kDemoHalvetFile}, {1, kDemoOstrelFile}};
