@@ -108,10 +108,12 @@ int DataListReader::readDataList(const std::string& fileName, int maxColumns,
     while (produced < rows.size() && nextPiece(file.get(), piece, budget)) {
         if (splitLine(piece, maxColumns, rows[produced])) ++produced;
     }
-    // Lines past the table's capacity are left out, and said so: the rows that
-    // fit still stand.
+    // Lines past the table's capacity are left out, and said so when one holds
+    // more than blanks and a line end: the rows that fit still stand.
     DataRow spare;
-    while (produced == rows.size() && !found.cut && nextPiece(file.get(), piece, budget))
-        found.cut = splitLine(piece, maxColumns, spare);
+    while (produced == rows.size() && !found.cut && nextPiece(file.get(), piece, budget)) {
+        found.cut = splitLine(piece, maxColumns, spare) && !spare.empty() &&
+                    spare[0].find_first_not_of(" \t\r\n") != std::string::npos;
+    }
     return static_cast<int>(produced);
 }

@@ -65,7 +65,7 @@ TEST_F(ListFileSafety, ListAboveTheByteBudgetIsNotRead) {
 TEST_F(ListFileSafety, RowsPastTheCapacityAreReportedAsCut) {
     struct Case {
         int lines;
-        bool comment;  // a comment after the last row is no row
+        bool comment;  // a comment or an empty line after the last row is nothing left out
         bool cut;
     };
     for (const Case c : {Case{10, false, false}, Case{10, true, false}, Case{11, false, true}}) {

@@ -278,7 +278,7 @@ TEST_P(SharedFolderLink, FollowsOnlyWhereTheKernelWould) {
     const WriteOutcome outcome = safeWrite(link, kNew);
     EXPECT_EQ(outcome.written, c.followed);
     EXPECT_EQ(readBytes(target), c.followed ? kNew : kOld);
-    if (!c.followed) EXPECT_EQ(outcome.failure, Failure::SharedLink);
+    EXPECT_EQ(outcome.failure, c.followed ? Failure::None : Failure::SharedLink);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
 }
@@ -338,6 +338,7 @@ TEST_F(DiskSafety, LockFollowsTheFileThePathNamesAfterARename) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
+        first.release();  // the copy fork gave us; the parent still holds its own
         FileLock second;
         (void)!write(ready[1], "w", 1);
         if (second.acquire(target) != 0) _exit(1);

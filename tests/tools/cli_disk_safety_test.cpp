@@ -19,8 +19,8 @@
 #include "save/temporary_name.h"
 #include "support/as_user.h"
 #include "tools/cli/cli_exit.h"
-#include "tools/cli/cli_fixture.h"
 #include "tools/cli/interrupt_cleanup.h"
+#include "tools/cli_fixture.h"
 
 namespace {
 
@@ -126,6 +126,10 @@ TEST_F(CliDiskSafety, SaveInAFolderThatCannotBeSyncedSucceeds) {
 // every edit lands and every new item gets an id of its own.
 TEST_F(CliDiskSafety, ConcurrentEditsOfOneSaveAreNeverLost) {
     const std::string path = saveFile("shared.sav", original);
+    AppState state;
+    SaveFile save(state);
+    ASSERT_EQ(save.ReadSaveFile(path), 1);
+    const int itemsBefore = save.TableCount(layout::kItemTable);
     const auto race = [&](const std::vector<std::string>& first,
                           const std::vector<std::string>& second) {
         int gate[2];
@@ -162,11 +166,9 @@ TEST_F(CliDiskSafety, ConcurrentEditsOfOneSaveAreNeverLost) {
     for (int round = 0; round < kRounds / 3; ++round)
         ASSERT_TRUE(
             race({"--no-backup", "add-item", path, "41"}, {"--no-backup", "add-item", path, "40"}));
-    AppState state;
-    SaveFile save(state);
     ASSERT_EQ(save.ReadSaveFile(path), 1);
     const int items = save.TableCount(layout::kItemTable);
-    EXPECT_EQ(items, 1 + 2 * (kRounds / 3));
+    EXPECT_EQ(items, itemsBefore + 2 * (kRounds / 3));
     std::set<std::int32_t> ids;
     for (int row = 0; row < items; ++row) ids.insert(save.itemAt(row).id);
     EXPECT_EQ(static_cast<int>(ids.size()), items);
