@@ -97,7 +97,13 @@ WriteOutcome safeWrite(const std::string& named, std::span<const unsigned char> 
     }
 
     replaceFile(path, bytes, writer, path, outcome.existed ? &old : nullptr, false, outcome);
-    if (!outcome.written) outcome.failure = Failure::System;
+    if (!outcome.written) {
+        outcome.failure = Failure::System;
+        // The original is still in place: a backup of it made just now goes again,
+        // so a failed save leaves the folder as it was.
+        if (outcome.backupMade) unlink(backup::pathFor(path).c_str());
+        outcome.backupMade = false;
+    }
     return outcome;
 }
 

@@ -145,6 +145,9 @@ TEST(WindowDiskSafety, FileNameThatIsNoValidTextOpensAndSaves) {
                                                "bad.sav",
                                                "\xff\xfe\x80"
                                                "bad.sav.bak"}));
+    // QTemporaryDir cannot name them either: they go by their bytes.
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".bak");
 }
 
 TEST(WindowDiskSafety, BackupCheckItemIsOnByDefaultAndRemembered) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "save/backup.h"
 #include "save/file_helpers.h"
@@ -215,6 +216,24 @@ TEST_F(DiskSafety, BackupThatCannotBeMadeStopsTheSave) {
     EXPECT_TRUE(outcome.existed);
     EXPECT_EQ(readBytes(name), kOld);
     EXPECT_EQ(entries(), (std::vector<std::string>{std::string(252, 'b'), "game.sav"}));
+}
+
+// The backup is written, then the save itself fails: the folder is as it was.
+TEST_F(DiskSafety, FailedSaveTakesItsFreshBackupAway) {
+    // The backup carries the old bytes, the save the new ones.
+    const RawWriter secondFails = [](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (size > 0 && static_cast<const unsigned char*>(data)[0] == kNew[0]) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return write(fd, data, size);
+    };
+    const WriteOutcome outcome = safeWrite(target, kNew, secondFails, {.backup = true});
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_FALSE(outcome.backupMade);
+    EXPECT_EQ(readBytes(target), kOld);
+    EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
 }
 
 // --- Who may write ------------------------------------------------------------------
