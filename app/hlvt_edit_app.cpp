@@ -9,6 +9,7 @@
 #include "app/about_dlg.h"
 #include "app/core/settings_location.h"
 #include "app/hlvt_edit_doc.h"
+#include "app/local_path.h"
 #include "app/main_frame.h"
 #include "catalogue/program_folder.h"
 #include "platform/file_chooser.h"
@@ -18,6 +19,7 @@
 #include "res/ids.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
+#include "save/write_access.h"
 #include "ui/main_view.h"
 
 CHLVT_EditApp::CHLVT_EditApp() = default;
@@ -30,16 +32,20 @@ CHLVT_EditApp::~CHLVT_EditApp() {
 bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     // The file on the command line is taken against the folder the program was
     // started from, before the program folder becomes the current one.
-    QString file;
-    if (!options.arguments.isEmpty() && !options.arguments.front().isEmpty()) {
-        const QDir start(options.startingFolder.isEmpty() ? QDir::currentPath()
-                                                          : options.startingFolder);
-        file = QDir::cleanPath(start.absoluteFilePath(options.arguments.front()));
+    std::string file;
+    const QString startingFolder =
+        options.startingFolder.isEmpty() ? QDir::currentPath() : options.startingFolder;
+    if (!options.rawArguments.empty() && !options.rawArguments.front().empty()) {
+        file =
+            local_path::absolute(options.rawArguments.front(), local_path::encode(startingFolder));
+    } else if (!options.arguments.isEmpty() && !options.arguments.front().isEmpty()) {
+        file = local_path::encode(
+            QDir::cleanPath(QDir(startingFolder).absoluteFilePath(options.arguments.front())));
     }
 
     if (options.userStore == nullptr) ownStore_ = platform::userSettings();
-    recent_ = std::make_unique<platform::RecentFiles>(
-        options.userStore != nullptr ? *options.userStore : *ownStore_, settings::kRecentFileCount);
+    userStore_ = options.userStore != nullptr ? options.userStore : ownStore_.get();
+    recent_ = std::make_unique<platform::RecentFiles>(*userStore_, settings::kRecentFileCount);
 
     folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
     if (!folder_.empty()) (void)chdir(folder_.c_str());
@@ -47,6 +53,8 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     settings_->readInto(state_);
 
     document_ = std::make_unique<CHLVT_EditDoc>(state_);
+    document_->setKeepBackup(
+        userStore_->value(settings::kKeepBackupKey, settings::kKeepBackupDefault).toBool());
     frame_ = std::make_unique<CMainFrame>(*this);
     view_ = new CHLVT_EditView(state_, document_->saveFile(), *settings_);
     view_->catalogue().setDataRoot(dataFolderFor(folder_));
@@ -56,9 +64,9 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
 
     // The catalogue is reachable before the file is read, so the parse can use it.
     view_->OnInitialUpdate();
-    if (file.isEmpty()) {
+    if (file.empty()) {
         OnFileNew();
-    } else if (!OpenDocumentFile(file)) {
+    } else if (!OpenLocalFile(file)) {
         return false;
     }
 
@@ -73,7 +81,11 @@ void CHLVT_EditApp::updateCaption() {
 }
 
 bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
-    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return OpenLocalFile(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+}
+
+bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
+    const std::string full = local_path::absolute(path, local_path::encode(QDir::currentPath()));
     // Never modified, so the loaded document may always be replaced.
     const bool wasModified = document_->IsModified();
     document_->SetModifiedFlag(false);
@@ -84,7 +96,7 @@ bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     document_->SetPathName(full);
-    recent_->add(full);
+    recent_->add(document_->GetPathName());
     updateCaption();
     view_->OnInitialUpdate();
     return true;
@@ -109,12 +121,10 @@ void CHLVT_EditApp::openRecent(int index) {
 }
 
 bool CHLVT_EditApp::OnFileSave() {
-    const QFileInfo target(document_->GetPathName());
+    const std::string& target = document_->localPathName();
     // A document without a path, or whose file cannot be written, asks for a name.
-    if (document_->GetPathName().isEmpty() || !target.exists() || !target.isWritable()) {
-        return OnFileSaveAs();
-    }
-    return DoSave(document_->GetPathName());
+    if (target.empty() || writeAccess(target) != WriteAccess::Writable) return OnFileSaveAs();
+    return DoSave(target);
 }
 
 bool CHLVT_EditApp::OnFileSaveAs() {
@@ -123,15 +133,22 @@ bool CHLVT_EditApp::OnFileSaveAs() {
                                   : document_->GetPathName();
     const QString path = platform::fileChooser().savePath(frame_.get(), suggested);
     if (path.isEmpty()) return false;
-    return DoSave(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return DoSave(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
 }
 
-bool CHLVT_EditApp::DoSave(const QString& path) {
+bool CHLVT_EditApp::DoSave(const std::string& path) {
     if (!document_->OnSaveDocument(path)) return false;
     document_->SetPathName(path);
-    recent_->add(path);
+    recent_->add(document_->GetPathName());
     updateCaption();
     return true;
+}
+
+void CHLVT_EditApp::toggleKeepBackup() {
+    const bool keep = !document_->keepBackup();
+    document_->setKeepBackup(keep);
+    userStore_->setValue(settings::kKeepBackupKey, keep);
+    userStore_->sync();
 }
 
 void CHLVT_EditApp::OnAppAbout() {
@@ -160,9 +177,14 @@ bool CHLVT_EditApp::OnCommand(int id) {
         case ids::kAppAbout:
             OnAppAbout();
             return true;
+        case ids::kFileKeepBackup:
+            toggleKeepBackup();
+            return true;
         default:
             return false;
     }
 }
 
-void CHLVT_EditApp::OnUpdateCommand(int, platform::CommandState&) {}
+void CHLVT_EditApp::OnUpdateCommand(int id, platform::CommandState& state) {
+    if (id == ids::kFileKeepBackup) state.checked = document_->keepBackup();
+}

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/settings_file.h"
 #include "catalogue/app_state.h"
@@ -20,7 +21,10 @@ class RecentFiles;
 
 // What the start-up takes from outside; each field left empty takes the real one.
 struct StartOptions {
-    QStringList arguments;   // the command line after the program name
+    QStringList arguments;  // the command line after the program name
+    // The same as the system gave them; when given, the file is taken from here,
+    // so a name that is no valid text still opens.
+    std::vector<std::string> rawArguments;
     QString startingFolder;  // where relative command-line paths start; empty: the current folder
     std::string programFolder;       // the folder the settings and data lists are found from
     QSettings* userStore = nullptr;  // per-user store of the recent-file list
@@ -52,6 +56,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     // Opens path (made absolute against the current folder): the document reads it,
     // and on success the path, the recent files, the caption and the view follow.
     bool OpenDocumentFile(const QString& path);
+    // The same for a path as the file system's bytes.
+    bool OpenLocalFile(const std::string& path);
     void OnFileNew();
     void OnFileOpen();
     bool OnFileSave();
@@ -59,7 +65,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void OnAppAbout();
 
   private:
-    bool DoSave(const QString& path);
+    bool DoSave(const std::string& path);
+    void toggleKeepBackup();
     void updateCaption();
     void openRecent(int index);
 
@@ -67,6 +74,7 @@ class CHLVT_EditApp : public platform::CommandTarget {
     std::string folder_;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<QSettings> ownStore_;
+    QSettings* userStore_ = nullptr;
     std::unique_ptr<platform::RecentFiles> recent_;
     std::unique_ptr<CHLVT_EditDoc> document_;
     std::unique_ptr<CMainFrame> frame_;

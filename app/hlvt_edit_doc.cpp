@@ -1,12 +1,20 @@
 #include "app/hlvt_edit_doc.h"
 
 #include <QFileInfo>
+#include <cstring>
+#include <filesystem>
 
+#include "app/local_path.h"
 #include "app/main_frame.h"
 #include "catalogue/app_state.h"
+#include "catalogue/game_catalogue.h"
 #include "platform/message_box.h"
+#include "platform/question_box.h"
 #include "res/ids.h"
 #include "res/strings.h"
+#include "save/backup.h"
+#include "save/file_lock.h"
+#include "save/temporary_name.h"
 
 CHLVT_EditDoc::CHLVT_EditDoc(AppState& state)
     : state_(state), save_(state), title_(QString::fromUtf8(strings::kUntitled)) {}
@@ -14,28 +22,117 @@ CHLVT_EditDoc::CHLVT_EditDoc(AppState& state)
 bool CHLVT_EditDoc::OnNewDocument() { return true; }
 
 bool CHLVT_EditDoc::OnOpenDocument(const QString& path) {
-    if (save_.ReadSaveFile(path.toStdString()) != 1) {
-        platform::messageBox(frame_, path + QString::fromUtf8(strings::kOpenFailed));
+    return OnOpenDocument(local_path::encode(path));
+}
+
+bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
+    if (save_.ReadSaveFile(path) != 1) {
+        platform::messageBox(frame_,
+                             local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed));
         return false;
     }
+    stampPath_ = path;
+    stamp_ = save_.readStamp();
     const QString name =
         QString::fromUtf8(state_.currentVariant != 0 ? strings::stringById(ids::kStrOstrel).data()
                                                      : strings::stringById(ids::kStrHalvet).data());
     if (frame_ != nullptr) {
-        frame_->setWindowTitle(path + name);
+        frame_->setWindowTitle(local_path::decode(path) + name);
         frame_->setMessageText(name);
         frame_->showTransientStatus(name);
     }
+    showListProblems();
     return true;
 }
 
-bool CHLVT_EditDoc::OnSaveDocument(const QString& path) {
-    const bool saved = save_.WriteSaveFile(path.toStdString()) == 1;
-    platform::messageBox(frame_, QString::fromUtf8(saved ? strings::kSaved : strings::kSaveFailed));
-    return saved;
+void CHLVT_EditDoc::showListProblems() {
+    if (frame_ == nullptr || state_.catalogueRef == nullptr) return;
+    QStringList lines;
+    using Kind = GameCatalogue::ListProblem::Kind;
+    for (const GameCatalogue::ListProblem& problem : state_.catalogueRef->listProblems()) {
+        const QString file = local_path::decode(problem.file);
+        switch (problem.kind) {
+            case Kind::Cut:
+                lines << QString::fromUtf8(strings::kListCut).arg(problem.rowLimit) + file;
+                break;
+            case Kind::NotRegular:
+                lines << QString::fromUtf8(strings::kListNotRegular) + file;
+                break;
+            case Kind::TooLarge:
+                lines << QString::fromUtf8(strings::kListTooLarge) + file;
+                break;
+        }
+    }
+    if (!lines.isEmpty()) frame_->setMessageText(lines.join(QStringLiteral("; ")));
 }
 
-void CHLVT_EditDoc::SetPathName(const QString& path) {
-    path_ = path;
-    title_ = QFileInfo(path).fileName();
+bool CHLVT_EditDoc::mayOverwrite(const std::string& path) {
+    if (path != stampPath_ || !stamp_) return true;
+    const std::optional<FileStamp> now = stampOf(path);
+    if (!now || *now == *stamp_) return true;
+    return platform::askYesNo(
+        frame_, local_path::decode(path) + QString::fromUtf8(strings::kChangedOnDisk));
+}
+
+bool CHLVT_EditDoc::OnSaveDocument(const QString& path) {
+    return OnSaveDocument(local_path::encode(path));
+}
+
+bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
+    // Left by a write of ours that was killed; only files no write holds go.
+    temporary_name::removeStale(std::filesystem::path(path).parent_path().string());
+    FileLock lock;
+    lock.acquire(path);
+    if (!mayOverwrite(path)) return false;
+
+    save_.setWriteOptions({.backup = keepBackup_});
+    const bool saved = save_.WriteSaveFile(path) == 1;
+    lock.release();
+    platform::messageBox(frame_, QString::fromUtf8(saved ? strings::kSaved : strings::kSaveFailed));
+    if (!saved) {
+        showWriteFailure(path);
+        return false;
+    }
+    stampPath_ = path;
+    stamp_ = save_.lastWrite().stamp;
+    if (frame_ != nullptr && !save_.lastWrite().folderSynced)
+        frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
+    return true;
+}
+
+void CHLVT_EditDoc::showWriteFailure(const std::string& path) {
+    if (frame_ == nullptr) return;
+    const WriteOutcome& outcome = save_.lastWrite();
+    const QString error =
+        outcome.error != 0 ? QString::fromLocal8Bit(std::strerror(outcome.error)) : QString();
+    QString reason;
+    switch (outcome.failure) {
+        case WriteOutcome::Failure::NotRegular:
+            reason = QString::fromUtf8(strings::kTargetNotRegular);
+            break;
+        case WriteOutcome::Failure::DanglingLink:
+            reason = QString::fromUtf8(strings::kDanglingLink);
+            break;
+        case WriteOutcome::Failure::SharedLink:
+            reason = QString::fromUtf8(strings::kSharedLink);
+            break;
+        case WriteOutcome::Failure::Backup:
+            reason = QString::fromUtf8(strings::kNoBackupReason) +
+                     local_path::decode(backup::pathFor(path)) + QStringLiteral(" (") + error +
+                     QStringLiteral(")");
+            break;
+        case WriteOutcome::Failure::None:
+        case WriteOutcome::Failure::System:
+            reason = error;
+            break;
+    }
+    frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
+}
+
+void CHLVT_EditDoc::SetPathName(const QString& path) { SetPathName(local_path::encode(path)); }
+
+void CHLVT_EditDoc::SetPathName(const std::string& path) {
+    localPath_ = path;
+    path_ = local_path::decode(path);
+    title_ = QFileInfo(path_).fileName();
 }

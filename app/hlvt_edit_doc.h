@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
+#include "save/file_stamp.h"
 #include "save/save_file.h"
 
 struct AppState;
 class CMainFrame;
 
 // The document: the one SaveFile of the run, and the messages of its open and save.
-// It is never marked modified, so nothing ever asks whether to save.
+// It is never marked modified, so nothing ever asks whether to save. Paths are
+// kept as the file system's bytes (local_path); the QString forms are for showing.
 class CHLVT_EditDoc {
   public:
     explicit CHLVT_EditDoc(AppState& state);
@@ -24,25 +28,47 @@ class CHLVT_EditDoc {
     // Keeps the loaded save and the path.
     bool OnNewDocument();
     // path: absolute. A refused file shows the path followed by "文件类型错误" and
-    // leaves everything as it was.
+    // leaves everything as it was. A data list that was refused or cut is named
+    // on the status line.
+    bool OnOpenDocument(const std::string& path);
     bool OnOpenDocument(const QString& path);
-    // Writes the save and says "保存成功" or "保存失败".
+    // Writes the save and says "保存成功" or "保存失败" (the reason on the status
+    // line). Over the file last opened or saved, when it has changed on disk since,
+    // asks first whether to overwrite it; No writes nothing. The save's lock is
+    // held while it is written, and stale temporaries of this user in the folder
+    // are removed first.
+    bool OnSaveDocument(const std::string& path);
     bool OnSaveDocument(const QString& path);
+
+    // Keep NAME.bak before the first overwrite of a file.
+    void setKeepBackup(bool keep) { keepBackup_ = keep; }
+    bool keepBackup() const { return keepBackup_; }
 
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
     const QString& GetPathName() const { return path_; }
+    const std::string& localPathName() const { return localPath_; }
     // Records the path and takes the file's name as the title.
+    void SetPathName(const std::string& path);
     void SetPathName(const QString& path);
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
 
   private:
+    bool mayOverwrite(const std::string& path);
+    void showListProblems();
+    void showWriteFailure(const std::string& path);
+
     AppState& state_;
     SaveFile save_;
     CMainFrame* frame_ = nullptr;
     QString path_;
+    std::string localPath_;
     QString title_;
     bool modified_ = false;
+    bool keepBackup_ = true;
+    // The file as this document last read or wrote it, to see a change by others.
+    std::string stampPath_;
+    std::optional<FileStamp> stamp_;
 };

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(platform::programIcon());
     StartOptions options;
     options.arguments = QApplication::arguments().mid(1);
+    // argv without the options Qt took for itself; names as the system gave them.
+    options.rawArguments.assign(argv + std::min(argc, 1), argv + argc);
     options.startingFolder = QDir::currentPath();
     CHLVT_EditApp app;
     if (!app.InitInstance(options)) return 1;

@@ -1,7 +1,11 @@
 #include "catalogue/data_list_reader.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+
+#include "catalogue/regular_file.h"
 
 namespace {
 
@@ -18,15 +22,18 @@ struct FileCloser {
 // text-mode read would. False at the end of the file or on a read error. The file
 // is read by this thread alone, so the unlocked byte reads are safe and save a lock
 // per byte.
-bool nextPiece(std::FILE* file, std::string& piece) {
+// budget counts down the bytes the list may still take.
+bool nextPiece(std::FILE* file, std::string& piece, long& budget) {
     piece.clear();
-    while (piece.size() < static_cast<std::size_t>(DataListReader::kMaxLineBytes)) {
+    while (piece.size() < static_cast<std::size_t>(DataListReader::kMaxLineBytes) && budget > 0) {
         int c = getc_unlocked(file);
         if (c == EOF) break;
-        if (c == '\r') {
+        --budget;
+        if (c == '\r' && budget > 0) {
             const int next = getc_unlocked(file);
             if (next == '\n') {
                 c = '\n';
+                --budget;
             } else if (next != EOF) {
                 std::ungetc(next, file);
             }
@@ -72,20 +79,41 @@ bool DataListReader::splitLine(std::string_view line, int maxColumns, DataRow& r
 }
 
 int DataListReader::readDataList(const std::string& fileName, int maxColumns,
-                                 std::span<DataRow> rows) {
+                                 std::span<DataRow> rows, ListReadReport* report) {
+    ListReadReport ignored;
+    ListReadReport& found = report != nullptr ? *report : ignored;
+    found = {};
+    // Non-blocking and regular files only: a FIFO or a device never holds the load up.
+    RegularFile opened = RegularFile::open(fileName);
+    if (opened.refusal != RegularFile::Refusal::None) {
+        found.notRegular = opened.refusal != RegularFile::Refusal::CannotOpen;
+        return 0;
+    }
+    if (opened.info.st_size > kMaxListBytes) {
+        found.tooLarge = true;
+        return 0;
+    }
     // Declared before the file so it outlives it; a buffer of our own spares the
     // stream an allocation per list.
     char buffer[kReadBufferBytes];
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(fdopen(opened.fd, "rb"));
     if (!file) return 0;
+    opened.fd = -1;  // the stream owns it now
     std::setvbuf(file.get(), buffer, _IOFBF, sizeof buffer);
 
     std::size_t produced = 0;
     std::string piece;
     piece.reserve(kMaxLineBytes);
-    // Lines past the table's capacity are ignored: the rows that fit still stand.
-    while (produced < rows.size() && nextPiece(file.get(), piece)) {
+    long budget = kMaxListBytes;
+    while (produced < rows.size() && nextPiece(file.get(), piece, budget)) {
         if (splitLine(piece, maxColumns, rows[produced])) ++produced;
+    }
+    // Lines past the table's capacity are left out, and said so when one holds
+    // more than blanks and a line end: the rows that fit still stand.
+    DataRow spare;
+    while (produced == rows.size() && !found.cut && nextPiece(file.get(), piece, budget)) {
+        found.cut = splitLine(piece, maxColumns, spare) && !spare.empty() &&
+                    spare[0].find_first_not_of(" \t\r\n") != std::string::npos;
     }
     return static_cast<int>(produced);
 }

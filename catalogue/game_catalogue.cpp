@@ -71,7 +71,12 @@ std::span<const DataRow> GameCatalogue::readRows(const std::string& file, int ca
         rowScratch_.resize(static_cast<std::size_t>(capacity));
     const std::span<DataRow> table =
         std::span(rowScratch_).first(static_cast<std::size_t>(capacity));
-    const int produced = DataListReader::readDataList(file, columns, table);
+    ListReadReport report;
+    const int produced = DataListReader::readDataList(file, columns, table, &report);
+    using Kind = ListProblem::Kind;
+    if (report.notRegular) listProblems_.push_back({file, Kind::NotRegular, capacity});
+    if (report.tooLarge) listProblems_.push_back({file, Kind::TooLarge, capacity});
+    if (report.cut) listProblems_.push_back({file, Kind::Cut, capacity});
     return table.first(static_cast<std::size_t>(produced));
 }
 
@@ -105,6 +110,7 @@ void GameCatalogue::load(int variant, int script) {
     state_.variantOffsets[2] = shifts.c;
     state_.variantOffsets[3] = shifts.d;
 
+    listProblems_.clear();
     const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
                                               : list_files::kSimplifiedCodePage);
     loadSouls(path(list_files::kSoulList), decoder);

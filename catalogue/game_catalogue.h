@@ -80,6 +80,16 @@ class GameCatalogue {
     const SkillData& equipSkill(int row) const;
     const ItemSkillData& itemSkill(int row) const;
 
+    // A list of the last load that was refused or not read whole: its path and
+    // what happened (the rows that fit still stand when cut).
+    struct ListProblem {
+        enum class Kind { NotRegular, TooLarge, Cut };
+        std::string file;
+        Kind kind = Kind::Cut;
+        int rowLimit = 0;  // the table's capacity
+    };
+    const std::vector<ListProblem>& listProblems() const { return listProblems_; }
+
     int loadedVariant() const { return loadedVariant_; }
     int loadedScript() const { return loadedScript_; }
     AppState& state() const { return state_; }
@@ -111,4 +121,5 @@ class GameCatalogue {
     std::array<std::int32_t, kKindCount> counts_{};
     // Raw rows of the list being loaded, kept between loads so a reload reuses them.
     std::vector<DataRow> rowScratch_;
+    std::vector<ListProblem> listProblems_;
 };

@@ -3,6 +3,7 @@
 //   FOLDER/save/   save images for the save pipeline
 //   FOLDER/lists/  control byte and five lists for the data-list target
 //   FOLDER/cli/    selector byte and an argument for the tool's value parsing
+//   FOLDER/run/    a command, its arguments and a save for the tool's runner
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "catalogue/list_files.h"
 #include "catalogue/program_folder.h"
 #include "fuzz/list_input.h"
+#include "fuzz/run_input.h"
 #include "save/save_layout.h"
 #include "support/save_builder.h"
 #include "tools/demo_save/demo_save_maker.h"
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder / "save");
     fs::create_directories(folder / "lists");
     fs::create_directories(folder / "cli");
+    fs::create_directories(folder / "run");
 
     int n = 0;
     bool ok = true;
@@ -167,6 +170,32 @@ int main(int argc, char** argv) {
         ok = put(folder / "cli" / ("arg-" + std::to_string(n++) + ".txt"),
                  std::vector<unsigned char>(input.begin(), input.end())) &&
              ok;
+    }
+    // Each command of the tool on each demo save, with and without a backup or -o.
+    for (const int variant : {layout::kHalvet, layout::kOstrel}) {
+        const Kinds kinds = kindsOf(variant);
+        const std::vector<unsigned char> demo = makeDemoSave(variant, programDir);
+        struct Run {
+            std::uint8_t control;
+            std::string text;
+        };
+        const Run runs[] = {
+            {0, ""},
+            {1, "--json"},
+            {2, ""},
+            {3, "money=5\nlevel=-3\ndifficulty=hard"},
+            {4, std::to_string(kinds.goods) + "=4"},
+            {5, std::to_string(kinds.equipment) + "\n--attr\n0:1:5"},
+            {6, "add\n3\n7"},
+            {6 | run_input::kNoBackup, "del\n0"},
+            {3 | run_input::kToOutput, "money=9"},
+        };
+        for (const auto& [control, text] : runs) {
+            std::vector<unsigned char> input{control, static_cast<unsigned char>(text.size())};
+            input.insert(input.end(), text.begin(), text.end());
+            input.insert(input.end(), demo.begin(), demo.end());
+            ok = put(folder / "run" / ("run-" + std::to_string(n++) + ".bin"), input) && ok;
+        }
     }
     if (!ok) {
         std::fprintf(stderr, "crvn-fuzz-seeds: cannot write into %s\n", folder.c_str());

@@ -18,6 +18,7 @@ constexpr int kFileNew = 57600;
 constexpr int kFileOpen = 57601;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
+constexpr int kFileKeepBackup = 32810;  // check item: keep NAME.bak before the first overwrite
 constexpr int kFilePrint = 57607;
 constexpr int kFileMruFirst = 57616;
 constexpr int kAppExit = 57665;

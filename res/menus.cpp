@@ -24,6 +24,7 @@ constexpr std::array kFileMenu{
     command("打开(&O)...\tCtrl+O", ids::kFileOpen),
     command("保存(&S)\tCtrl+S", ids::kFileSave),
     command("另存为(&A)...", ids::kFileSaveAs),
+    command("首次覆盖前备份原文件(&B)", ids::kFileKeepBackup),
     separator(),
     command("最近的文件", ids::kFileMruFirst, true),
     separator(),

@@ -9,4 +9,7 @@ constexpr const char* kGameKey = "GAME";
 constexpr const char* kCompanyKey = "HLVT";
 constexpr const char* kApplicationName = "CRVN_Edit";  // the per-user store beside the company key
 constexpr int kRecentFileCount = 10;
+// In the per-user store: whether a save keeps NAME.bak before its first overwrite.
+constexpr const char* kKeepBackupKey = "KeepBackup";
+constexpr bool kKeepBackupDefault = true;
 }  // namespace settings

@@ -61,6 +61,20 @@ inline constexpr const char* kRecentFileEntryFormat = "&%1 %2";
 inline constexpr const char* kOpenFailed = "文件类型错误";  // shown right after the path
 inline constexpr const char* kSaved = "保存成功";
 inline constexpr const char* kSaveFailed = "保存失败";
+// Asked before a save would overwrite a file changed on disk since it was opened
+// or last saved; shown right after the path.
+inline constexpr const char* kChangedOnDisk = "\n已被其他程序修改。仍要覆盖吗？";
+// Status line after a failed save: the reason follows.
+inline constexpr const char* kSaveFailedReason = "保存失败：";
+inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
+inline constexpr const char* kTargetNotRegular = "目标不是普通文件";
+inline constexpr const char* kDanglingLink = "符号链接指向不存在的文件";
+inline constexpr const char* kSharedLink = "共享文件夹中属于他人的符号链接，未跟随";
+inline constexpr const char* kFolderNotSynced = "已保存，但无法同步文件夹；断电后可能恢复为旧文件";
+// Status line after an open when a data list was refused or cut: the list's path follows.
+inline constexpr const char* kListCut = "数据列表超出行数上限，只读入前 %1 行：";
+inline constexpr const char* kListNotRegular = "数据列表不是普通文件，未读入：";
+inline constexpr const char* kListTooLarge = "数据列表过大，未读入：";
 
 // ---- About box ---------------------------------------------------------------
 
@@ -72,6 +86,8 @@ inline constexpr const char* kAboutSecondLine = "Halvet 与 Ostrel 存档编辑�
 
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kYes = "是";
+inline constexpr const char* kNo = "否";
 inline constexpr const char* kDialogCaption = "Dialog";  // picker and item dialog
 
 // ---- Main view: tabs, list columns, cell texts ------------------------------

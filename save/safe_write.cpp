@@ -1,56 +1,59 @@
 #include "save/safe_write.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <stdlib.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
+#include <vector>
+
+#include "save/backup.h"
+#include "save/replace_file.h"
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+using Failure = WriteOutcome::Failure;
+
+constexpr int kMaxLinkHops = 40;  // as the kernel allows
+
+// The kernel's rule for links in a sticky folder anyone may write (/tmp): such a
+// link is followed only when it belongs to the user or to the folder's owner, so
+// a link planted by someone else cannot aim the write at another file.
+bool mayFollow(const struct stat& link, const std::string& folder) {
+    struct stat holder {};
+    if (stat(folder.c_str(), &holder) != 0) return false;
+    const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == holder.st_uid;
 }
 
-bool writeAll(int fd, std::span<const unsigned char> bytes, const RawWriter& writer) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = writer(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// The file a path names: symbolic links are followed one by one, so a save kept
+// behind a link is replaced where it lives and the link stays a link.
+Failure fileBehind(const std::string& named, std::string& path, int& error) {
+    path = named;
+    for (int hops = 0;; ++hops) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0) {
+            if (errno == ENOENT) return hops == 0 ? Failure::None : Failure::DanglingLink;
+            error = errno;
+            return Failure::System;
         }
-        // A writer that makes no progress would loop forever; treat it as a full disk.
-        if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - done) return false;
-        done += static_cast<std::size_t>(n);
+        if (!S_ISLNK(link.st_mode)) return Failure::None;
+        if (hops == kMaxLinkHops) {
+            error = ELOOP;
+            return Failure::System;
+        }
+        const std::string folder = folderOf(path);
+        if (!mayFollow(link, folder)) return Failure::SharedLink;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+            error = length < 0 ? errno : ENAMETOOLONG;
+            return Failure::System;
+        }
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        if (next.empty()) return Failure::DanglingLink;
+        path = next.front() == '/' ? next : (folder == "/" ? "" : folder) + "/" + next;
     }
-    return true;
-}
-
-bool syncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = fsync(fd) == 0;
-    return close(fd) == 0 && synced;
-}
-
-// The file a path names: a symbolic link is followed to the file it points at, so a
-// save kept behind a link is replaced where it lives and the link stays a link.
-// Empty when the link leads nowhere.
-std::string fileBehind(const std::string& path) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return {};
-    std::string target(resolved);
-    free(resolved);
-    return target;
 }
 
 }  // namespace
@@ -59,46 +62,52 @@ RawWriter posixWriter() {
     return [](int fd, const void* data, std::size_t size) { return write(fd, data, size); };
 }
 
-bool safeWriteFile(const std::string& named, std::span<const unsigned char> bytes,
-                   const RawWriter& writer) {
-    if (named.empty()) return false;
-    const std::string path = fileBehind(named);
-    if (path.empty()) return false;
+WriteOutcome safeWrite(const std::string& named, std::span<const unsigned char> bytes,
+                       const RawWriter& writer, const WriteOptions& options) {
+    WriteOutcome outcome;
+    if (named.empty()) {
+        outcome.failure = Failure::System;
+        outcome.error = ENOENT;
+        return outcome;
+    }
+    std::string path;
+    outcome.failure = fileBehind(named, path, outcome.error);
+    if (outcome.failure != Failure::None) return outcome;
 
-    // Keep the mode of the file being replaced; a new file gets the usual
-    // 0666 less umask from open below.
     struct stat old {};
-    bool replacing = false;
-    if (stat(path.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return false;
-        replacing = true;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-
-    const std::string folder = folderOf(path);
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-
-    bool ok = writeAll(fd, bytes, writer);
-    if (ok) {
-        mode_t mode = old.st_mode & 07777;
-        if (!replacing) {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
+    if (lstat(path.c_str(), &old) == 0) {
+        outcome.existed = true;
+        if (!S_ISREG(old.st_mode)) {
+            outcome.failure = Failure::NotRegular;
+            return outcome;
         }
-        ok = fchmod(fd, mode) == 0;
+    } else if (errno != ENOENT) {
+        outcome.failure = Failure::System;
+        outcome.error = errno;
+        return outcome;
     }
-    ok = ok && fsync(fd) == 0;
-    // close is checked: some file systems report a failed write only here.
-    if (close(fd) != 0) ok = false;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
+
+    if (options.backup && outcome.existed) {
+        const int error = backup::keep(path, old, writer, outcome.backupMade);
+        if (error != 0) {
+            outcome.failure = Failure::Backup;
+            outcome.error = error;
+            return outcome;
+        }
     }
-    // The rename is only durable once the folder is synced.
-    return syncFolder(folder);
+
+    replaceFile(path, bytes, writer, path, outcome.existed ? &old : nullptr, false, outcome);
+    if (!outcome.written) {
+        outcome.failure = Failure::System;
+        // The original is still in place: a backup of it made just now goes again,
+        // so a failed save leaves the folder as it was.
+        if (outcome.backupMade) unlink(backup::pathFor(path).c_str());
+        outcome.backupMade = false;
+    }
+    return outcome;
+}
+
+bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,
+                   const RawWriter& writer) {
+    return safeWrite(path, bytes, writer).written;
 }

@@ -7,9 +7,12 @@
 #include <span>
 #include <string>
 
+#include "save/file_stamp.h"
+
 // Replaces a file without ever leaving it half written: the bytes go to a
 // temporary file in the target's folder, are synced, and only then renamed over
-// the target. On any failure the target is untouched and the temporary is gone.
+// the target. On any failure before the rename the target is untouched and the
+// temporary is gone; once the rename has happened the save is done.
 
 // The low-level write; same contract as write(2). Tests pass one that fails
 // half way to make a short write or a full disk happen for real.
@@ -17,7 +20,36 @@ using RawWriter = std::function<ssize_t(int fd, const void* data, std::size_t si
 
 RawWriter posixWriter();
 
-// true when the whole of bytes is in place at path. A path that is a symbolic link
-// replaces the file the link points at; a link that points nowhere is refused.
+struct WriteOptions {
+    // Before the first overwrite, keep the file as it was beside it as NAME.bak,
+    // unless such a file exists already.
+    bool backup = false;
+};
+
+struct WriteOutcome {
+    enum class Failure {
+        None,
+        NotRegular,    // the target is a folder, a FIFO, a device
+        DanglingLink,  // a link that leads nowhere
+        SharedLink,    // a link in a sticky shared folder owned by someone else
+        Backup,        // the backup could not be made; nothing was written
+        System,        // a call failed; error says why
+    };
+    bool written = false;
+    Failure failure = Failure::None;
+    int error = 0;             // errno of the failing call
+    bool existed = false;      // a file was there before (and is as it was on failure)
+    bool folderSynced = true;  // false: replaced, but the folder could not be synced
+    bool backupMade = false;   // NAME.bak was made by this write
+    FileStamp stamp;           // of the file now in place, when written
+};
+
+// The whole of bytes in place at path. A path that is a symbolic link replaces
+// the file the link points at, unless the kernel's rule for links in sticky
+// shared folders would refuse to follow it.
+WriteOutcome safeWrite(const std::string& path, std::span<const unsigned char> bytes,
+                       const RawWriter& writer = posixWriter(), const WriteOptions& options = {});
+
+// true when written.
 bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,
                    const RawWriter& writer = posixWriter());

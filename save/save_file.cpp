@@ -1,9 +1,5 @@
 #include "save/save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,53 +15,23 @@ using layout::kTableCount;
 SaveFile::SaveFile(AppState& state)
     : state_(state), idRowMap_(kIdMapSize, kNoRow), itemList_(itemCounts_), equipList_(*this) {}
 
-namespace {
-
-// The whole of a regular file, or nullopt.
-std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path,
-                                                        const SaveFile::RawReader& reader) {
-    // Non-blocking: a FIFO without a writer is refused below instead of hanging here.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::vector<unsigned char>> result;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uint64_t>(info.st_size) <= layout::kMaxSaveSize) {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        bool failed = false;
-        while (done < bytes.size()) {
-            void* at = bytes.data() + done;
-            const std::size_t left = bytes.size() - done;
-            const ssize_t n = reader ? reader(fd, at, left) : read(fd, at, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                failed = true;
-                break;
-            }
-            if (n == 0) break;  // the file got shorter while we read it
-            done += static_cast<std::size_t>(n);
-        }
-        bytes.resize(done);
-        if (!failed && done > 0) result = std::move(bytes);
-    }
-    close(fd);
-    return result;
-}
-
-}  // namespace
-
 int SaveFile::ReadSaveFile(const std::string& path) {
+    lastRead_ = SaveRead{};
     if (path.empty()) return 0;
     // Kept absolute: the catalogue reload during the parse changes folder, and a
     // later save without a path must still land on this file.
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(path, error).string();
     if (error) return 0;
-    const auto bytes = readWholeFile(absolute, reader_);
-    if (!bytes) return 0;
-    const int result = ParseSave(*bytes);
-    if (result == 1) lastPath_ = absolute;
+    lastRead_ = readSaveBytes(absolute, layout::kMaxSaveSize, reader_);
+    const std::vector<unsigned char> bytes = std::move(lastRead_.bytes);
+    lastRead_.bytes.clear();
+    if (lastRead_.status != SaveRead::Status::Ok) return 0;
+    const int result = ParseSave(bytes);
+    if (result == 1) {
+        lastPath_ = absolute;
+        readStamp_ = lastRead_.stamp;
+    }
     return result;
 }
 
@@ -170,12 +136,15 @@ std::vector<unsigned char> SaveFile::JoinSave() const {
 }
 
 int SaveFile::WriteSaveFile(const std::string& path) {
+    lastWrite_ = WriteOutcome{};
+    lastWrite_.failure = WriteOutcome::Failure::System;
     if (!loaded_) return 0;
     const std::string& target = path.empty() ? lastPath_ : path;
     if (target.empty()) return 0;
     const std::vector<unsigned char> image = JoinSave();
     if (image.size() < layout::kMinSaveSize) return 0;
-    return safeWriteFile(target, image, writer_) ? 1 : 0;
+    lastWrite_ = safeWrite(target, image, writer_, writeOptions_);
+    return lastWrite_.written ? 1 : 0;
 }
 
 // --- Header -----------------------------------------------------------------------

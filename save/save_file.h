@@ -10,6 +10,7 @@
 
 #include "catalogue/app_state.h"
 #include "save/item_lists.h"
+#include "save/open_file.h"
 #include "save/safe_write.h"
 #include "save/save_layout.h"
 #include "save/save_records.h"
@@ -46,6 +47,10 @@ class SaveFile {
     // be read, is empty or is larger than layout::kMaxSaveSize. Only an accepted
     // file becomes the path of the last read (kept absolute).
     int ReadSaveFile(const std::string& path);
+    // Why the last ReadSaveFile got or did not get its bytes (bytes not kept).
+    const SaveRead& lastRead() const { return lastRead_; }
+    // The file the loaded save was read from, as it was when read.
+    const FileStamp& readStamp() const { return readStamp_; }
 
     // 1 accepted; 0 not a save of a known variant (shorter than 66624 bytes, or a
     // probe above 200 in automatic mode); -1 the header or the tables run past the
@@ -66,11 +71,15 @@ class SaveFile {
     // the write failed (the target is then as it was). An empty path means the
     // path of the last read.
     int WriteSaveFile(const std::string& path = {});
+    // How the last WriteSaveFile went; a write not tried (nothing loaded, no
+    // path) leaves failure System with error 0.
+    const WriteOutcome& lastWrite() const { return lastWrite_; }
+    void setWriteOptions(const WriteOptions& options) { writeOptions_ = options; }
     // For tests: the low-level writer the next writes use.
     void setRawWriter(RawWriter writer) { writer_ = std::move(writer); }
     // For tests: the low-level read of the next opens (read(2)'s contract), to make
     // a file shrink or fail between its size and its bytes.
-    using RawReader = std::function<ssize_t(int fd, void* data, std::size_t size)>;
+    using RawReader = ::RawReader;
     void setRawReader(RawReader reader) { reader_ = std::move(reader); }
 
     bool hasHeader() const { return loaded_; }
@@ -202,4 +211,8 @@ class SaveFile {
 
     RawWriter writer_ = posixWriter();
     RawReader reader_;  // empty: read(2)
+    WriteOptions writeOptions_;
+    SaveRead lastRead_;
+    FileStamp readStamp_;
+    WriteOutcome lastWrite_;
 };

@@ -13,7 +13,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_save_pipeline fuzz_data_list)
-    [ -d tools/cli ] && targets+=(fuzz_cli_args)
+    [ -d tools/cli ] && targets+=(fuzz_cli_args fuzz_cli_run)
 fi
 
 build=$root/build-fuzz
@@ -30,10 +30,12 @@ cmake --build "$build" -j2 --target crvn-fuzz-seeds "${targets[@]}"
 seeds=$build/seeds
 rm -rf "$seeds"
 "$build/bin/crvn-fuzz-seeds" "$seeds" >/dev/null
-declare -A seedDir=([fuzz_save_pipeline]=save [fuzz_data_list]=lists [fuzz_cli_args]=cli)
+declare -A seedDir=([fuzz_save_pipeline]=save [fuzz_data_list]=lists [fuzz_cli_args]=cli
+    [fuzz_cli_run]=run)
 # Saves are larger than libFuzzer's default; lists and arguments stay short so a
 # run loads a whole catalogue or parses an argument quickly.
-declare -A maxLen=([fuzz_save_pipeline]=300000 [fuzz_data_list]=16384 [fuzz_cli_args]=4096)
+declare -A maxLen=([fuzz_save_pipeline]=300000 [fuzz_data_list]=16384 [fuzz_cli_args]=4096
+    [fuzz_cli_run]=300000)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,5 +1,6 @@
 #include "app/core/settings_file.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
 
@@ -13,13 +14,13 @@ QString keyPath(const char* key) { return QString(settings::kSection) + "/" + ke
 }  // namespace
 
 void SettingsFile::readInto(AppState& state) const {
-    QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
+    QSettings ini(QFile::decodeName(QByteArray::fromStdString(path_)), QSettings::IniFormat);
     state.textScript = ini.value(keyPath(settings::kLanguageKey), 0).toInt();
     state.currentVariant = ini.value(keyPath(settings::kGameKey), 0).toInt();
 }
 
 bool SettingsFile::writeLanguage(int textScript) const {
-    QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
+    QSettings ini(QFile::decodeName(QByteArray::fromStdString(path_)), QSettings::IniFormat);
     if (!ini.isWritable()) return false;
     ini.setValue(keyPath(settings::kLanguageKey), QString::number(textScript));
     ini.sync();

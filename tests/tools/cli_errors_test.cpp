@@ -93,7 +93,8 @@ TEST_F(CliErrors, AFailedWriteLeavesTheTargetAndReportsIt) {
     const std::string target = "/dev/null/out.sav";
     const CliRun run = this->run({"set", path, "money=1", "-o", target});
     EXPECT_EQ(run.code, cli_exit::kFile);
-    EXPECT_EQ(run.err, "crvn-cli: " + target + ": cannot write the save; the file is as it was\n");
+    // No file was there, so none is said to be as it was.
+    EXPECT_EQ(run.err, "crvn-cli: " + target + ": cannot write the save (Not a directory)\n");
     EXPECT_EQ(readBytes(path), input);
 
     // Over a folder: the folder stays, nothing is left beside it.

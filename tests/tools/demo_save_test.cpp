@@ -156,4 +156,13 @@ TEST(DemoSave, WritesBothFilesIntoTheFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(empty.path() + "/hlvt_data"));
 }
 
+TEST(DemoSave, MakesAMissingFolderWithItsParents) {
+    TempDataRoot root;
+    writeLists(root);
+    const std::string folder = root.path() + "/new/saves";
+    ASSERT_TRUE(writeDemoSaves(folder, root.path()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + kDemoHalvetFile));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + kDemoOstrelFile));
+}
+
 }  // namespace

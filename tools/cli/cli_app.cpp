@@ -35,8 +35,14 @@ std::map<std::string, int> scriptChoices() {
 
 std::string footer() {
     return "Fields of set: " + param_fields::fieldList() +
-           ".\nExit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
-           "cannot be read, is not a save or cannot be written.";
+           ".\nBackup: the first time a command writes over an existing file, the file as it "
+           "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
+           "--no-backup writes without one.\n"
+           "Exit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
+           "cannot be read, is not a save or cannot be written (also: you may not write it, "
+           "or its backup cannot be made; the file is then as it was). Stopped by INT or "
+           "TERM, the tool removes its temporary file and ends by that signal (130 or 143 "
+           "in a shell).";
 }
 
 }  // namespace
@@ -66,6 +72,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                    "the installed data folder)")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
+    bool noBackup = false;
+    app.add_flag("--no-backup", noBackup, "Write over a file without first keeping it as FILE.bak");
 
     CliFiles files;
     const auto addSave = [&](CLI::App* command) {
@@ -133,6 +141,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return cli_exit::kUsage;
     }
 
+    options.backup = !noBackup;
     files.save = absolutePath(files.save);
     files.output = absolutePath(files.output);
     options.dataDir = absolutePath(options.dataDir);

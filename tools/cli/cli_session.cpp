@@ -1,16 +1,13 @@
 #include "tools/cli/cli_session.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 
+#include "save/write_access.h"
+#include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
 
 void reportError(std::ostream& err, std::string_view file, std::string_view reason) {
-    err << cli_texts::kProgram << ": " << file << ": " << reason << '\n';
+    err << cli_texts::kProgram << ": " << cli_messages::printable(file) << ": " << reason << '\n';
 }
 
 CliSession::CliSession(const CliOptions& options) : catalogue_(state_), save_(state_) {
@@ -18,43 +15,46 @@ CliSession::CliSession(const CliOptions& options) : catalogue_(state_), save_(st
     state_.textScript = options.script;
     state_.catalogueRef = &catalogue_;
     catalogue_.setDataRoot(options.dataDir);
+    save_.setWriteOptions({.backup = options.backup});
 }
-
-namespace {
-
-// Why a file cannot be a save before it is parsed at all; empty when it can be
-// read. The save layer answers 0 for all of these alike.
-std::string unreadableReason(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string(cli_texts::kCannotRead) + " (" + std::strerror(errno) + ")";
-    struct stat info {};
-    const bool statted = ::fstat(fd, &info) == 0;
-    const int statErrno = errno;
-    ::close(fd);
-    if (!statted)
-        return std::string(cli_texts::kCannotRead) + " (" + std::strerror(statErrno) + ")";
-    if (S_ISDIR(info.st_mode)) return cli_texts::kIsFolder;
-    if (S_ISREG(info.st_mode) && info.st_size == 0) return cli_texts::kEmptyFile;
-    return {};
-}
-
-}  // namespace
 
 int CliSession::open(const std::string& path, std::ostream& err) {
     path_ = path;
-    if (const std::string reason = unreadableReason(path); !reason.empty()) {
-        reportError(err, path, reason);
+    const int result = save_.ReadSaveFile(path);
+    for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
+        reportError(err, problem.file, cli_messages::listProblem(problem));
+    if (result == 1) return 1;
+    const std::string unread = cli_messages::readFailure(save_.lastRead());
+    if (!unread.empty()) {
+        reportError(err, path, unread);
+    } else {
+        reportError(err, path, result < 0 ? cli_texts::kDamaged : cli_texts::kNotASave);
+    }
+    return 0;
+}
+
+int CliSession::openForEditing(const std::string& path, std::ostream& err) {
+    // A path that is no lockable file is left to open, which says why.
+    const int error = lock_.acquire(path);
+    if (error != 0 && error != ENOENT && error != EINVAL) {
+        reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
-    const int result = save_.ReadSaveFile(path);
-    if (result == 1) return 1;
-    reportError(err, path, result < 0 ? cli_texts::kDamaged : cli_texts::kNotASave);
-    return 0;
+    return open(path, err);
 }
 
 int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
-    if (save_.WriteSaveFile(to) == 1) return 1;
-    reportError(err, to, cli_texts::kCannotWrite);
+    if (writeAccess(to) == WriteAccess::ReadOnly) {
+        reportError(
+            err, to,
+            cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
+        return 0;
+    }
+    if (save_.WriteSaveFile(to) == 1) {
+        if (!save_.lastWrite().folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
+        return 1;
+    }
+    reportError(err, to, cli_messages::writeFailure(save_.lastWrite(), to));
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "save/file_lock.h"
 #include "save/save_file.h"
 
 // What every command shares: the settings of the common options.
@@ -13,6 +14,7 @@ struct CliOptions {
     int saveType = AppState::kAutomatic;  // -1 automatic, 0 Halvet, 1 Ostrel
     int script = 0;                       // 0 simplified, 1 traditional
     std::string dataDir;                  // empty: the program's data folder (dataFolder())
+    bool backup = true;                   // keep SAVE.bak before the first overwrite
 };
 
 // The files a command works on; paths are absolute.
@@ -21,7 +23,7 @@ struct CliFiles {
     std::string output;  // empty: over the save
 };
 
-// "crvn-cli: FILE: reason" on one line.
+// "crvn-cli: FILE: reason" on one line, the file name printable.
 void reportError(std::ostream& err, std::string_view file, std::string_view reason);
 
 // One opened save with its own state and catalogue, as the window holds them.
@@ -31,10 +33,14 @@ class CliSession {
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
-    // 1 loaded; 0 after an error line naming the file.
+    // 1 loaded; 0 after an error line naming the file. Data lists that were
+    // refused or cut get a warning line each.
     int open(const std::string& path, std::ostream& err);
-    // The safe write to target (empty: the opened file). 1 written; 0 after an
-    // error line, the target as it was.
+    // open for a read-modify-write: first waits for the save's lock, held until
+    // the session ends, so a concurrent edit of the same save is never lost.
+    int openForEditing(const std::string& path, std::ostream& err);
+    // The safe write to target (empty: the opened file), refused for a file the
+    // user may not write. 1 written; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
     AppState& state() { return state_; }
@@ -50,4 +56,5 @@ class CliSession {
     GameCatalogue catalogue_;
     SaveFile save_;
     std::string path_;
+    FileLock lock_;
 };

@@ -33,6 +33,25 @@ inline constexpr const char* kIsFolder = "is a folder, not a save file";
 inline constexpr const char* kEmptyFile = "the file is empty";
 inline constexpr const char* kNotASave = "not a save of a known variant";
 inline constexpr const char* kDamaged = "damaged save: the header or the tables run past the end";
-inline constexpr const char* kCannotWrite = "cannot write the save; the file is as it was";
+inline constexpr const char* kCannotWrite = "cannot write the save";
+inline constexpr const char* kAsItWas = "the file is as it was";
+inline constexpr const char* kNotRegular = "not a regular file (a FIFO, device or socket)";
+inline constexpr const char* kTooLarge = "too large";
+inline constexpr const char* kTargetNotRegular = "not a regular file; nothing was written";
+inline constexpr const char* kDanglingLink =
+    "a symbolic link that leads nowhere; nothing was written";
+inline constexpr const char* kSharedLink =
+    "a symbolic link in a shared sticky folder, owned by another user; not followed, nothing "
+    "was written";
+inline constexpr const char* kReadOnly = "you may not write this file";
+inline constexpr const char* kNoBackup = "cannot keep the original as";
+inline constexpr const char* kNoBackupHint = "(--no-backup writes without one)";
+inline constexpr const char* kCannotLock = "cannot lock the file";
+inline constexpr const char* kFolderNotSynced =
+    "warning: saved, but the folder could not be synced; after a power cut the old file may "
+    "come back";
+inline constexpr const char* kListNotRegular = "warning: data list not read: not a regular file";
+inline constexpr const char* kListTooLarge = "warning: data list not read: too large";
+inline constexpr const char* kListCut = "warning: data list cut at its row limit of";
 
 }  // namespace cli_texts

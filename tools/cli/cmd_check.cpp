@@ -1,4 +1,5 @@
 #include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/save_check.h"
 
@@ -8,8 +9,9 @@ int check(const CliOptions& options, const CliFiles& files, std::ostream& out, s
     CliSession session(options);
     if (!session.open(files.save, err)) return cli_exit::kFile;
     const std::vector<std::string> problems = checkSave(session.save());
-    for (const std::string& problem : problems) out << files.save << ": " << problem << '\n';
-    if (problems.empty()) out << files.save << ": consistent\n";
+    const std::string shown = cli_messages::printable(files.save);
+    for (const std::string& problem : problems) out << shown << ": " << problem << '\n';
+    if (problems.empty()) out << shown << ": consistent\n";
     return problems.empty() ? cli_exit::kOk : cli_exit::kProblems;
 }
 

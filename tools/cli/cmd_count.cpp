@@ -65,7 +65,7 @@ bool parseCountArgument(const CliSession& session, const std::string& file, cons
 int count(const CliOptions& options, const CliFiles& files, const std::vector<std::string>& pairs,
           std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.open(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
 
     std::vector<CountArgument> parsed;
     for (const std::string& text : pairs) {

@@ -1,5 +1,6 @@
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/save_views.h"
 #include "ui/basic_page_logic.h"
@@ -11,7 +12,7 @@ int info(const CliOptions& options, const CliFiles& files, std::ostream& out, st
     if (!session.open(files.save, err)) return cli_exit::kFile;
     const SaveFile& save = session.save();
 
-    out << "file: " << files.save << '\n';
+    out << "file: " << cli_messages::printable(files.save) << '\n';
     out << "variant: " << save_views::variantName(save.variant()) << '\n';
     out << "header size: " << save.HeaderSize() << '\n';
     out << "table counts:";

@@ -67,7 +67,7 @@ bool storeDifficulty(SaveFile& save, const BasicPageLogic& logic, int index) {
 int set(const CliOptions& options, const CliFiles& files,
         const std::vector<std::string>& assignments, std::ostream& /*out*/, std::ostream& err) {
     CliSession session(options);
-    if (!session.open(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
 
     std::vector<Assignment> parsed;
     for (const std::string& text : assignments) {

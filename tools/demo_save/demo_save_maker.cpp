@@ -1,6 +1,8 @@
 #include "tools/demo_save/demo_save_maker.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
@@ -141,6 +143,14 @@ std::vector<unsigned char> makeDemoSave(int variant, const std::string& dataRoot
 }
 
 bool writeDemoSaves(const std::string& folder, const std::string& dataRoot, std::string* error) {
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) {
+        if (error)
+            *error = "cannot write into " + folder + ": cannot make the folder (" +
+                     failed.message() + ")";
+        return false;
+    }
     const std::pair<int, const char*> saves[] = {{0, kDemoHalvetFile}, {1, kDemoOstrelFile}};
     for (const auto& [variant, name] : saves) {
         const std::vector<unsigned char> image = makeDemoSave(variant, dataRoot);
@@ -149,8 +159,13 @@ bool writeDemoSaves(const std::string& folder, const std::string& dataRoot, std:
             if (error) *error = "no item list for " + path;
             return false;
         }
-        if (!safeWriteFile(path, image)) {
-            if (error) *error = "cannot write " + path;
+        const WriteOutcome written = safeWrite(path, image);
+        if (!written.written) {
+            if (error)
+                *error =
+                    "cannot write " + path +
+                    (written.error != 0 ? " (" + std::string(std::strerror(written.error)) + ")"
+                                        : std::string());
             return false;
         }
     }

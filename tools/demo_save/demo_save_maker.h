@@ -12,6 +12,7 @@ inline constexpr const char* kDemoOstrelFile = "demo-ostrel.sav";
 // The image of the variant's demo save; empty when the lists hold no items.
 std::vector<unsigned char> makeDemoSave(int variant, const std::string& dataRoot);
 
-// Writes both demo saves into folder; false when a list or a write failed.
+// Writes both demo saves into folder, made with its parents when missing; false
+// when the folder, a list or a write failed.
 bool writeDemoSaves(const std::string& folder, const std::string& dataRoot,
                     std::string* error = nullptr);

@@ -1,6 +1,6 @@
 // crvn-demo-save [FOLDER]: writes demo-halvet.sav and demo-ostrel.sav into FOLDER
-// (default: the current folder), from the data lists the program finds (beside
-// itself, or in the installed data folder).
+// (default: the current folder; made when missing), from the data lists the
+// program finds (beside itself, or in the installed data folder).
 #include <cstdio>
 #include <filesystem>
 #include <string>

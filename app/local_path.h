@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// File names cross between the window's texts and the file system here, in the
+// local 8-bit file-name encoding. A name that came from the system as bytes is
+// kept as those bytes: one that is not valid in that encoding does not survive
+// the turn into text and back.
+namespace local_path {
+
+std::string encode(const QString& path);
+QString decode(const std::string& path);
+
+// path made absolute against folder (bytes both), with "." and ".." resolved.
+std::string absolute(const std::string& path, const std::string& folder);
+
+}  // namespace local_path

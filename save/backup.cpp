@@ -1,0 +1,44 @@
+#include "save/backup.h"
+
+#include <cerrno>
+
+#include "save/open_file.h"
+#include "save/replace_file.h"
+#include "save/save_layout.h"
+
+namespace backup {
+
+std::string pathFor(const std::string& path) { return path + ".bak"; }
+
+int keep(const std::string& path, const struct stat& old, const RawWriter& writer, bool& made) {
+    made = false;
+    const std::string target = pathFor(path);
+    struct stat existing {};
+    if (lstat(target.c_str(), &existing) == 0) return 0;
+    if (errno != ENOENT) return errno;
+
+    const SaveRead original = readSaveBytes(path, layout::kMaxSaveSize);
+    switch (original.status) {
+        case SaveRead::Status::Ok:
+            break;
+        case SaveRead::Status::Empty:
+            return 0;  // nothing to keep
+        case SaveRead::Status::TooLarge:
+            return EFBIG;
+        case SaveRead::Status::CannotOpen:
+        case SaveRead::Status::ReadFailed:
+            return original.error != 0 ? original.error : EIO;
+        default:
+            return EINVAL;
+    }
+    WriteOutcome outcome;
+    replaceFile(target, original.bytes, writer, path, &old, /*noReplace=*/true, outcome);
+    if (outcome.written) {
+        made = true;
+        return 0;
+    }
+    // Made by someone else meanwhile: there is a backup, and it is not ours to replace.
+    return outcome.error == EEXIST ? 0 : outcome.error;
+}
+
+}  // namespace backup

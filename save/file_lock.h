@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// An advisory lock on the file a path names, held from the read of a save to the
+// rename that replaces it, so two programs editing one save take turns instead
+// of one losing the other's change. Every writer of this program takes it.
+class FileLock {
+  public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Waits for the lock on the file path names now. A save is replaced by a
+    // rename, so a lock won on the file a path used to name is let go and taken
+    // again on the new one. 0 locked; ENOENT when there is no file (nothing to
+    // guard); otherwise the errno that stopped it.
+    int acquire(const std::string& path);
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};

@@ -1,0 +1,107 @@
+#include "save/replace_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "save/file_attributes.h"
+#include "save/pending_temporary.h"
+#include "save/temporary_name.h"
+
+namespace {
+
+bool writeAll(int fd, std::span<const unsigned char> bytes, const RawWriter& writer) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = writer(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // A writer that makes no progress would loop forever; treat it as a full disk.
+        if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - done) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+// A fresh temporary, locked so that a clean-up of stale ones leaves it alone.
+// A replacement starts private and takes the old mode later; a new file gets
+// what the folder and the umask give any new file, without touching the umask.
+int createTemporary(const std::string& folder, bool privateMode, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temporary_name::in(folder);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            privateMode ? 0600 : 0666);
+        if (fd >= 0) {
+            pending_temporary::set(temp);
+            (void)flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+int moveInPlace(const std::string& temp, const std::string& path, bool noReplace) {
+    const int moved =
+        noReplace ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE)
+                  : rename(temp.c_str(), path.c_str());
+    return moved == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void replaceFile(const std::string& path, std::span<const unsigned char> bytes,
+                 const RawWriter& writer, const std::string& attributesFrom,
+                 const struct stat* like, bool noReplace, WriteOutcome& outcome) {
+    const std::string folder = folderOf(path);
+    std::string temp;
+    const int fd = createTemporary(folder, like != nullptr, temp);
+    if (fd < 0) {
+        outcome.error = errno;
+        return;
+    }
+    int error = 0;
+    if (!writeAll(fd, bytes, writer)) error = errno;
+    if (error == 0 && like != nullptr) error = copyFileAttributes(attributesFrom, *like, fd);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    struct stat written {};
+    if (error == 0 && fstat(fd, &written) != 0) error = errno;
+    // The lock stays on a duplicate until the rename, since close is checked:
+    // some file systems report a failed write only there.
+    const int lockFd = dup(fd);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = moveInPlace(temp, path, noReplace);
+    if (error != 0) unlink(temp.c_str());
+    pending_temporary::clear();
+    if (lockFd >= 0) close(lockFd);
+    if (error != 0) {
+        outcome.error = error;
+        return;
+    }
+    outcome.written = true;
+    outcome.stamp = FileStamp::of(written);
+    // The rename is durable once the folder is synced; the save is done either way.
+    outcome.folderSynced = syncFolder(folder);
+}

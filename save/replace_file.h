@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <span>
+#include <string>
+
+#include "save/safe_write.h"
+
+// The step every safe write shares: bytes into a fresh temporary beside path,
+// synced, then renamed onto path. With like, the temporary first takes its
+// owner, mode and extended attributes from the file attributesFrom names (stat
+// like); without, it keeps the mode a new file gets in that folder. With
+// noReplace an existing path is left alone and the write fails with EEXIST.
+// Fills outcome's written, error, folderSynced and stamp.
+void replaceFile(const std::string& path, std::span<const unsigned char> bytes,
+                 const RawWriter& writer, const std::string& attributesFrom,
+                 const struct stat* like, bool noReplace, WriteOutcome& outcome);
+
+// The folder part of a path: "." for a bare name, "/" for a name at the root.
+std::string folderOf(const std::string& path);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/game_catalogue.h"
+#include "save/open_file.h"
+#include "save/safe_write.h"
+
+// The tool's lines for what the save layer answers.
+namespace cli_messages {
+
+// A file name as it may be printed: control characters (line feed, escape and
+// the like) as \n, \t or \xNN, so a name cannot forge or hide a line.
+std::string printable(std::string_view name);
+
+// Why a save was not read; empty when it was.
+std::string readFailure(const SaveRead& read);
+
+// Why a save was not written, and whether the file is as it was.
+std::string writeFailure(const WriteOutcome& outcome, const std::string& target);
+
+// What a data list ran into, for a warning line.
+std::string listProblem(const GameCatalogue::ListProblem& problem);
+
+// "reason (errno text)".
+std::string withReason(std::string_view what, int error);
+
+}  // namespace cli_messages
