@@ -98,7 +98,7 @@ std::size_t textLengths(const SaveFile& save, const GameCatalogue& catalogue,
 // hand every value back. Nothing edited, so nothing may change.
 void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
                         std::span<const unsigned char> image) {
-    const BasicPageLogic logic(catalogue);
+    const BasicPageLogic logic(catalogue, basic_page::layoutOf(save));
     const auto header = save.headerBytes();
     std::vector<unsigned char> block(header.begin(), header.end());
 

@@ -35,7 +35,9 @@ std::map<std::string, int> scriptChoices() {
 std::string footer() {
     return "Fields of set: " + param_fields::fieldList() +
            ".\nExit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
-           "cannot be read, is not a save or cannot be written.";
+           "cannot be read, is not a save or cannot be written, 4 the change does not fit the "
+           "save (no item id is left, or a table would outgrow the largest save); with 3 and 4 "
+           "nothing is written.";
 }
 
 }  // namespace
@@ -110,7 +112,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     souls->add_option("ARGS", soulArgs, "The action's ids, rows and counts");
     addOutput(souls);
 
-    CLI::App* check = app.add_subcommand("check", "Report inconsistencies between the tables");
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Report inconsistencies: lines \"tables:\" for damaged records, \"header:\" for "
+        "header counts outside their tables");
     addSave(check);
 
     std::vector<const char*> argv;

@@ -7,8 +7,12 @@ namespace cli_commands {
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
     if (!session.open(files.save, err)) return cli_exit::kFile;
-    const std::vector<std::string> problems = checkSave(session.save());
-    for (const std::string& problem : problems) out << files.save << ": " << problem << '\n';
+    const SaveProblems problems = checkSave(session.save());
+    // Damage in the tables first, then header counts outside their tables.
+    for (const std::string& problem : problems.tables)
+        out << files.save << ": tables: " << problem << '\n';
+    for (const std::string& problem : problems.header)
+        out << files.save << ": header: " << problem << '\n';
     if (problems.empty()) out << files.save << ": consistent\n";
     return problems.empty() ? cli_exit::kOk : cli_exit::kProblems;
 }
