@@ -168,7 +168,12 @@ void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
         const auto quantity = static_cast<signed char>(image[at - 1]);
         list.ListAt(entry).y = SaveFile::clampQuantity(quantity);
     }
-    if (save.ApplyItemCounts() != 1) fail("ApplyItemCounts refused a loaded save");
+    const std::vector<unsigned char> before = save.JoinSave();
+    const int applied = save.ApplyItemCounts();
+    if (applied == 0) fail("ApplyItemCounts refused a loaded save");
+    // Only a change that does not fit is refused, and then nothing changes.
+    if (applied != 1 && save.JoinSave() != before)
+        fail("a refused ApplyItemCounts changed the save");
 }
 
 void pipeline(Context& context, std::span<const unsigned char> image) {

@@ -104,7 +104,8 @@ int SaveFile::ApplyItemCounts() {
     std::optional<Kept> kept;
     const std::int64_t idsLeft =
         std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(maxItemId_);
-    const int units = static_cast<int>(std::min<std::int64_t>(raised, std::numeric_limits<int>::max()));
+    const int units =
+        static_cast<int>(std::min<std::int64_t>(raised, std::numeric_limits<int>::max()));
     const bool mayNotFit =
         raised > idsLeft || !canAppend(kItemTable, units) || !canAppend(kItemRefTable, units);
     if (mayNotFit) kept = Kept{header_, tables_[kItemTable], tables_[kItemRefTable]};

@@ -100,11 +100,13 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
     };
     if (headerSize < 0) return damaged(Damage::kHeaderPastEnd, -1, length);
     if (headerSize < static_cast<std::int64_t>(layout::headerFixedSize(shifts)))
-        return damaged(Damage::kNegativeTailWords, -1,
-                       (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
+        return damaged(
+            Damage::kNegativeTailWords, -1,
+            (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
     if (headerSize > length)
-        return damaged(Damage::kTailPastEnd, -1,
-                       (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
+        return damaged(
+            Damage::kTailPastEnd, -1,
+            (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
     std::array<std::int64_t, kTableCount> counts{};
     std::int64_t end = headerSize;
     for (int t = 0; t < kTableCount; ++t) {

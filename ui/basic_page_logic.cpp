@@ -42,9 +42,7 @@ BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue, const HeaderLayou
 
 const AppState& BasicPageLogic::state() const { return catalogue_.state(); }
 
-int BasicPageLogic::variant() const {
-    return header_ ? header_->variant : state().currentVariant;
-}
+int BasicPageLogic::variant() const { return header_ ? header_->variant : state().currentVariant; }
 
 layout::Shifts BasicPageLogic::shifts() const {
     return header_ ? header_->shifts : layout::shiftsOf(state());
@@ -77,8 +75,7 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
 int BasicPageLogic::skillCapacity() const { return layout::maxSkills(variant()); }
 
 int BasicPageLogic::skillCount(std::span<const unsigned char> header) const {
-    return cappedCount(header, layout::skillCountOffset(shifts()),
-                       skillCapacity());
+    return cappedCount(header, layout::skillCountOffset(shifts()), skillCapacity());
 }
 
 std::vector<SkillRow> BasicPageLogic::skillRows(std::span<const unsigned char> header) const {

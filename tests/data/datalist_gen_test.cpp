@@ -168,7 +168,8 @@ TEST_F(Generator, AKeyGivenTwiceIsRefused) {
     for (const Case& c :
          {Case{"SkillDataList.dat", "201 10 青岚剑法 20 剑法 100 0\n201 10 落雁刀 20 刀法 100 0\n",
                "id 201 given twice (first on line 1)"},
-          Case{"SoulDataList.dat", "7 刀魂 1 2 3 0 1 剑气 0 0 0\n/ 注\n07 剑魂 1 2 3 0 1 剑气 0 0 0\n",
+          Case{"SoulDataList.dat",
+               "7 刀魂 1 2 3 0 1 剑气 0 0 0\n/ 注\n07 剑魂 1 2 3 0 1 剑气 0 0 0\n",
                "id 7 given twice (first on line 1)"},
           Case{"ItemSkillDataList.txt", "0 1 力量+ 点\n0 1 体质+ 点\n",
                "type and id 0 1 given twice (first on line 1)"},

@@ -14,8 +14,8 @@ namespace {
 reference::Save randomSave(std::mt19937& random) {
     const std::vector<int> pool{kinds::kPotion, kinds::kOre,   kinds::kHerb, kinds::kHide,
                                 kinds::kTonic,  kinds::kSword, 999,          -1};
-    const std::vector<std::int32_t> farIds{SaveFile::kMaxItemId, SaveFile::kMaxItemId + 1,
-                                           300000, -5, INT32_MAX - 2, INT32_MAX};
+    const std::vector<std::int32_t> farIds{
+        SaveFile::kMaxItemId, SaveFile::kMaxItemId + 1, 300000, -5, INT32_MAX - 2, INT32_MAX};
     auto pick = [&](const auto& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     };
@@ -35,14 +35,15 @@ reference::Save randomSave(std::mt19937& random) {
     }
     const int extras = std::uniform_int_distribution<int>(0, 6)(random);
     for (int i = 0; i < extras; ++i) {
-        const std::int32_t id = chance(farPercent) ? pick(farIds)
-                                                   : std::uniform_int_distribution<int>(-1, 90)(random);
+        const std::int32_t id =
+            chance(farPercent) ? pick(farIds) : std::uniform_int_distribution<int>(-1, 90)(random);
         save.refs.push_back({pick(pool), id});
     }
     std::shuffle(save.refs.begin(), save.refs.end(), random);
     for (BagSlot& slot : save.bag) {
         if (chance(97)) continue;
-        slot = BagSlot{pick(pool), chance(50) ? -1 : std::uniform_int_distribution<int>(0, 90)(random), 3};
+        slot = BagSlot{pick(pool),
+                       chance(50) ? -1 : std::uniform_int_distribution<int>(0, 90)(random), 3};
     }
     if (chance(20))
         for (int s = 0; s < 998; ++s) save.bag[static_cast<std::size_t>(s)] = {kinds::kSword, 1, 1};

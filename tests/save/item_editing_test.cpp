@@ -219,11 +219,11 @@ TEST(ApplyItemCounts, IdsPastTheIdArrayNameTheirItemsAndNewIdsFollowThem) {
     f.setQuantity(kinds::kPotion, 1);  // the units far and -5 go, items with them
     f.setQuantity(kinds::kHerb, 4);    // two reused rows, then new ids after far
     ASSERT_EQ(f.save.ApplyItemCounts(), 1);
-    EXPECT_EQ(items(f.save),
-              (std::vector<CItem>{CItem::fresh(7, kinds::kPotion), CItem::fresh(far, kinds::kHerb),
-                                  CItem::fresh(-5, kinds::kHerb),
-                                  CItem::fresh(far + 1, kinds::kHerb),
-                                  CItem::fresh(far + 2, kinds::kHerb)}));
+    EXPECT_EQ(
+        items(f.save),
+        (std::vector<CItem>{CItem::fresh(7, kinds::kPotion), CItem::fresh(far, kinds::kHerb),
+                            CItem::fresh(-5, kinds::kHerb), CItem::fresh(far + 1, kinds::kHerb),
+                            CItem::fresh(far + 2, kinds::kHerb)}));
     EXPECT_EQ(f.listed(kinds::kPotion), 1);
     EXPECT_EQ(f.listed(kinds::kHerb), 4);
     EXPECT_EQ(f.save.bagSlot(1), (BagSlot{kinds::kHerb, -1, 4}));

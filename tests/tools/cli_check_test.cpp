@@ -59,11 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                       b.itemRef({1, 2}).bagSlot(0, {1, -1, 4});
                   },
                   {"tables: ItemRef row 5 (kind 1, item id 2) is a second reference to its CItem"}},
-        CheckCase{"KindsDiffer",
-                  [](SaveBuilder& b) {
-                      b.item(CItem::fresh(6, 41)).itemRef({40, 6}).bagSlot(3, {40, 6, 1});
-                  },
-                  {"tables: ItemRef row 5 (kind 40, item id 6) differs from the kind 41 of its CItem"}},
+        CheckCase{
+            "KindsDiffer",
+            [](SaveBuilder& b) {
+                b.item(CItem::fresh(6, 41)).itemRef({40, 6}).bagSlot(3, {40, 6, 1});
+            },
+            {"tables: ItemRef row 5 (kind 40, item id 6) differs from the kind 41 of its CItem"}},
         CheckCase{"BagQuantityDiffers",
                   [](SaveBuilder& b) {
                       b.bagSlot(0, {1, -1, 2});

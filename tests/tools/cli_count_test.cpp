@@ -88,11 +88,8 @@ TEST_F(CliCount, ReusedUnitsKeepTheirIdsAndReportTheQuantities) {
 TEST_F(CliCount, NewUnitsTakeIdsPastTheIdArrayAsTheWindowDoes) {
     // A robe holding an id past the id array: new units follow it.
     const std::int32_t far = SaveFile::kMaxItemId + 40000;
-    const Image input = knownSave()
-                            .item(CItem::fresh(far, 41))
-                            .itemRef({41, far})
-                            .bagSlot(3, {41, far, 1})
-                            .build();
+    const Image input =
+        knownSave().item(CItem::fresh(far, 41)).itemRef({41, far}).bagSlot(3, {41, far, 1}).build();
     const std::string path = saveFile("in.sav", input);
     const std::string out = folder("out.sav");
     const CliRun run = this->run({"count", path, "2=3", "-o", out});

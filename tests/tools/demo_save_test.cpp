@@ -186,7 +186,9 @@ TEST(DemoSave, HelpAndWrongArgumentsWriteNothing) {
         EXPECT_EQ(runDemoSave(args, out, err), c.code);
         EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
         EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
-        if (c.code == 0) EXPECT_EQ(err.str(), "");
+        if (c.code == 0) {
+            EXPECT_EQ(err.str(), "");
+        }
     }
     std::filesystem::current_path(previous);
     EXPECT_EQ(entries(), before) << "nothing is written for help or a wrong argument";

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "basic_page_fixture.h"
 #include "app/core/settings_file.h"
 #include "app/core/state_commands.h"
+#include "basic_page_fixture.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"

@@ -43,8 +43,9 @@ std::string damageReason(const SaveFile::DamageReport& damage) {
 }
 
 int reportNoRoom(std::ostream& err, std::string_view file, int result) {
-    reportError(err, file,
-                result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
+    reportError(
+        err, file,
+        result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
     return cli_exit::kNoRoom;
 }
 

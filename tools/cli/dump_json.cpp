@@ -139,8 +139,10 @@ Json bag(const SaveFile& save) {
     for (int slot = 0; slot < layout::kBagSlots; ++slot) {
         const BagSlot value = save.bagSlot(slot);
         if (value == BagSlot{}) continue;
-        slots.push_back(
-            {{"slot", slot}, {"kind", value.kind}, {"itemId", value.itemId}, {"count", value.count}});
+        slots.push_back({{"slot", slot},
+                         {"kind", value.kind},
+                         {"itemId", value.itemId},
+                         {"count", value.count}});
     }
     return {{"slotCount", orNull(save.headerInt(layout::bagSlotCountOffset(save.shifts())))},
             {"slots", std::move(slots)}};

@@ -41,7 +41,8 @@ std::string keyOf(const ListShape& shape, std::string_view text) {
     for (int c = 0; c < shape.keyColumns && c < static_cast<int>(fields.size()); ++c) {
         const std::string_view field = fields[static_cast<std::size_t>(c)];
         long long number = 0;
-        const auto [end, failed] = std::from_chars(field.data(), field.data() + field.size(), number);
+        const auto [end, failed] =
+            std::from_chars(field.data(), field.data() + field.size(), number);
         key += failed == std::errc() && end == field.data() + field.size() ? std::to_string(number)
                                                                            : std::string(field);
         key += ' ';

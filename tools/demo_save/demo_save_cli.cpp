@@ -10,8 +10,7 @@ namespace {
 constexpr const char* kUsage = "usage: crvn-demo-save [FOLDER]\n";
 
 void help(std::ostream& out) {
-    out << kUsage
-        << "Writes " << kDemoHalvetFile << " and " << kDemoOstrelFile
+    out << kUsage << "Writes " << kDemoHalvetFile << " and " << kDemoOstrelFile
         << " into FOLDER (default: the current folder),\n"
            "one consistent save of each variant made from the data lists beside the program.\n"
            "\n"
