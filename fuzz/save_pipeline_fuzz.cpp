@@ -98,7 +98,7 @@ std::size_t textLengths(const SaveFile& save, const GameCatalogue& catalogue,
 // hand every value back. Nothing edited, so nothing may change.
 void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
                         std::span<const unsigned char> image) {
-    const BasicPageLogic logic(catalogue);
+    const BasicPageLogic logic(catalogue, basic_page::layoutOf(save));
     const auto header = save.headerBytes();
     std::vector<unsigned char> block(header.begin(), header.end());
 
@@ -168,7 +168,12 @@ void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
         const auto quantity = static_cast<signed char>(image[at - 1]);
         list.ListAt(entry).y = SaveFile::clampQuantity(quantity);
     }
-    if (save.ApplyItemCounts() != 1) fail("ApplyItemCounts refused a loaded save");
+    const std::vector<unsigned char> before = save.JoinSave();
+    const int applied = save.ApplyItemCounts();
+    if (applied == 0) fail("ApplyItemCounts refused a loaded save");
+    // Only a change that does not fit is refused, and then nothing changes.
+    if (applied != 1 && save.JoinSave() != before)
+        fail("a refused ApplyItemCounts changed the save");
 }
 
 void pipeline(Context& context, std::span<const unsigned char> image) {

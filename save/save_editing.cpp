@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "save/binary_access.h"
 #include "save/save_file.h"
@@ -19,12 +20,13 @@ std::int32_t SaveFile::clampQuantity(std::int64_t quantity) {
 }
 
 int SaveFile::AddItem(const CItem& record) {
-    if (!canAppend(kItemTable, 1) || !canAppend(kItemRefTable, 1)) return 0;
+    if (!loaded_) return 0;
     std::int32_t largest = 0;
     const int items = TableCount(kItemTable);
     for (int row = 0; row < items; ++row)
         largest = std::max(largest, field(kItemTable, row, field::kItemId));
-    if (largest == std::numeric_limits<std::int32_t>::max()) return 0;
+    if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
+    if (!canAppend(kItemTable, 1) || !canAppend(kItemRefTable, 1)) return kTableFull;
     const std::int32_t id = largest + 1;
 
     CItem item = record;
@@ -51,6 +53,7 @@ int SaveFile::ApplyItemCounts() {
     CountKinds(before);
     freeItemRows_.clear();
     freeRefRows_.clear();
+    itemRowFreed_.assign(static_cast<std::size_t>(TableCount(kItemTable)), false);
 
     // Table 3's rows of each kind, in row order, found in one pass. Within one
     // apply a kind's rows change only during its own step (marking, or reuse of
@@ -71,24 +74,63 @@ int SaveFile::ApplyItemCounts() {
             rowsByKind[static_cast<std::size_t>(fill[static_cast<std::size_t>(kind)]++)] = row;
     }
 
-    // The catalogue holds each item id once, so each kind has one entry here.
+    // The kinds that change, in list order. The catalogue holds each item id once,
+    // so each kind has one entry here.
+    struct Step {
+        int kind;
+        std::int32_t wanted;
+    };
+    std::vector<Step> steps;
+    std::int64_t raised = 0;  // new units at most; fewer when freed rows are reused
     std::array<bool, kItemCountKinds> done{};
     for (int i = 0; i < itemList_.size(); ++i) {
         const int kind = itemList_.kindAt(i);
         const std::int32_t wanted = clampQuantity(itemList_.ListAt(i).y);
         if (done[static_cast<std::size_t>(kind)]) continue;
         done[static_cast<std::size_t>(kind)] = true;
-        if (wanted == before[static_cast<std::size_t>(kind)].y) continue;
-        const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(kind)]);
-        const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(kind) + 1]);
-        SetKindCount(kind, wanted, std::span<const int>(rowsByKind).subspan(first, last - first));
+        const std::int32_t had = before[static_cast<std::size_t>(kind)].y;
+        if (wanted == had) continue;
+        steps.push_back({kind, wanted});
+        raised += std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted) - had);
     }
 
-    CompactItems();
+    // Only when the new units might not all fit is the old state kept, so that a
+    // change that does not fit leaves the save as it was.
+    struct Kept {
+        std::vector<unsigned char> header;
+        Table items;
+        Table refs;
+    };
+    std::optional<Kept> kept;
+    const std::int64_t idsLeft =
+        std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(maxItemId_);
+    const int units =
+        static_cast<int>(std::min<std::int64_t>(raised, std::numeric_limits<int>::max()));
+    const bool mayNotFit =
+        raised > idsLeft || !canAppend(kItemTable, units) || !canAppend(kItemRefTable, units);
+    if (mayNotFit) kept = Kept{header_, tables_[kItemTable], tables_[kItemRefTable]};
+
+    int result = 1;
+    for (const Step& step : steps) {
+        const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind)]);
+        const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind) + 1]);
+        result = SetKindCount(step.kind, step.wanted,
+                              std::span<const int>(rowsByKind).subspan(first, last - first));
+        if (result != 1) break;
+    }
+
+    if (result == 1) {
+        CompactItems();
+    } else if (kept) {
+        header_ = std::move(kept->header);
+        tables_[kItemTable] = std::move(kept->items);
+        tables_[kItemRefTable] = std::move(kept->refs);
+    }
     RebuildLists();
     freeItemRows_.clear();
     freeRefRows_.clear();
-    return 1;
+    itemRowFreed_.clear();
+    return result;
 }
 
 // Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
@@ -117,7 +159,7 @@ void SaveFile::setBagQuantity(int kind, std::int32_t n) {
     writeBagSlotCount();
 }
 
-void SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRows) {
+int SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRows) {
     setBagQuantity(kind, n);
 
     // The first n units in table order survive; the rest are marked and freed.
@@ -127,28 +169,42 @@ void SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRo
             --missing;
             continue;
         }
+        // A damaged save's reference may name an item of another kind: that item
+        // stays, as if no item had the id.
         const int itemRow = idRow(field(kItemRefTable, row, field::kRefItemId));
         if (itemRow != kNoRow) {
-            setField(kItemTable, itemRow, field::kItemKind, kMarked);
-            freeItemRows_.push_back(itemRow);
+            const std::int32_t itemKind = field(kItemTable, itemRow, field::kItemKind);
+            if (itemKind == kind || itemKind < 0) freeItemRow(itemRow);
         }
         setField(kItemRefTable, row, field::kRefKind, kMarked);
         freeRefRows_.push_back(row);
     }
 
     for (; missing > 0; --missing) {
-        if (!createUnit(kind)) break;
+        const int made = createUnit(kind);
+        if (made != 1) return made;
     }
-    // Out of ids: the bag shows the units there are.
-    if (missing > 0) setBagQuantity(kind, n - missing);
+    return 1;
+}
+
+void SaveFile::freeItemRow(int row) {
+    setField(kItemTable, row, field::kItemKind, kMarked);
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= itemRowFreed_.size()) itemRowFreed_.resize(at + 1, false);
+    if (itemRowFreed_[at]) return;
+    itemRowFreed_[at] = true;
+    freeItemRows_.push_back(row);
 }
 
 // One new unit of kind: a freed row (last freed first) keeps its id and place;
-// otherwise a new id one above maxItemId. false when neither is left.
-bool SaveFile::createUnit(int kind) {
+// otherwise a new id one above maxItemId. 1 made, or why not.
+int SaveFile::createUnit(int kind) {
     const bool reuseItem = !freeItemRows_.empty();
-    if (!reuseItem && (maxItemId_ >= kMaxItemId || !canAppend(kItemTable, 1))) return false;
-    if (freeRefRows_.empty() && !canAppend(kItemRefTable, 1)) return false;
+    if (!reuseItem && maxItemId_ == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
+    if ((!reuseItem && !canAppend(kItemTable, 1)) ||
+        (freeRefRows_.empty() && !canAppend(kItemRefTable, 1))) {
+        return kTableFull;
+    }
 
     std::int32_t id = 0;
     if (reuseItem) {
@@ -160,7 +216,7 @@ bool SaveFile::createUnit(int kind) {
         id = maxItemId_ + 1;
         const int row = appendItem(CItem::fresh(id, kind)) - 1;
         maxItemId_ = id;
-        idRowMap_[static_cast<std::size_t>(id)] = row;
+        setIdRow(id, row);
     }
     if (!freeRefRows_.empty()) {
         const int row = freeRefRows_.back();
@@ -169,7 +225,7 @@ bool SaveFile::createUnit(int kind) {
     } else {
         appendItemRef({kind, id});
     }
-    return true;
+    return 1;
 }
 
 void SaveFile::CompactItems() {

@@ -43,6 +43,7 @@ std::int64_t SaveFile::HeaderSize(std::span<const unsigned char> image, layout::
 }
 
 int SaveFile::ParseSave(std::span<const unsigned char> image) {
+    damage_ = {};
     if (image.size() < layout::kMinSaveSize) return 0;
 
     // Decide and measure everything before touching any state.
@@ -59,20 +60,29 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
 
     const std::int64_t length = static_cast<std::int64_t>(image.size());
     const std::int64_t headerSize = HeaderSize(image, shifts);
-    if (headerSize < static_cast<std::int64_t>(layout::headerFixedSize(shifts)) ||
-        headerSize > length) {
+    const auto damaged = [this](Damage part, int table, std::int64_t value) {
+        damage_ = {part, table, value};
         return -1;
-    }
+    };
+    if (headerSize < 0) return damaged(Damage::kHeaderPastEnd, -1, length);
+    if (headerSize < static_cast<std::int64_t>(layout::headerFixedSize(shifts)))
+        return damaged(
+            Damage::kNegativeTailWords, -1,
+            (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
+    if (headerSize > length)
+        return damaged(
+            Damage::kTailPastEnd, -1,
+            (headerSize - static_cast<std::int64_t>(layout::headerFixedSize(shifts))) / 4);
     std::array<std::int64_t, kTableCount> counts{};
     std::int64_t end = headerSize;
     for (int t = 0; t < kTableCount; ++t) {
         std::int32_t count = 0;
         binary::readInt32(image, layout::tableCountOffset(shifts, t), count);
-        if (count < 0) return -1;
+        if (count < 0) return damaged(Damage::kNegativeCount, t, count);
         counts[t] = count;
         // Each term is below 2^41, so the sum cannot overflow 64 bits.
         end += counts[t] * static_cast<std::int64_t>(kRecordSize[t]);
-        if (end > length) return -1;
+        if (end > length) return damaged(Damage::kTablePastEnd, t, count);
     }
 
     // Every check has passed: from here only an allocation failure can stop the

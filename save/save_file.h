@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/app_state.h"
@@ -29,13 +30,18 @@
 // list throw std::out_of_range: those are callers' faults, not file contents.
 class SaveFile {
   public:
-    // Item ids 0..kIdMapSize-1 can be mapped to their rows; new ids stay inside.
+    // Item ids 0..kIdMapSize-1 are mapped to their rows by an array; every other
+    // id by an overflow map beside it.
     static constexpr int kIdMapSize = 262140;
     static constexpr std::int32_t kMaxItemId = kIdMapSize - 1;
     static constexpr int kNoRow = -1;
     // Every unit of goods is a record of its own; a quantity above this is
     // taken as this, a negative one as 0.
     static constexpr std::int32_t kMaxQuantity = kMaxItemId;
+    // Results of AddItem and ApplyItemCounts when the change does not fit; the
+    // save is then as it was.
+    static constexpr int kNoItemIdLeft = -1;  // the largest id is the largest int32
+    static constexpr int kTableFull = -2;     // table 1 or 3 would outgrow the largest save
 
     explicit SaveFile(AppState& state);
     SaveFile(const SaveFile&) = delete;
@@ -58,6 +64,23 @@ class SaveFile {
     // and variant offsets are set, the catalogue (when there is one) is reloaded
     // for the variant, and the lists are rebuilt.
     int ParseSave(std::span<const unsigned char> image);
+
+    // What the last ParseSave that answered -1 found wrong, for messages: the
+    // part, the table (0..4, or -1) and the value read there.
+    enum class Damage {
+        kNone,
+        kHeaderPastEnd,      // the fixed header does not fit in the image
+        kNegativeTailWords,  // tailWordCount is negative
+        kTailPastEnd,        // the tailWordCount words run past the end
+        kNegativeCount,      // a table's directory count is negative
+        kTablePastEnd,       // a table runs past the end
+    };
+    struct DamageReport {
+        Damage part = Damage::kNone;
+        int table = -1;
+        std::int64_t value = 0;
+    };
+    const DamageReport& lastDamage() const { return damage_; }
 
     // The whole image: header, tables 0..4 by their directory counts, trailing
     // block. Empty without a loaded save.
@@ -138,10 +161,10 @@ class SaveFile {
 
     // --- Derived data ---------------------------------------------------------------
 
-    // Rebuilds the id-to-row map and maxItemId from table 1. Ids outside
-    // 0..kMaxItemId have no entry.
+    // Rebuilds the id-to-row map and maxItemId from table 1; a later row with the
+    // same id wins.
     void BuildIdRowMap();
-    // Row of an item id after BuildIdRowMap, or kNoRow (also outside the map).
+    // Row of an item id after BuildIdRowMap, or kNoRow when no record has it.
     int idRow(std::int32_t id) const;
     std::int32_t maxItemId() const { return maxItemId_; }
 
@@ -160,13 +183,15 @@ class SaveFile {
 
     // Adds an equipment item with the next free id (one above the largest),
     // registers it in the bag (first empty slot of 0..997) and in table 3, and
-    // rebuilds the lists. 1 done; 0 without a save or when no id is left.
+    // rebuilds the lists. 1 done; 0 without a save; kNoItemIdLeft or kTableFull.
     int AddItem(const CItem& record);
 
     // Makes the units of every stackable kind match the quantities y of itemList
     // (each clamped to 0..kMaxQuantity), reusing freed rows last freed first for
-    // later kinds, then compacts tables 1 and 3 and rebuilds the lists. A kind
-    // stops short when no item id inside the map is left. 1 done; 0 without a save.
+    // later kinds, then compacts tables 1 and 3 and rebuilds the lists. New ids
+    // are maxItemId + 1 and up. 1 done; 0 without a save; kNoItemIdLeft or
+    // kTableFull when the units do not fit, and then nothing changes but the
+    // lists, rebuilt from the tables as they were.
     int ApplyItemCounts();
 
     static std::int32_t clampQuantity(std::int64_t quantity);
@@ -186,12 +211,15 @@ class SaveFile {
     void writeBagSlotCount();
 
     void setBagQuantity(int kind, std::int32_t n);
-    void SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
-    bool createUnit(int kind);
+    int SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
+    int createUnit(int kind);
+    void freeItemRow(int row);
+    void setIdRow(std::int32_t id, int row);
     void CompactItems();
 
     AppState& state_;
     std::string lastPath_;
+    DamageReport damage_;
     bool loaded_ = false;
     int variant_ = 0;
     layout::Shifts shifts_{0, 0, 0, 0};
@@ -200,6 +228,7 @@ class SaveFile {
     std::array<Table, layout::kTableCount> tables_{};
 
     std::vector<int> idRowMap_;
+    std::unordered_map<std::int32_t, int> overflowRows_;  // ids outside idRowMap_
     std::int32_t maxItemId_ = 0;
     ItemCountTable itemCounts_{};
     SItemList itemList_;
@@ -208,6 +237,9 @@ class SaveFile {
     // between calls. Vectors, so any number of freed rows fits.
     std::vector<int> freeItemRows_;
     std::vector<int> freeRefRows_;
+    // Rows of table 1 on freeItemRows_ during one ApplyItemCounts: a row goes on
+    // the stack once, however many references name it.
+    std::vector<bool> itemRowFreed_;
 
     RawWriter writer_ = posixWriter();
     RawReader reader_;  // empty: read(2)

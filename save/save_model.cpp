@@ -90,18 +90,28 @@ int SaveFile::removeRecord(int t, int row) {
 
 void SaveFile::BuildIdRowMap() {
     std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
+    overflowRows_.clear();
     maxItemId_ = 0;
     const int count = TableCount(layout::kItemTable);
     for (int row = 0; row < count; ++row) {
         const std::int32_t id = field(layout::kItemTable, row, field::kItemId);
-        if (id >= 0 && id <= kMaxItemId) idRowMap_[static_cast<std::size_t>(id)] = row;
+        setIdRow(id, row);
         maxItemId_ = std::max(maxItemId_, id);
     }
 }
 
+void SaveFile::setIdRow(std::int32_t id, int row) {
+    if (id >= 0 && id <= kMaxItemId) {
+        idRowMap_[static_cast<std::size_t>(id)] = row;
+    } else {
+        overflowRows_[id] = row;
+    }
+}
+
 int SaveFile::idRow(std::int32_t id) const {
-    if (id < 0 || id > kMaxItemId) return kNoRow;
-    return idRowMap_[static_cast<std::size_t>(id)];
+    if (id >= 0 && id <= kMaxItemId) return idRowMap_[static_cast<std::size_t>(id)];
+    const auto found = overflowRows_.find(id);
+    return found != overflowRows_.end() ? found->second : kNoRow;
 }
 
 void SaveFile::CountKinds(ItemCountTable& counts) const {

@@ -83,6 +83,9 @@ bool CBasicDialog::hasHeader() const { return save_ != nullptr && save_->hasHead
 void CBasicDialog::takeHeader() {
     const auto header = save_->headerBytes();
     block_.assign(header.begin(), header.end());
+    // Rows follow the variant the header was measured with, not a save type the
+    // menu has chosen since for the next open.
+    logic_.setHeaderLayout(basic_page::layoutOf(*save_));
     valueList_->BindData(block_.data(), block_.size());
     skillList_->BindData(block_.data(), block_.size());
 }
@@ -159,6 +162,7 @@ void CBasicDialog::readPage() {
 
 void CBasicDialog::fillEmpty() {
     block_.clear();
+    logic_.clearHeaderLayout();
     skillRows_.clear();
     valueList_->BindData(nullptr, 0);
     skillList_->BindData(nullptr, 0);

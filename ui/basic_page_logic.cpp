@@ -10,6 +10,7 @@
 #include "catalogue/script_text.h"
 #include "res/strings.h"
 #include "save/binary_access.h"
+#include "save/save_file.h"
 #include "save/save_layout.h"
 
 using namespace basic_page;
@@ -32,9 +33,20 @@ int cappedCount(std::span<const unsigned char> header, std::size_t offset, int c
 
 }  // namespace
 
+HeaderLayout basic_page::layoutOf(const SaveFile& save) { return {save.variant(), save.shifts()}; }
+
 BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue) : catalogue_(catalogue) {}
 
+BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue, const HeaderLayout& header)
+    : catalogue_(catalogue), header_(header) {}
+
 const AppState& BasicPageLogic::state() const { return catalogue_.state(); }
+
+int BasicPageLogic::variant() const { return header_ ? header_->variant : state().currentVariant; }
+
+layout::Shifts BasicPageLogic::shifts() const {
+    return header_ ? header_->shifts : layout::shiftsOf(state());
+}
 
 std::vector<BoundRow> BasicPageLogic::valueRows() const {
     static constexpr std::array<std::size_t, 12> kPartyOffsets{
@@ -51,7 +63,7 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
         rows.push_back({scriptText(state(), strings::kPartyValueLabels[i]),
                         asOffset(kPartyOffsets[i]), -1, -1});
     }
-    const int variant = state().currentVariant;
+    const int variant = this->variant();
     const auto& names = variant != 0 ? strings::kOstrelCompanions : strings::kHalvetCompanions;
     for (int k = 1; k <= layout::kCompanions; ++k) {
         rows.push_back({scriptText(state(), names[static_cast<std::size_t>(k - 1)]),
@@ -60,15 +72,14 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
     return rows;
 }
 
-int BasicPageLogic::skillCapacity() const { return layout::maxSkills(state().currentVariant); }
+int BasicPageLogic::skillCapacity() const { return layout::maxSkills(variant()); }
 
 int BasicPageLogic::skillCount(std::span<const unsigned char> header) const {
-    return cappedCount(header, layout::skillCountOffset(layout::shiftsOf(state())),
-                       skillCapacity());
+    return cappedCount(header, layout::skillCountOffset(shifts()), skillCapacity());
 }
 
 std::vector<SkillRow> BasicPageLogic::skillRows(std::span<const unsigned char> header) const {
-    const auto shifts = layout::shiftsOf(state());
+    const auto shifts = this->shifts();
     const int count = skillCount(header);
     std::vector<SkillRow> rows;
     for (int n = 1; n <= count; ++n) {
@@ -93,7 +104,7 @@ std::vector<EquipSkillRow> BasicPageLogic::equipSkillRows(
         rows.push_back({record.name, record.id, std::nullopt, std::nullopt});
     }
 
-    const auto shifts = layout::shiftsOf(state());
+    const auto shifts = this->shifts();
     const int count =
         cappedCount(header, layout::equipSkillCountOffset(shifts), layout::kEquipSkillSlots);
     for (int n = 1; n <= count; ++n) {
@@ -123,7 +134,7 @@ void BasicPageLogic::storeDifficulty(std::span<unsigned char> header, int index)
 
 EquipStoreResult BasicPageLogic::storeEquipSkills(std::span<unsigned char> header,
                                                   std::span<const EquipSkillCells> rows) const {
-    const auto shifts = layout::shiftsOf(state());
+    const auto shifts = this->shifts();
     EquipStoreResult result;
     for (const EquipSkillCells& row : rows) {
         if (row.level <= 0) continue;
@@ -147,7 +158,7 @@ EquipStoreResult BasicPageLogic::storeEquipSkills(std::span<unsigned char> heade
 
 std::vector<std::int32_t> BasicPageLogic::learnedSkills(
     std::span<const unsigned char> header) const {
-    const auto shifts = layout::shiftsOf(state());
+    const auto shifts = this->shifts();
     const int count = skillCount(header);
     std::vector<std::int32_t> list{0};
     for (int n = 1; n <= count; ++n) {
@@ -174,7 +185,7 @@ SkillPickRequest BasicPageLogic::modifyRequest(std::span<const unsigned char> he
 
 int BasicPageLogic::addSkill(std::span<unsigned char> header, std::int32_t id,
                              std::int32_t level) const {
-    const auto shifts = layout::shiftsOf(state());
+    const auto shifts = this->shifts();
     const int count = skillCount(header);
     if (count >= skillCapacity()) return 0;
     const int c = count + 1;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "save/save_layout.h"
+
 class GameCatalogue;
+class SaveFile;
 struct AppState;
 
 // The rules of the basic-parameters page over a header block, without widgets:
@@ -67,6 +70,15 @@ struct EquipStoreResult {
     int leftOut = 0;  // rows above level 0 for which the table had no slot
 };
 
+// What a header block was measured with: the variant that decides the companion
+// words and names and the skill table's capacity, and the shifts of its tables.
+struct HeaderLayout {
+    int variant = layout::kHalvet;
+    layout::Shifts shifts{0, 0, 0, 0};
+};
+// The layout of the loaded save's header, whatever the menu has chosen since.
+HeaderLayout layoutOf(const SaveFile& save);
+
 // The picker's inputs for a skill command.
 struct SkillPickRequest {
     std::int32_t value = 0;   // skill preselected
@@ -79,14 +91,20 @@ struct SkillPickRequest {
 
 class BasicPageLogic {
   public:
-    // Labels follow the state's script and variant at each call; skill names and
-    // equipment skills come from the catalogue.
+    // Labels follow the state's script at each call; skill names and equipment
+    // skills come from the catalogue. Without a header layout the rows follow the
+    // state's current variant and offsets, which is right only while no save is
+    // loaded: a page over a header uses the layout it was measured with.
     explicit BasicPageLogic(const GameCatalogue& catalogue);
+    BasicPageLogic(const GameCatalogue& catalogue, const basic_page::HeaderLayout& header);
+
+    void setHeaderLayout(const basic_page::HeaderLayout& header) { header_ = header; }
+    void clearHeaderLayout() { header_.reset(); }
 
     // ---- Header block into the page ----
 
     // The 17 value rows with labels in the current script; the companion rows take
-    // their names and words from the current variant.
+    // their names and words from the header's variant.
     std::vector<basic_page::BoundRow> valueRows() const;
     // Shown entries 1..skillCount of the skill table, skillCount capped to the table.
     std::vector<basic_page::SkillRow> skillRows(std::span<const unsigned char> header) const;
@@ -109,7 +127,7 @@ class BasicPageLogic {
 
     // ---- Skill commands ----
 
-    // Entries the skill table can hold in the current variant.
+    // Entries the skill table can hold in the header's variant.
     int skillCapacity() const;
     // skillCount capped to 0..skillCapacity().
     int skillCount(std::span<const unsigned char> header) const;
@@ -131,6 +149,9 @@ class BasicPageLogic {
 
   private:
     const AppState& state() const;
+    int variant() const;
+    layout::Shifts shifts() const;
 
     const GameCatalogue& catalogue_;
+    std::optional<basic_page::HeaderLayout> header_;
 };

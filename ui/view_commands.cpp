@@ -7,6 +7,7 @@
 #include "res/ids.h"
 #include "save/save_file.h"
 #include "save/soul_rows.h"
+#include "ui/item_edit_refusal.h"
 #include "ui/list_cell_number.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
@@ -117,10 +118,11 @@ void CHLVT_EditView::applyQuantityEdit() {
     }
     save_.itemList().ListAt(row).y =
         SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
-    save_.ApplyItemCounts();
+    const int applied = save_.ApplyItemCounts();
     // The rebuild may have moved or changed table 1 as well.
     redraw(*consumableList_, save_.itemList().size());
     redraw(*itemList_, save_.equipList().size());
+    showItemEditRefusal(this, state_, applied);
 }
 
 void CHLVT_EditView::applySoulValueEdit() {

@@ -4,6 +4,7 @@
 #include "save/save_file.h"
 #include "ui/combo_dialog.h"
 #include "ui/item_dialog.h"
+#include "ui/item_edit_refusal.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 #include "ui/view_item_kind.h"
@@ -38,10 +39,11 @@ void CHLVT_EditView::addItem() {
 
     CItemDialog dialog(catalogue_, working, this);
     if (platform::execDialog(dialog) != ids::kOk) return;
-    save_.AddItem(working);
+    const int added = save_.AddItem(working);
     // The new item may be goods, which the consumable list counts.
     redraw(*itemList_, save_.equipList().size());
     redraw(*consumableList_, save_.itemList().size());
+    showItemEditRefusal(this, state_, added);
 }
 
 void CHLVT_EditView::modifyItem() {

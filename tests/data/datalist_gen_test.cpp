@@ -158,6 +158,36 @@ TEST_P(GeneratorRefusal, NamesFileLineAndTextAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Masters, GeneratorRefusal, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The catalogue keeps one record per key, so a repeated one would silently vanish.
+TEST_F(Generator, AKeyGivenTwiceIsRefused) {
+    struct Case {
+        const char* file;
+        const char* lines;
+        const char* problem;  // empty: accepted
+    };
+    for (const Case& c :
+         {Case{"SkillDataList.dat", "201 10 青岚剑法 20 剑法 100 0\n201 10 落雁刀 20 刀法 100 0\n",
+               "id 201 given twice (first on line 1)"},
+          Case{"SoulDataList.dat",
+               "7 刀魂 1 2 3 0 1 剑气 0 0 0\n/ 注\n07 剑魂 1 2 3 0 1 剑气 0 0 0\n",
+               "id 7 given twice (first on line 1)"},
+          Case{"ItemSkillDataList.txt", "0 1 力量+ 点\n0 1 体质+ 点\n",
+               "type and id 0 1 given twice (first on line 1)"},
+          Case{"ItemSkillDataList.txt", "0 1 力量+ 点\n1 1 体质+ 点\n0 2 身法+ 点\n", ""}}) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.lines);
+        for (const auto& [name, text] : kValidMasters) writeBytes(masterDir_ / name, text);
+        writeBytes(masterDir_ / c.file, c.lines);
+        const RunResult result = run();
+        if (*c.problem == '\0') {
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.output.find(c.problem), std::string::npos) << result.output;
+        EXPECT_TRUE(fs::is_empty(outDir_)) << "a refused run wrote lists";
+    }
+}
+
 TEST_F(Generator, MissingMasterIsRefused) {
     fs::remove(masterDir_ / "SkillDataList.dat");
     const RunResult result = run();

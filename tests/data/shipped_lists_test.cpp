@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 #include <opencc/opencc.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
+#include "catalogue/catalogue_limits.h"
+#include "catalogue/data_list_reader.h"
 #include "catalogue/game_catalogue.h"
+#include "catalogue/list_files.h"
 #include "catalogue/program_folder.h"
 
 namespace {
@@ -142,6 +148,26 @@ TEST_P(ShippedLists, ItemSkillsOfEveryTypeReadBeforeANumber) {
         ++perType[skill.type];
     }
     for (int type = 0; type < 6; ++type) EXPECT_GE(perType[type], 15) << "type " << type;
+}
+
+// The catalogue keeps one record per id (type and id for item skills), so a
+// repeated one collapses into a single row: every record line must be a row of
+// its own.
+TEST_P(ShippedLists, EveryRecordLineIsAnEntryOfItsOwn) {
+    const std::pair<const char*, int> lists[] = {{list_files::kSoulList, kKindSoul},
+                                                 {list_files::kItemList, kKindItem},
+                                                 {list_files::kSkillList, kKindSkill},
+                                                 {list_files::kEquipSkillList, kKindEquipSkill},
+                                                 {list_files::kItemSkillList, kKindItemSkill}};
+    std::vector<DataRow> rows(static_cast<std::size_t>(
+        std::max(catalogue_limits::kTableCapacity, catalogue_limits::kSoulCapacity) + 1));
+    for (const auto& [name, kind] : lists) {
+        const std::string path =
+            list_files::listPath(programFolder(), GetParam().variant, GetParam().script, name);
+        const int lines = DataListReader::readDataList(path, catalogue_limits::kListColumns, rows);
+        EXPECT_GT(lines, 0) << path;
+        EXPECT_EQ(catalogue_.count(kind), lines) << path << ": an id given twice";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSets, ShippedLists, testing::ValuesIn(kListSets),

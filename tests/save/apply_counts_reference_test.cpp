@@ -7,31 +7,44 @@
 
 namespace {
 
-// A save with the faults real saves have: shared and unknown ids, references
-// without items, kinds the catalogue lacks, records already marked.
+// A save with the faults real saves have: shared and unknown ids, ids past the
+// id array and near the end of 32 bits, references without items or naming an
+// item of another kind, kinds the catalogue lacks, records already marked, bag
+// slots that carry an item id.
 reference::Save randomSave(std::mt19937& random) {
     const std::vector<int> pool{kinds::kPotion, kinds::kOre,   kinds::kHerb, kinds::kHide,
                                 kinds::kTonic,  kinds::kSword, 999,          -1};
-    auto pick = [&](const std::vector<int>& from) {
+    const std::vector<std::int32_t> farIds{
+        SaveFile::kMaxItemId, SaveFile::kMaxItemId + 1, 300000, -5, INT32_MAX - 2, INT32_MAX};
+    auto pick = [&](const auto& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     };
     auto chance = [&](int percent) {
         return std::uniform_int_distribution<int>(0, 99)(random) < percent;
     };
+    // Some saves hold an id at the very end of 32 bits, so raising runs out of ids.
+    const int farPercent = chance(30) ? 15 : 0;
     reference::Save save;
     const int items = std::uniform_int_distribution<int>(0, 60)(random);
     for (int i = 0; i < items; ++i) {
-        const std::int32_t id =
-            chance(85) ? i + 1 : std::uniform_int_distribution<int>(-2, 70)(random);
+        std::int32_t id = chance(85) ? i + 1 : std::uniform_int_distribution<int>(-2, 70)(random);
+        if (chance(farPercent)) id = pick(farIds);
         const int kind = pick(pool);
         save.items.push_back(CItem::fresh(id, kind));
         if (chance(90)) save.refs.push_back({chance(90) ? kind : pick(pool), id});
     }
     const int extras = std::uniform_int_distribution<int>(0, 6)(random);
-    for (int i = 0; i < extras; ++i)
-        save.refs.push_back({pick(pool), std::uniform_int_distribution<int>(-1, 90)(random)});
+    for (int i = 0; i < extras; ++i) {
+        const std::int32_t id =
+            chance(farPercent) ? pick(farIds) : std::uniform_int_distribution<int>(-1, 90)(random);
+        save.refs.push_back({pick(pool), id});
+    }
     std::shuffle(save.refs.begin(), save.refs.end(), random);
-    for (BagSlot& slot : save.bag) slot = chance(97) ? BagSlot{} : BagSlot{pick(pool), -1, 3};
+    for (BagSlot& slot : save.bag) {
+        if (chance(97)) continue;
+        slot = BagSlot{pick(pool),
+                       chance(50) ? -1 : std::uniform_int_distribution<int>(0, 90)(random), 3};
+    }
     if (chance(20))
         for (int s = 0; s < 998; ++s) save.bag[static_cast<std::size_t>(s)] = {kinds::kSword, 1, 1};
     save.bagSlotCount = 17;
@@ -48,9 +61,23 @@ std::vector<unsigned char> imageOf(const reference::Save& save) {
     return builder.table0(1).soul({1, 2}).trailing({5, 6}).build();
 }
 
+// The loaded save holds what the reference holds, record for record.
+void expectSame(const SaveFile& save, const reference::Save& expected) {
+    ASSERT_EQ(save.TableCount(1), static_cast<int>(expected.items.size()));
+    for (int r = 0; r < save.TableCount(1); ++r)
+        ASSERT_EQ(save.itemAt(r), expected.items[static_cast<std::size_t>(r)]) << r;
+    ASSERT_EQ(save.TableCount(3), static_cast<int>(expected.refs.size()));
+    for (int r = 0; r < save.TableCount(3); ++r)
+        ASSERT_EQ(save.itemRefAt(r), expected.refs[static_cast<std::size_t>(r)]) << r;
+    for (int s = 0; s < layout::kBagSlots; ++s)
+        ASSERT_EQ(save.bagSlot(s), expected.bag[static_cast<std::size_t>(s)]) << s;
+    EXPECT_EQ(save.headerInt(layout::bagSlotCountOffset(save.shifts())), expected.bagSlotCount);
+}
+
 TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
     SaveFixture f;
     std::mt19937 random(20240611);
+    int refused = 0;
     for (int round = 0; round < 400; ++round) {
         reference::Save expected = randomSave(random);
         ASSERT_EQ(f.parse(imageOf(expected)), 1);
@@ -63,20 +90,11 @@ TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
             f.setQuantity(kind, y);
             list.emplace_back(kind, y);
         }
-        reference::ApplyCounts(expected).run(list);
-        ASSERT_EQ(f.save.ApplyItemCounts(), 1);
-
+        const int result = reference::ApplyCounts(expected).run(list);
+        refused += result != reference::kDone;
         SCOPED_TRACE(round);
-        ASSERT_EQ(f.save.TableCount(1), static_cast<int>(expected.items.size()));
-        for (int r = 0; r < f.save.TableCount(1); ++r)
-            ASSERT_EQ(f.save.itemAt(r), expected.items[static_cast<std::size_t>(r)]) << r;
-        ASSERT_EQ(f.save.TableCount(3), static_cast<int>(expected.refs.size()));
-        for (int r = 0; r < f.save.TableCount(3); ++r)
-            ASSERT_EQ(f.save.itemRefAt(r), expected.refs[static_cast<std::size_t>(r)]) << r;
-        for (int s = 0; s < layout::kBagSlots; ++s)
-            ASSERT_EQ(f.save.bagSlot(s), expected.bag[static_cast<std::size_t>(s)]) << s;
-        EXPECT_EQ(f.save.headerInt(layout::bagSlotCountOffset(f.save.shifts())),
-                  expected.bagSlotCount);
+        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        expectSame(f.save, expected);
         // The lists show what is now in table 3.
         for (int kind : kinds::kGoods) {
             int units = 0;
@@ -84,6 +102,27 @@ TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
             ASSERT_EQ(f.listed(kind), units) << kind;
         }
     }
+    // The far ids make some changes run out of ids: both sides must refuse alike.
+    EXPECT_GT(refused, 0);
+}
+
+TEST(AddItemReference, MatchesThePlainStepsOnRandomSaves) {
+    SaveFixture f;
+    std::mt19937 random(20250302);
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        reference::Save expected = randomSave(random);
+        ASSERT_EQ(f.parse(imageOf(expected)), 1);
+        CItem record = CItem::fresh(0, kinds::kSword);
+        record.slotCount = 1;
+        record.attrSlots[0] = {0, 3, 9, 0, 0};
+        const int result = reference::addItem(expected, record);
+        refused += result != reference::kDone;
+        SCOPED_TRACE(round);
+        ASSERT_EQ(f.save.AddItem(record), result);
+        expectSame(f.save, expected);
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

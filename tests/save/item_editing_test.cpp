@@ -78,8 +78,16 @@ TEST(AddItem, RefusedWhenNoIdIsLeft) {
     SaveFixture f;
     const Image image = SaveBuilder().item(sword(INT_MAX)).build();
     ASSERT_EQ(f.parse(image), 1);
-    EXPECT_EQ(f.save.AddItem(sword(0)), 0);
+    EXPECT_EQ(f.save.AddItem(sword(0)), SaveFile::kNoItemIdLeft);
     EXPECT_EQ(f.save.JoinSave(), image);
+}
+
+TEST(AddItem, TakesTheIdAfterOnePastTheIdArray) {
+    SaveFixture f;
+    ASSERT_EQ(f.parse(SaveBuilder().item(sword(300000)).item(sword(INT_MAX - 1)).build()), 1);
+    ASSERT_EQ(f.save.AddItem(sword(0)), 1);
+    EXPECT_EQ(f.save.itemAt(2).id, INT_MAX);
+    EXPECT_EQ(f.save.itemRefAt(0), (ItemRef{kinds::kSword, INT_MAX}));
 }
 
 // Goods in a shape the quantity cases share: table 1 starts with a sword (id 100),
@@ -198,28 +206,128 @@ TEST(ApplyItemCounts, ReferenceWithoutItemMarksOnlyItself) {
     EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kSword, 100}}));
 }
 
-TEST(ApplyItemCounts, NewIdsStayInsideTheIdMap) {
+TEST(ApplyItemCounts, IdsPastTheIdArrayNameTheirItemsAndNewIdsFollowThem) {
     SaveFixture f;
-    const std::int32_t top = SaveFile::kMaxItemId;
+    const std::int32_t far = 300000;
     const Image image = SaveBuilder()
-                            .unit(top - 3, kinds::kSword)
                             .unit(7, kinds::kPotion)
-                            .unit(8, kinds::kPotion)
+                            .unit(far, kinds::kPotion)
+                            .unit(-5, kinds::kPotion)
+                            .bagSlot(0, {kinds::kPotion, -1, 3})
                             .build();
     ASSERT_EQ(f.parse(image), 1);
-    f.setQuantity(kinds::kPotion, 0);  // frees two rows for the herbs below
-    f.setQuantity(kinds::kHerb, INT_MAX);
+    f.setQuantity(kinds::kPotion, 1);  // the units far and -5 go, items with them
+    f.setQuantity(kinds::kHerb, 4);    // two reused rows, then new ids after far
     ASSERT_EQ(f.save.ApplyItemCounts(), 1);
-    // Two reused units and the three ids left below the map's end.
-    EXPECT_EQ(f.listed(kinds::kHerb), 5);
-    std::vector<std::int32_t> herbIds;
-    for (const CItem& item : items(f.save))
-        if (item.kind == kinds::kHerb) herbIds.push_back(item.id);
-    EXPECT_EQ(herbIds, (std::vector<std::int32_t>{7, 8, top - 2, top - 1, top}));
-    // The bag tells what there is, not what was asked for.
-    EXPECT_EQ(f.save.bagSlot(0), (BagSlot{kinds::kHerb, -1, 5}));
+    EXPECT_EQ(
+        items(f.save),
+        (std::vector<CItem>{CItem::fresh(7, kinds::kPotion), CItem::fresh(far, kinds::kHerb),
+                            CItem::fresh(-5, kinds::kHerb), CItem::fresh(far + 1, kinds::kHerb),
+                            CItem::fresh(far + 2, kinds::kHerb)}));
+    EXPECT_EQ(f.listed(kinds::kPotion), 1);
+    EXPECT_EQ(f.listed(kinds::kHerb), 4);
+    EXPECT_EQ(f.save.bagSlot(1), (BagSlot{kinds::kHerb, -1, 4}));
+
+    // Lowering again finds the new far ids' items through the map as well.
+    f.setQuantity(kinds::kHerb, 0);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(7, kinds::kPotion)}));
+    EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kPotion, 7}}));
     EXPECT_EQ(SaveFile::clampQuantity(INT64_MAX), SaveFile::kMaxQuantity);
     EXPECT_EQ(SaveFile::clampQuantity(-1), 0);
+}
+
+TEST(ApplyItemCounts, AChangeThatNeedsAnIdPast32BitsChangesNothing) {
+    SaveFixture f;
+    const Image image = SaveBuilder()
+                            .unit(INT_MAX - 1, kinds::kSword)
+                            .unit(7, kinds::kPotion)
+                            .bagSlot(0, {kinds::kPotion, -1, 1})
+                            .build();
+    ASSERT_EQ(f.parse(image), 1);
+    // Enough: the freed potion row and the last id.
+    f.setQuantity(kinds::kPotion, 0);
+    f.setQuantity(kinds::kHerb, 2);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(items(f.save).back(), CItem::fresh(INT_MAX, kinds::kHerb));
+
+    // One more unit than there are ids: refused, the save and its lists as they were.
+    const Image before = f.save.JoinSave();
+    f.setQuantity(kinds::kHerb, 3);
+    f.setQuantity(kinds::kPotion, 1);
+    EXPECT_EQ(f.save.ApplyItemCounts(), SaveFile::kNoItemIdLeft);
+    EXPECT_EQ(f.save.JoinSave(), before);
+    EXPECT_EQ(f.listed(kinds::kHerb), 2);
+    EXPECT_EQ(f.listed(kinds::kPotion), 0);
+}
+
+// Damaged saves: a surplus goods reference that names an item of another kind
+// marks only itself, and an item goes on the free stack once.
+TEST(ApplyItemCounts, AReferenceToAnItemOfAnotherKindLeavesThatItem) {
+    struct Case {
+        const char* name;
+        SaveBuilder save;
+        std::vector<std::pair<int, int>> quantities;
+        std::vector<CItem> items;
+        std::vector<ItemRef> refs;
+    };
+    const std::vector<Case> cases{
+        {"a stray potion reference to a sword",
+         std::move(SaveBuilder()
+                       .unit(1, kinds::kPotion)
+                       .unit(2, kinds::kPotion)
+                       .unit(5, kinds::kSword)
+                       .itemRef({kinds::kPotion, 5})),
+         {{kinds::kPotion, 1}},
+         {CItem::fresh(1, kinds::kPotion), CItem::fresh(5, kinds::kSword)},
+         {{kinds::kPotion, 1}, {kinds::kSword, 5}}},
+        {"a row reused for herbs, then named by a stray hide reference",
+         std::move(SaveBuilder()
+                       .unit(1, kinds::kPotion)
+                       .unit(2, kinds::kPotion)
+                       .unit(21, kinds::kHide)
+                       .itemRef({kinds::kHide, 2})),
+         {{kinds::kPotion, 1}, {kinds::kHerb, 1}, {kinds::kHide, 1}},
+         {CItem::fresh(1, kinds::kPotion), CItem::fresh(2, kinds::kHerb),
+          CItem::fresh(21, kinds::kHide)},
+         {{kinds::kPotion, 1}, {kinds::kHerb, 2}, {kinds::kHide, 21}}},
+        {"two surplus references to one item",
+         std::move(SaveBuilder()
+                       .unit(1, kinds::kPotion)
+                       .unit(2, kinds::kPotion)
+                       .itemRef({kinds::kPotion, 2})),
+         {{kinds::kPotion, 1}, {kinds::kHerb, 2}},
+         {CItem::fresh(1, kinds::kPotion), CItem::fresh(2, kinds::kHerb),
+          CItem::fresh(3, kinds::kHerb)},
+         {{kinds::kPotion, 1}, {kinds::kHerb, 3}, {kinds::kHerb, 2}}},
+        {"a surplus reference to an item marked in the file",
+         std::move(SaveBuilder()
+                       .unit(1, kinds::kPotion)
+                       .item(CItem::fresh(2, -1))
+                       .itemRef({kinds::kPotion, 2})),
+         {{kinds::kPotion, 1}, {kinds::kHerb, 1}},
+         {CItem::fresh(1, kinds::kPotion), CItem::fresh(2, kinds::kHerb)},
+         {{kinds::kPotion, 1}, {kinds::kHerb, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFixture f;
+        ASSERT_EQ(f.parse(c.save.build()), 1);
+        for (const auto& [kind, quantity] : c.quantities) f.setQuantity(kind, quantity);
+        ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+        EXPECT_EQ(items(f.save), c.items);
+        EXPECT_EQ(refs(f.save), c.refs);
+    }
+}
+
+TEST(ApplyItemCounts, ABagSlotKeepsItsItemIdWhenItsQuantityChanges) {
+    SaveFixture f;
+    const Image image = goodsSave().bagSlot(0, {kinds::kPotion, 77, 5}).build();
+    ASSERT_EQ(f.parse(image), 1);
+    f.setQuantity(kinds::kPotion, 2);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    EXPECT_EQ(f.save.bagSlot(0), (BagSlot{kinds::kPotion, 77, 2}));
+    EXPECT_EQ(f.save.bagSlot(2), (BagSlot{kinds::kPotion, -1, 2}));
 }
 
 TEST(ApplyItemCounts, GoodsNeverTakeTheLastBagSlot) {

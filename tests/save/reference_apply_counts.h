@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "save/save_records.h"
 
-// The quantity edit step by step as the save format's own rules state it, with
-// plain walks of table 3 for every kind. Only the bounds the editor adds are
-// kept (an unknown id has no row, quantities are clamped, new ids stay inside
-// the id map): it is the yardstick the fast SaveFile::ApplyItemCounts must match.
+// The quantity edit and the new item step by step as the save format's own rules
+// state them, with plain walks of table 3 for every kind and one ordered map for
+// every id. Beside those rules it keeps the editor's own: quantities are clamped;
+// any id, also one past the array the editor keeps, names its item; a surplus
+// reference marks its item only when the item is of the kind being lowered or
+// already marked, and an item goes on the free stack once; new ids are the
+// largest + 1 and up, and a change that would need an id past the largest int32
+// changes nothing. It is the yardstick SaveFile's AddItem and ApplyItemCounts
+// must match. (Tables at the largest save size are not modelled.)
 namespace reference {
+
+inline constexpr int kDone = 1;
+inline constexpr int kNoIdLeft = -1;
 
 struct Save {
     std::vector<CItem> items;
@@ -21,32 +32,57 @@ struct Save {
     std::int32_t bagSlotCount = 0;
 };
 
+// AddItem: the record with the next id, in the bag and in table 3.
+inline int addItem(Save& s, CItem record) {
+    std::int32_t largest = 0;
+    for (const CItem& item : s.items) largest = std::max(largest, item.id);
+    if (largest == std::numeric_limits<std::int32_t>::max()) return kNoIdLeft;
+    record.id = largest + 1;
+    s.items.push_back(record);
+    for (int slot = 0; slot < 998; ++slot) {
+        BagSlot& b = s.bag[static_cast<std::size_t>(slot)];
+        if (b.kind == -1) {
+            b = {record.kind, record.id, 1};
+            break;
+        }
+    }
+    s.bagSlotCount = 999;
+    s.refs.push_back({record.kind, record.id});
+    return kDone;
+}
+
 class ApplyCounts {
   public:
-    static constexpr int kMapSize = 262140;
+    static constexpr std::int32_t kMaxQuantity = 262139;
 
-    explicit ApplyCounts(Save& save) : s_(save), map_(kMapSize, -1) {}
+    explicit ApplyCounts(Save& save) : s_(save) {}
 
     // list: the item list in its order, {kind, wanted quantity}.
-    void run(const std::vector<std::pair<int, std::int32_t>>& list) {
+    int run(const std::vector<std::pair<int, std::int32_t>>& list) {
+        const Save before = s_;
         for (std::size_t r = 0; r < s_.items.size(); ++r) {
             const std::int32_t id = s_.items[r].id;
-            if (id >= 0 && id < kMapSize) map_[static_cast<std::size_t>(id)] = static_cast<int>(r);
+            map_[id] = static_cast<int>(r);
             maxItemId_ = std::max(maxItemId_, id);
         }
-        std::array<int, 1000> before{};
+        std::array<int, 1000> had{};
         for (const ItemRef& ref : s_.refs)
-            if (ref.kind >= 0 && ref.kind < 1000) ++before[static_cast<std::size_t>(ref.kind)];
+            if (ref.kind >= 0 && ref.kind < 1000) ++had[static_cast<std::size_t>(ref.kind)];
         for (const auto& [kind, y] : list) {
-            const std::int32_t n = std::clamp<std::int32_t>(y, 0, kMapSize - 1);
-            if (n != before[static_cast<std::size_t>(kind)]) setKindCount(kind, n);
+            const std::int32_t n = std::clamp<std::int32_t>(y, 0, kMaxQuantity);
+            if (n == had[static_cast<std::size_t>(kind)]) continue;
+            if (setKindCount(kind, n) != kDone) {
+                s_ = before;
+                return kNoIdLeft;
+            }
         }
         std::erase_if(s_.items, [](const CItem& i) { return i.kind < 0; });
         std::erase_if(s_.refs, [](const ItemRef& r) { return r.kind < 0; });
+        return kDone;
     }
 
   private:
-    void setKindCount(int a, std::int32_t n) {
+    int setKindCount(int a, std::int32_t n) {
         bool found = false;
         for (int slot = 0; slot < 998; ++slot) {
             BagSlot& b = s_.bag[static_cast<std::size_t>(slot)];
@@ -75,11 +111,14 @@ class ApplyCounts {
                 --r;
                 continue;
             }
-            const std::int32_t id = s_.refs[j].itemId;
-            const int row = id >= 0 && id < kMapSize ? map_[static_cast<std::size_t>(id)] : -1;
-            if (row != -1) {
-                s_.items[static_cast<std::size_t>(row)].kind = -1;
-                freeItems_.push_back(row);
+            const auto named = map_.find(s_.refs[j].itemId);
+            if (named != map_.end()) {
+                const int row = named->second;
+                CItem& item = s_.items[static_cast<std::size_t>(row)];
+                if (item.kind == a || item.kind < 0) {
+                    item.kind = -1;
+                    if (freed_.insert(row).second) freeItems_.push_back(row);
+                }
             }
             s_.refs[j].kind = -1;
             freeRefs_.push_back(static_cast<int>(j));
@@ -93,10 +132,10 @@ class ApplyCounts {
                 id = s_.items[static_cast<std::size_t>(row)].id;
                 s_.items[static_cast<std::size_t>(row)] = CItem::fresh(id, a);
             } else {
-                if (maxItemId_ >= kMapSize - 1) break;
+                if (maxItemId_ == std::numeric_limits<std::int32_t>::max()) return kNoIdLeft;
                 id = ++maxItemId_;
                 s_.items.push_back(CItem::fresh(id, a));
-                map_[static_cast<std::size_t>(id)] = static_cast<int>(s_.items.size()) - 1;
+                map_[id] = static_cast<int>(s_.items.size()) - 1;
             }
             if (!freeRefs_.empty()) {
                 const int j = freeRefs_.back();
@@ -106,13 +145,15 @@ class ApplyCounts {
                 s_.refs.push_back({a, id});
             }
         }
+        return kDone;
     }
 
     Save& s_;
-    std::vector<int> map_;
+    std::map<std::int32_t, int> map_;
     std::int32_t maxItemId_ = 0;
     std::vector<int> freeItems_;
     std::vector<int> freeRefs_;
+    std::set<int> freed_;
 };
 
 }  // namespace reference

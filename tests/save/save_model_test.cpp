@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "save/binary_access.h"
 #include "save/save_fixture.h"
 
@@ -145,7 +149,7 @@ TEST(SaveModel, ListAtReachesTheEndOfALongList) {
     EXPECT_EQ(f.save.equipList().ListAt(0).get().id, 1);
 }
 
-TEST(IdRowMap, TellsNoSuchIdFromRowZero) {
+TEST(IdRowMap, TellsNoSuchIdFromRowZeroAndMapsEveryId) {
     SaveFixture f;
     const Image image = SaveBuilder()
                             .item(CItem::fresh(4, kinds::kSword))
@@ -153,6 +157,9 @@ TEST(IdRowMap, TellsNoSuchIdFromRowZero) {
                             .item(CItem::fresh(4, kinds::kCoat))
                             .item(CItem::fresh(-3, kinds::kCoat))
                             .item(CItem::fresh(SaveFile::kMaxItemId + 1, kinds::kCoat))
+                            .item(CItem::fresh(INT32_MIN, kinds::kCoat))
+                            .item(CItem::fresh(-3, kinds::kSword))
+                            .item(CItem::fresh(SaveFile::kMaxItemId, kinds::kCoat))
                             .build();
     ASSERT_EQ(f.parse(image), 1);
     f.save.BuildIdRowMap();
@@ -160,9 +167,21 @@ TEST(IdRowMap, TellsNoSuchIdFromRowZero) {
     EXPECT_EQ(f.save.idRow(6), 1);
     EXPECT_EQ(f.save.idRow(0), SaveFile::kNoRow);
     EXPECT_EQ(f.save.idRow(5), SaveFile::kNoRow);
-    EXPECT_EQ(f.save.idRow(-3), SaveFile::kNoRow);
-    EXPECT_EQ(f.save.idRow(SaveFile::kMaxItemId + 1), SaveFile::kNoRow);
+    // Ids past the array have rows as well, also negative ones.
+    EXPECT_EQ(f.save.idRow(-3), 6);
+    EXPECT_EQ(f.save.idRow(SaveFile::kMaxItemId + 1), 4);
+    EXPECT_EQ(f.save.idRow(INT32_MIN), 5);
+    EXPECT_EQ(f.save.idRow(SaveFile::kMaxItemId), 7);
+    EXPECT_EQ(f.save.idRow(SaveFile::kMaxItemId + 2), SaveFile::kNoRow);
+    EXPECT_EQ(f.save.idRow(INT32_MAX), SaveFile::kNoRow);
     EXPECT_EQ(f.save.maxItemId(), SaveFile::kMaxItemId + 1);
+
+    // A rebuild forgets the ids of rows that are gone.
+    ASSERT_EQ(f.parse(SaveBuilder().item(CItem::fresh(4, kinds::kSword)).build()), 1);
+    f.save.BuildIdRowMap();
+    EXPECT_EQ(f.save.idRow(SaveFile::kMaxItemId + 1), SaveFile::kNoRow);
+    EXPECT_EQ(f.save.idRow(-3), SaveFile::kNoRow);
+    EXPECT_EQ(f.save.idRow(4), 0);
 }
 
 TEST(RemoveRecord, MovesLaterRecordsUpAndCounts) {
@@ -173,6 +192,42 @@ TEST(RemoveRecord, MovesLaterRecordsUpAndCounts) {
     EXPECT_EQ(f.save.soulAt(1), (SoulEntry{3, 30}));
     EXPECT_EQ(f.save.removeRecord(4, 2), 0);
     EXPECT_EQ(f.save.capacity(4), 3);
+}
+
+// Kind 40 is equipment in Halvet and goods in Ostrel: the lists of a parsed save
+// follow the catalogue of its own variant, loaded before they are built.
+TEST(RebuildLists, AKindIsGoodsOrEquipmentByTheSavesVariant) {
+    TempDataRoot root;
+    root.writeList(layout::kHalvet, 0, "ItemDataList.dat", "40 剑 x 0 x 0 x 4\n5 药 x 0 x 0 x 0\n");
+    root.writeList(layout::kOstrel, 0, "ItemDataList.dat", "40 符 x 0 x 0 x 0\n5 药 x 0 x 0 x 0\n");
+    AppState state;
+    GameCatalogue catalogue(state);
+    catalogue.setDataRoot(root.path());
+    state.catalogueRef = &catalogue;
+    SaveFile save(state);
+    const auto image = [](int variant) {
+        SaveBuilder builder(variant);
+        if (variant == layout::kOstrel) builder.probe(150);
+        return builder.unit(1, 40).unit(2, 40).unit(3, 5).build();
+    };
+    const auto goods = [&save] {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < save.itemList().size(); ++i)
+            out.emplace_back(save.itemList().ListAt(i).x, save.itemList().ListAt(i).y);
+        return out;
+    };
+    for (const int variant : {layout::kHalvet, layout::kOstrel, layout::kHalvet}) {
+        SCOPED_TRACE(variant);
+        ASSERT_EQ(save.ParseSave(image(variant)), 1);
+        ASSERT_EQ(save.variant(), variant);
+        if (variant == layout::kOstrel) {
+            EXPECT_EQ(save.equipList().size(), 0);
+            EXPECT_EQ(goods(), (std::vector<std::pair<int, int>>{{40, 2}, {5, 1}}));
+        } else {
+            EXPECT_EQ(save.equipList().size(), 2);
+            EXPECT_EQ(goods(), (std::vector<std::pair<int, int>>{{5, 1}}));
+        }
+    }
 }
 
 }  // namespace

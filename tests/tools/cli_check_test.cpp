@@ -29,7 +29,8 @@ TEST_F(CliCheck, TheKnownSaveIsConsistent) {
     EXPECT_EQ(run.err, "");
 }
 
-// Each damage to the known save gives exactly its own lines, and exit 1.
+// Each damage to the known save gives exactly its own lines, and exit 1; damaged
+// records say "tables:", header counts outside their tables "header:".
 TEST_P(CliCheck, ReportsEachKindOfInconsistency) {
     const CheckCase& c = GetParam();
     SaveBuilder builder = knownSave();
@@ -49,53 +50,61 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SaveBuilder& b) {
                       b.itemRef({1, 77}).bagSlot(0, {1, -1, 4});
                   },
-                  {"ItemRef row 5 (kind 1, item id 77) names no CItem"}},
+                  {"tables: ItemRef row 5 (kind 1, item id 77) names no CItem"}},
         CheckCase{"ItemWithoutItemRef",
                   [](SaveBuilder& b) { b.item(CItem::fresh(8, 41)); },
-                  {"CItem row 5 (id 8, kind 41) has no ItemRef"}},
+                  {"tables: CItem row 5 (id 8, kind 41) has no ItemRef"}},
         CheckCase{"SecondReference",
                   [](SaveBuilder& b) {
                       b.itemRef({1, 2}).bagSlot(0, {1, -1, 4});
                   },
-                  {"ItemRef row 5 (kind 1, item id 2) is a second reference to its CItem"}},
-        CheckCase{"KindsDiffer",
-                  [](SaveBuilder& b) {
-                      b.item(CItem::fresh(6, 41)).itemRef({40, 6}).bagSlot(3, {40, 6, 1});
-                  },
-                  {"ItemRef row 5 (kind 40, item id 6) differs from the kind 41 of its CItem"}},
+                  {"tables: ItemRef row 5 (kind 1, item id 2) is a second reference to its CItem"}},
+        CheckCase{
+            "KindsDiffer",
+            [](SaveBuilder& b) {
+                b.item(CItem::fresh(6, 41)).itemRef({40, 6}).bagSlot(3, {40, 6, 1});
+            },
+            {"tables: ItemRef row 5 (kind 40, item id 6) differs from the kind 41 of its CItem"}},
         CheckCase{"BagQuantityDiffers",
                   [](SaveBuilder& b) {
                       b.bagSlot(0, {1, -1, 2});
                   },
-                  {"kind 1: the bag holds 2, 3 ItemRefs"}},
+                  {"tables: kind 1: the bag holds 2, 3 ItemRefs"}},
         CheckCase{"GoodsMissingFromTheBag",
                   [](SaveBuilder& b) {
                       b.bagSlot(1, {-1, -1, 0});
                   },
-                  {"kind 2: the bag holds 0, 1 ItemRefs"}},
+                  {"tables: kind 2: the bag holds 0, 1 ItemRefs"}},
         CheckCase{"NegativeKinds",
                   [](SaveBuilder& b) { b.unit(6, -1); },
-                  {"CItem row 5 (id 6) has a negative kind -1",
-                   "ItemRef row 5 (kind -1, item id 6) has a negative kind"}},
+                  {"tables: CItem row 5 (id 6) has a negative kind -1",
+                   "tables: ItemRef row 5 (kind -1, item id 6) has a negative kind"}},
         CheckCase{"DuplicateId",
                   [](SaveBuilder& b) { b.item(CItem::fresh(3, 1)); },
-                  {"CItem id 3 is in rows 2 and 5"}},
+                  {"tables: CItem id 3 is in rows 2 and 5"}},
         CheckCase{"SkillCountOutsideTheTable",
                   [](SaveBuilder& b) { b.probe(-1); },
-                  {"skill count -1 is outside 0..100"}},
+                  {"header: skill count -1 is outside 0..100"}},
         CheckCase{"EquipSkillCountAboveTheTable",
                   [](SaveBuilder& b) { b.headerInt(layout::kEquipSkillCountBase, 100); },
-                  {"equip-skill count 100 is outside 0..99"}},
+                  {"header: equip-skill count 100 is outside 0..99"}},
         CheckCase{"BagSlotCountAboveTheBag",
                   [](SaveBuilder& b) { b.headerInt(layout::kBagSlotCountBase, 1000); },
-                  {"bag slot count 1000 is outside 0..999"}},
+                  {"header: bag slot count 1000 is outside 0..999"}},
+        CheckCase{"TableDamageBeforeHeaderCounts",
+                  [](SaveBuilder& b) {
+                      b.headerInt(layout::kEquipSkillCountBase, 100);
+                      b.itemRef({1, 77}).bagSlot(0, {1, -1, 4});
+                  },
+                  {"tables: ItemRef row 5 (kind 1, item id 77) names no CItem",
+                   "header: equip-skill count 100 is outside 0..99"}},
         CheckCase{"AttributeSlotCount",
                   [](SaveBuilder& b) {
                       CItem item = CItem::fresh(6, 41);
                       item.slotCount = 21;
                       b.item(item).itemRef({41, 6}).bagSlot(3, {41, 6, 1});
                   },
-                  {"CItem row 5 (id 6) has an attribute slot count 21 outside 0..20"}}),
+                  {"tables: CItem row 5 (id 6) has an attribute slot count 21 outside 0..20"}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -85,20 +85,45 @@ TEST_F(CliCount, ReusedUnitsKeepTheirIdsAndReportTheQuantities) {
     EXPECT_THAT(info.out, ::testing::HasSubstr("table counts: 2 5 1 5 2\n"));
 }
 
-TEST_F(CliCount, AHugeQuantityStopsWhereTheWindowStops) {
-    // A robe holding a high id leaves three ids inside the map for new units.
-    const std::int32_t high = SaveFile::kMaxItemId - 3;
+TEST_F(CliCount, NewUnitsTakeIdsPastTheIdArrayAsTheWindowDoes) {
+    // A robe holding an id past the id array: new units follow it.
+    const std::int32_t far = SaveFile::kMaxItemId + 40000;
+    const Image input =
+        knownSave().item(CItem::fresh(far, 41)).itemRef({41, far}).bagSlot(3, {41, far, 1}).build();
+    const std::string path = saveFile("in.sav", input);
+    const std::string out = folder("out.sav");
+    const CliRun run = this->run({"count", path, "2=3", "-o", out});
+    ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
+    EXPECT_EQ(run.out, "2 Ore: 3\n");
+    const Image expected = windowResult(input, {{2, 3}});
+    EXPECT_EQ(readBytes(out), expected);
+    const CliRun dump = this->run({"dump", out, "--json"});
+    EXPECT_THAT(dump.out, ::testing::HasSubstr("\"itemId\": " + std::to_string(far + 2)));
+}
+
+TEST_F(CliCount, NoIdLeftHasItsOwnExitAndWritesNothing) {
     const Image input = knownSave()
-                            .item(CItem::fresh(high, 41))
-                            .itemRef({41, high})
-                            .bagSlot(3, {41, high, 1})
+                            .item(CItem::fresh(INT32_MAX, 41))
+                            .itemRef({41, INT32_MAX})
+                            .bagSlot(3, {41, INT32_MAX, 1})
                             .build();
     const std::string path = saveFile("in.sav", input);
     const std::string out = folder("out.sav");
-    const CliRun run = this->run({"count", path, "2=2147483647", "-o", out});
-    ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
-    EXPECT_EQ(run.out, "2 Ore: 4\n");
-    EXPECT_EQ(readBytes(out), windowResult(input, {{2, 2147483647}}));
+    const std::string reason =
+        "no item id is left: the largest id is already 2147483647; nothing was written";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"count", path, "6=1", "-o", out},
+          std::vector<std::string>{"add-item", path, "40", "-o", out}}) {
+        SCOPED_TRACE(command.front());
+        const CliRun run = this->run(command);
+        EXPECT_EQ(run.code, cli_exit::kNoRoom);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "crvn-cli: " + path + ": " + reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // Lowering needs no new id.
+    const CliRun lower = this->run({"count", path, "1=1", "-o", out});
+    EXPECT_EQ(lower.code, cli_exit::kOk) << lower.err;
 }
 
 struct RefusalCase {
@@ -128,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"OtherNonStackable", "3=1",
                                   "item 3 (Rice) is not stackable goods"},
                       RefusalCase{"UnknownItem", "999=1", "unknown item id 999"},
+                      RefusalCase{"GoodsWithoutAQuantitySlot", "1000=3",
+                                  "item 1000 (Elixir) is stackable goods, but the save keeps "
+                                  "quantities for ids 0..999 only"},
                       RefusalCase{"NotAnId", "potion=1", "'potion' is not an item id"},
                       RefusalCase{"NoQuantity", "1", "'1' is not ITEM=N"},
                       RefusalCase{"QuantityAbove32Bits", "1=4294967296",

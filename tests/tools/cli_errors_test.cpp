@@ -83,7 +83,38 @@ INSTANTIATE_TEST_SUITE_P(
                                               SaveBuilder().rawTableCount(1, 1000).build());
                                    return f + "/cut.sav";
                                },
-                               "damaged save: the header or the tables run past the end"}),
+                               "damaged save: table 1 (1000 records) runs past the end of the "
+                               "file"},
+                      FileCase{"NegativeCount",
+                               [](const std::string& f) {
+                                   writeBytes(f + "/count.sav",
+                                              SaveBuilder().rawTableCount(3, -2).build());
+                                   return f + "/count.sav";
+                               },
+                               "damaged save: table 3's record count -2 is negative"},
+                      FileCase{"NegativeTailWords",
+                               [](const std::string& f) {
+                                   writeBytes(f + "/tail.sav",
+                                              SaveBuilder().rawTailWordCount(-1).build());
+                                   return f + "/tail.sav";
+                               },
+                               "damaged save: the header's tail word count -1 is negative"},
+                      FileCase{"TailWordsPastTheEnd",
+                               [](const std::string& f) {
+                                   writeBytes(f + "/long.sav",
+                                              SaveBuilder().rawTailWordCount(100000).build());
+                                   return f + "/long.sav";
+                               },
+                               "damaged save: the header's 100000 tail words run past the end "
+                               "of the file"},
+                      FileCase{"ShorterThanItsVariantsHeader",
+                               [](const std::string& f) {
+                                   // A Halvet-sized file whose probe says Ostrel.
+                                   writeBytes(f + "/ostrel.sav", SaveBuilder().probe(150).build());
+                                   return f + "/ostrel.sav";
+                               },
+                               "damaged save: the file (66624 bytes) is shorter than the header "
+                               "of its variant"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliErrors, AFailedWriteLeavesTheTargetAndReportsIt) {
@@ -163,6 +194,13 @@ TEST_F(CliErrors, HelpListsTheFieldNames) {
           "--data"}) {
         EXPECT_THAT(run.out, HasSubstr(text));
     }
+    // Every exit code the tool answers, each with its meaning.
+    for (const int code : {cli_exit::kOk, cli_exit::kProblems, cli_exit::kUsage, cli_exit::kFile,
+                           cli_exit::kNoRoom}) {
+        EXPECT_THAT(run.out, ::testing::ContainsRegex("[ :]" + std::to_string(code) + " [a-z]"))
+            << code;
+    }
+    EXPECT_THAT(run.out, HasSubstr("4 the change does not fit the save (no item id is left"));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ class CliFixture : public ::testing::Test {
         for (int variant : {0, 1}) {
             root_.writeList(variant, 0, "ItemDataList.dat",
                             "1 Potion x 0 x 0 x 0\n2 Ore x 0 x 0 x 12\n6 Herb x 0 x 0 x 0\n"
-                            "40 Sword x 0 x 0 x 4\n41 Robe x 0 x 0 x 1\n3 Rice x 0 x 0 x 5\n");
+                            "40 Sword x 0 x 0 x 4\n41 Robe x 0 x 0 x 1\n3 Rice x 0 x 0 x 5\n"
+                            "1000 Elixir x 0 x 0 x 0\n");
             root_.writeList(variant, 0, "SoulDataList.dat",
                             "101 BladeSoul 1 2 3 0 1 x\n102 SwordSoul 1 2 3 1 1 x\n");
             root_.writeList(variant, 0, "SkillDataList.dat",

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "catalogue/program_folder.h"
+#include "save/binary_access.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli_fixture.h"
 #include "tools/demo_save/demo_save_maker.h"
@@ -36,7 +38,8 @@ TEST_F(CliRead, InfoOfTheKnownSave) {
                            "items: 1\n"
                            "goods: 2 kinds, 4 units\n"
                            "souls: 2\n"
-                           "skills: 3\n");
+                           "skills: 3 entries, 2 shown (ids below 80 and 100..199 are the "
+                           "game's own)\n");
 }
 
 TEST_F(CliRead, InfoOfAnOstrelSaveReadsItsShiftedWords) {
@@ -47,7 +50,7 @@ TEST_F(CliRead, InfoOfAnOstrelSaveReadsItsShiftedWords) {
     EXPECT_THAT(run.out, HasSubstr("variant: ostrel\nheader size: 67424\n"));
     EXPECT_THAT(run.out, HasSubstr("companion1: 25\n"));
     EXPECT_THAT(run.out, HasSubstr("companion5: 77\n"));
-    EXPECT_THAT(run.out, HasSubstr("skills: 150\n"));
+    EXPECT_THAT(run.out, HasSubstr("skills: 150 entries, 2 shown ("));
 
     // The save-type option overrides the probe, as the window's menu does.
     const CliRun forced = this->run({"info", path, "--variant", "halvet"});
@@ -66,7 +69,8 @@ TEST_F(CliRead, JsonDumpOfTheKnownSave) {
     EXPECT_EQ(keys,
               (std::vector<std::string>{"file", "variant", "script", "headerSize", "tableCounts",
                                         "trailingLength", "difficulty", "basic", "skills",
-                                        "equipSkills", "items", "goods", "souls"}));
+                                        "equipSkills", "items", "goods", "souls", "skillCount",
+                                        "itemRefs", "bag", "table0", "table2"}));
     EXPECT_EQ(doc["file"], path);
     EXPECT_EQ(doc["variant"], "halvet");
     EXPECT_EQ(doc["script"], "simplified");
@@ -96,6 +100,33 @@ TEST_F(CliRead, JsonDumpOfTheKnownSave) {
                                             {"id":6,"name":"Herb","quantity":0}])"));
     EXPECT_EQ(doc["souls"], Json::parse(R"([{"row":0,"id":101,"name":"BladeSoul","count":2},
                                             {"row":1,"id":102,"name":"SwordSoul","count":1}])"));
+
+    // What check speaks of: the table's entries beside the shown skills, the
+    // references, the bag's slots and the two carried tables.
+    EXPECT_EQ(doc["skillCount"], 3);
+    EXPECT_EQ(doc["itemRefs"], Json::parse(R"([{"row":0,"kind":1,"itemId":1},
+        {"row":1,"kind":1,"itemId":2},{"row":2,"kind":1,"itemId":3},
+        {"row":3,"kind":2,"itemId":4},{"row":4,"kind":40,"itemId":5}])"));
+    EXPECT_EQ(doc["bag"], Json::parse(R"({"slotCount":0,"slots":[
+        {"slot":0,"kind":1,"itemId":-1,"count":3},{"slot":1,"kind":2,"itemId":-1,"count":1},
+        {"slot":2,"kind":40,"itemId":5,"count":1}]})"));
+    const SaveBuilder built = knownSave();
+    const auto image = built.build();
+    ASSERT_EQ(doc["table0"].size(), 2u);
+    ASSERT_EQ(doc["table2"].size(), 1u);
+    for (const auto& [table, recordWords, at] :
+         {std::tuple{"table0", 16, std::size_t{66624}},
+          std::tuple{"table2", 2, std::size_t{66624 + 2 * 64 + 5 * 416}}}) {
+        SCOPED_TRACE(table);
+        for (std::size_t r = 0; r < doc[table].size(); ++r) {
+            ASSERT_EQ(doc[table][r].size(), static_cast<std::size_t>(recordWords));
+            for (int w = 0; w < recordWords; ++w) {
+                std::int32_t word = 0;
+                ASSERT_TRUE(binary::readInt32(image, at + (r * recordWords + w) * 4, word));
+                EXPECT_EQ(doc[table][r][w], word) << r << ' ' << w;
+            }
+        }
+    }
 }
 
 TEST_F(CliRead, JsonDumpNamesWhatTheCatalogueDoesNotKnowAsTheWindowDoes) {

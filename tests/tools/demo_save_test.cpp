@@ -4,11 +4,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
 #include "save/save_file.h"
 #include "support/temp_data_root.h"
+#include "tools/demo_save/demo_save_cli.h"
 #include "tools/demo_save/demo_save_maker.h"
 
 namespace {
@@ -163,6 +167,40 @@ TEST(DemoSave, MakesAMissingFolderWithItsParents) {
     ASSERT_TRUE(writeDemoSaves(folder, root.path()));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + kDemoHalvetFile));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + kDemoOstrelFile));
+}
+
+TEST(DemoSave, HelpAndWrongArgumentsWriteNothing) {
+    TempDataRoot here;
+    const auto entries = [&here] {
+        return std::distance(std::filesystem::recursive_directory_iterator(here.path()),
+                             std::filesystem::recursive_directory_iterator());
+    };
+    const auto before = entries();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(here.path());
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out;  // a piece of what is printed there
+        const char* err;
+    };
+    for (const Case& c : {Case{{"--help"}, 0, "Exit codes: 0 done, 1", ""},
+                          Case{{"-h"}, 0, "usage: crvn-demo-save [FOLDER]", ""},
+                          Case{{"--frobnicate"}, 2, "", "usage: crvn-demo-save [FOLDER]"},
+                          Case{{"a", "b"}, 2, "", "usage: crvn-demo-save [FOLDER]"}}) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args{"crvn-demo-save"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runDemoSave(args, out, err), c.code);
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        if (c.code == 0) {
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(entries(), before) << "nothing is written for help or a wrong argument";
 }
 
 }  // namespace

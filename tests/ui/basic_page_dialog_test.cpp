@@ -4,11 +4,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/settings_file.h"
+#include "app/core/state_commands.h"
 #include "basic_page_fixture.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
@@ -193,6 +196,45 @@ INSTANTIATE_TEST_SUITE_P(Variants, BasicPageCompanions,
                          ::testing::Values(CompanionCase{"Halvet", 0, "Avrelle", "Eskarel", 57512},
                                            CompanionCase{"Ostrel", 1, "Fenwyre", "Jarvoss", 58072}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The save-type menu decides the next open only: the page keeps the layout the
+// loaded header was measured with for its companions and its skill table.
+TEST(BasicPage, ASaveTypeChosenAfterTheOpenLeavesTheLoadedLayout) {
+    SaveBuilder builder(layout::kOstrel);
+    const auto s = builder.shifts();
+    for (int k = 1; k <= 5; ++k) builder.companion(k, 100 + k);
+    for (int n = 1; n <= 150; ++n) builder.headerInt(layout::skillIdOffset(s, n), 80);
+    builder.headerInt(layout::skillCountOffset(s), 150);  // also the probe: Ostrel
+    PageHost host(builder);
+    const std::size_t halvetLast = layout::companionOffset(layout::kHalvet, 5);
+    const std::int32_t skillUseThere = host.word(halvetLast);
+
+    QTemporaryDir settingsDir;
+    const SettingsFile settings(settingsDir.path().toStdString());
+    ASSERT_TRUE(stateCommands::apply(ids::kSaveTypeHalvet, host.fx.state, settings));
+    host.press(ids::kBasicReload);
+
+    CListCtrlEx* values = host.page->valueList();
+    EXPECT_EQ(values->cellText(12, 0), "Fenwyre");
+    EXPECT_EQ(values->cellText(16, 0), "Jarvoss");
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(values->cellText(11 + k, 1), std::to_string(100 + k));
+    EXPECT_EQ(host.page->skillList()->rowCount(), 150);
+
+    values->setCellText(16, 1, "4242");
+    host.press(ids::kBasicApply);
+    EXPECT_EQ(host.word(layout::companionOffset(layout::kOstrel, 5)), 4242);
+    EXPECT_EQ(host.word(halvetLast), skillUseThere);
+
+    // 150 of 200 entries: there is room, so the picker opens and the entry is added.
+    PickerUser user{300, "2"};
+    platform::MessageBoxRecorder boxes;
+    host.skillMenu(ids::kItemAdd);
+    EXPECT_EQ(user.runs, 1);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(host.word(layout::skillCountOffset(s)), 151);
+    EXPECT_EQ(host.word(layout::skillIdOffset(s, 151)), 300);
+    EXPECT_EQ(host.page->valueList()->cellText(16, 0), "Jarvoss");
+}
 
 class BasicPageRoundTrip : public ::testing::TestWithParam<int> {};
 

@@ -171,6 +171,27 @@ TEST_F(ItemDialogTest, TypedValueStoredOnOk) {
     EXPECT_EQ(item.slotCount, 3);
 }
 
+TEST_F(ItemDialogTest, EnterInTheValueEditorThenOkStoresTheValue) {
+    CItem item = itemWith(3);
+    CItemDialog dialog(catalogue, item);
+    const int result = runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.typeValue(1, "77");
+        auto* editor = hand.list().findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // OK from the keyboard: a click would move the focus, and the focus leaving
+        // the editor commits it by itself.
+        if (hand.dialog.isVisible()) {
+            auto* ok = qobject_cast<QPushButton*>(platform::findControl(hand.dialog, ids::kOk));
+            ASSERT_NE(ok, nullptr);
+            QTest::keyClick(ok, Qt::Key_Space);
+        }
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_EQ(item.attrSlots[1].attrValue, 77);
+    EXPECT_EQ(item.attrSlots[0].attrValue, 10);
+}
+
 TEST_F(ItemDialogTest, TypedValueKeptWhenAddingAnAttribute) {
     CItem item = itemWith(3);
     CItemDialog dialog(catalogue, item);

@@ -106,9 +106,16 @@ TEST(ViewSouls, CancelledPickerChangesNothing) {
     ASSERT_EQ(host.open(smallSave(2)), 1);
     host.showTab(3);
     const auto before = souls(host.save);
-    platform::ScopedDialogRunner runner([](QDialog&) { return int(ids::kCancel); });
+    int runs = 0;
+    platform::ScopedDialogRunner runner([&runs](QDialog& dialog) {
+        ++runs;
+        EXPECT_NE(dynamic_cast<CComboDialog*>(&dialog), nullptr);
+        return int(ids::kCancel);
+    });
     host.doubleClick(ids::kSoulList, 0, 0);
+    EXPECT_EQ(runs, 1) << "a double-click opens the picker";
     choose(host, ids::kSoulList, 0, ids::kAttrAdd, ids::kPopupAttributes);
+    EXPECT_EQ(runs, 2);
     EXPECT_EQ(souls(host.save), before);
 }
 
@@ -216,12 +223,15 @@ TEST(ViewItems, ModifyCancelledLeavesTheRow) {
     ASSERT_EQ(host.open(smallSave()), 1);
     host.showTab(1);
     const CItem before = host.save.equipList().ListAt(0).get();
+    int runs = 0;
     platform::ScopedDialogRunner runner([&](QDialog& dialog) {
+        ++runs;
         auto& items = dynamic_cast<CItemDialog&>(dialog);
         items.itemBox()->setCurrentIndex(items.itemBox()->findData(kCoat));
         return int(ids::kCancel);
     });
     host.doubleClick(ids::kItemList, 0, 1);
+    EXPECT_EQ(runs, 1) << "a double-click opens the item dialog";
     EXPECT_EQ(host.save.equipList().ListAt(0).get(), before);
 }
 

@@ -35,14 +35,19 @@ std::map<std::string, int> scriptChoices() {
 
 std::string footer() {
     return "Fields of set: " + param_fields::fieldList() +
-           ".\nBackup: the first time a command writes over an existing file, the file as it "
+               ".
+               Backup : the first time a command writes over an existing file,
+           the file as it
+           "
            "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
-           "--no-backup writes without one.\n"
+           "--no-backup writes without one.
+           "
            "Exit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
            "cannot be read, is not a save or cannot be written (also: you may not write it, "
-           "or its backup cannot be made; the file is then as it was). Stopped by INT or "
-           "TERM, the tool removes its temporary file and ends by that signal (130 or 143 "
-           "in a shell).";
+           "or its backup cannot be made), 4 the change does not fit the save (no item id is "
+           "left, or a table would outgrow the largest save); with 3 and 4 nothing is written "
+           "and the file is as it was. Stopped by INT or TERM, the tool removes its temporary "
+           "file and ends by that signal (130 or 143 in a shell).";
 }
 
 }  // namespace
@@ -123,7 +128,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     souls->add_option("ARGS", soulArgs, "The action's ids, rows and counts");
     addOutput(souls);
 
-    CLI::App* check = app.add_subcommand("check", "Report inconsistencies between the tables");
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Report inconsistencies: lines \"tables:\" for damaged records, \"header:\" for "
+        "header counts outside their tables");
     addSave(check);
 
     std::vector<const char*> argv;

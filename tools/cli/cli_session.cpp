@@ -3,11 +3,47 @@
 #include <cerrno>
 
 #include "save/write_access.h"
+#include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
 
 void reportError(std::ostream& err, std::string_view file, std::string_view reason) {
     err << cli_texts::kProgram << ": " << cli_messages::printable(file) << ": " << reason << '\n';
+}
+
+std::string damageReason(const SaveFile::DamageReport& damage) {
+    using Damage = SaveFile::Damage;
+    const std::string value = std::to_string(damage.value);
+    const std::string table = "table " + std::to_string(damage.table);
+    std::string what;
+    switch (damage.part) {
+        case Damage::kHeaderPastEnd:
+            what = "the file (" + value + " bytes) is shorter than the header of its variant";
+            break;
+        case Damage::kNegativeTailWords:
+            what = "the header's tail word count " + value + " is negative";
+            break;
+        case Damage::kTailPastEnd:
+            what = "the header's " + value + " tail words run past the end of the file";
+            break;
+        case Damage::kNegativeCount:
+            what = table + "'s record count " + value + " is negative";
+            break;
+        case Damage::kTablePastEnd:
+            what = table + " (" + value + " records) runs past the end of the file";
+            break;
+        case Damage::kNone:
+            what = "the header or the tables do not fit the file";
+            break;
+    }
+    return cli_texts::kDamaged + what;
+}
+
+int reportNoRoom(std::ostream& err, std::string_view file, int result) {
+    reportError(
+        err, file,
+        result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
+    return cli_exit::kNoRoom;
 }
 
 CliSession::CliSession(const CliOptions& options) : catalogue_(state_), save_(state_) {
@@ -28,7 +64,8 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     if (!unread.empty()) {
         reportError(err, path, unread);
     } else {
-        reportError(err, path, result < 0 ? cli_texts::kDamaged : cli_texts::kNotASave);
+        reportError(err, path,
+                    result < 0 ? damageReason(save_.lastDamage()) : cli_texts::kNotASave);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "catalogue/game_catalogue.h"
 #include "save/file_lock.h"
 #include "save/save_file.h"
+#include "ui/basic_page_logic.h"
 
 // What every command shares: the settings of the common options.
 struct CliOptions {
@@ -25,6 +26,13 @@ struct CliFiles {
 
 // "crvn-cli: FILE: reason" on one line, the file name printable.
 void reportError(std::ostream& err, std::string_view file, std::string_view reason);
+
+// What a refused parse found wrong, as the error line says it.
+std::string damageReason(const SaveFile::DamageReport& damage);
+
+// The error line and exit code for a SaveFile::kNoItemIdLeft or kTableFull
+// result of AddItem or ApplyItemCounts.
+int reportNoRoom(std::ostream& err, std::string_view file, int result);
 
 // One opened save with its own state and catalogue, as the window holds them.
 class CliSession {
@@ -50,6 +58,8 @@ class CliSession {
     SaveFile& save() { return save_; }
     const SaveFile& save() const { return save_; }
     const std::string& path() const { return path_; }
+    // The basic page's rules over the opened save's header, as it was measured.
+    BasicPageLogic pageLogic() const { return {catalogue_, basic_page::layoutOf(save_)}; }
 
   private:
     AppState state_;

@@ -32,7 +32,12 @@ inline constexpr const char* kCannotRead = "cannot read the file";
 inline constexpr const char* kIsFolder = "is a folder, not a save file";
 inline constexpr const char* kEmptyFile = "the file is empty";
 inline constexpr const char* kNotASave = "not a save of a known variant";
-inline constexpr const char* kDamaged = "damaged save: the header or the tables run past the end";
+// "damaged save: " and what is wrong (see CliSession::open).
+inline constexpr const char* kDamaged = "damaged save: ";
+inline constexpr const char* kNoItemIdLeft =
+    "no item id is left: the largest id is already 2147483647; nothing was written";
+inline constexpr const char* kTableFull =
+    "the save cannot hold that many more records; nothing was written";
 inline constexpr const char* kCannotWrite = "cannot write the save";
 inline constexpr const char* kAsItWas = "the file is as it was";
 inline constexpr const char* kNotRegular = "not a regular file (a FIFO, device or socket)";

@@ -101,10 +101,8 @@ int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs&
     }
 
     SaveFile& save = session.save();
-    if (save.AddItem(record) != 1) {
-        reportError(err, files.save, "no item id is left for a new item");
-        return cli_exit::kFile;
-    }
+    if (const int added = save.AddItem(record); added != 1)
+        return reportNoRoom(err, files.save, added);
     if (!session.write(files.output, err)) return cli_exit::kFile;
     // AddItem appends the new record as the last row of table 1.
     out << "added item id " << save.itemAt(save.TableCount(layout::kItemTable) - 1).id << '\n';

@@ -8,11 +8,18 @@ namespace cli_commands {
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
     if (!session.open(files.save, err)) return cli_exit::kFile;
-    const std::vector<std::string> problems = checkSave(session.save());
+    const SaveProblems problems = checkSave(session.save());
     const std::string shown = cli_messages::printable(files.save);
-    for (const std::string& problem : problems) out << shown << ": " << problem << '\n';
-    if (problems.empty()) out << shown << ": consistent\n";
-    return problems.empty() ? cli_exit::kOk : cli_exit::kProblems;
+    // Damage in the tables first, then header counts outside their tables.
+    for (const std::string& problem : problems.tables)
+        out << shown << ": tables: " << problem << '
+'; for (const std::string& problem : problems.header) out << shown << ": header: " << problem << '
+'; if (problems.empty()) out << shown
+            << ": consistent
+               ";
+                return problems.empty()
+            ? cli_exit::kOk
+            : cli_exit::kProblems;
 }
 
 }  // namespace cli_commands

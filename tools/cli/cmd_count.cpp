@@ -37,8 +37,14 @@ bool parseCountArgument(const CliSession& session, const std::string& file, cons
     argument.entry = entryOfKind(session.save().itemList(), kind);
     if (argument.entry < 0) {
         const GameCatalogue& catalogue = session.catalogue();
-        if (catalogue.rowOf(kKindItem, kind) == GameCatalogue::kAbsent) {
+        const int row = catalogue.rowOf(kKindItem, kind);
+        if (row == GameCatalogue::kAbsent) {
             reportError(err, file, "unknown item id " + item);
+        } else if (isStackableCategory(catalogue.item(row).category)) {
+            reportError(err, file,
+                        "item " + item + " (" + entryText(catalogue, kKindItem, kind) +
+                            ") is stackable goods, but the save keeps quantities for ids 0.." +
+                            std::to_string(kItemCountKinds - 1) + " only");
         } else {
             reportError(err, file,
                         "item " + item + " (" + entryText(catalogue, kKindItem, kind) +
@@ -79,10 +85,11 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
     SaveFile& save = session.save();
     for (const CountArgument& argument : parsed)
         save.itemList().ListAt(argument.entry).y = SaveFile::clampQuantity(argument.quantity);
-    save.ApplyItemCounts();
+    if (const int applied = save.ApplyItemCounts(); applied != 1)
+        return reportNoRoom(err, files.save, applied);
     if (!session.write(files.output, err)) return cli_exit::kFile;
 
-    // What each kind holds now: a kind stops short when no item id is left.
+    // What each kind holds now.
     for (const CountArgument& argument : parsed) {
         const ItemCount& entry = save.itemList().ListAt(argument.entry);
         out << entry.x << ' ' << entryText(session.catalogue(), kKindItem, entry.x) << ": "

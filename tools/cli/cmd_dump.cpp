@@ -51,7 +51,7 @@ std::string number(const std::optional<std::int32_t>& value) {
 void basicPage(const CliSession& session, TableWriter& table) {
     const SaveFile& save = session.save();
     const auto header = save.headerBytes();
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
 
     table.page(strings::kTabBasic);
     table.titles(layout::kValueListColumns);

@@ -29,7 +29,11 @@ int info(const CliOptions& options, const CliFiles& files, std::ostream& out, st
     out << "items: " << save.equipList().size() << '\n';
     out << "goods: " << goods.kinds << " kinds, " << goods.units << " units\n";
     out << "souls: " << save.TableCount(layout::kSoulTable) << '\n';
-    out << "skills: " << BasicPageLogic(session.catalogue()).skillCount(save.headerBytes()) << '\n';
+    // The table's entries, and how many of them the page and dump show.
+    const BasicPageLogic logic = session.pageLogic();
+    out << "skills: " << logic.skillCount(save.headerBytes()) << " entries, "
+        << logic.skillRows(save.headerBytes()).size()
+        << " shown (ids below 80 and 100..199 are the game's own)\n";
     return cli_exit::kOk;
 }
 

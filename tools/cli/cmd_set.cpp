@@ -77,7 +77,7 @@ int set(const CliOptions& options, const CliFiles& files,
     }
 
     SaveFile& save = session.save();
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
     const auto rows = logic.valueRows();
     for (const Assignment& assignment : parsed) {
         const bool stored =

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "res/ids.h"
+#include "save/binary_access.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/save_views.h"
@@ -42,7 +43,7 @@ Json basicValues(const CliSession& session) {
 Json skills(const CliSession& session) {
     const SaveFile& save = session.save();
     Json rows = Json::array();
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
     for (const basic_page::SkillRow& skill : logic.skillRows(save.headerBytes())) {
         const auto word = [&](std::int32_t offset) {
             return orNull(save.headerInt(static_cast<std::size_t>(offset)));
@@ -57,7 +58,7 @@ Json skills(const CliSession& session) {
 
 Json equipSkills(const CliSession& session) {
     Json rows = Json::array();
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
     for (const basic_page::EquipSkillRow& skill :
          logic.equipSkillRows(session.save().headerBytes())) {
         rows.push_back({{"id", skill.id},
@@ -124,6 +125,45 @@ Json souls(const CliSession& session) {
     return rows;
 }
 
+Json itemRefs(const SaveFile& save) {
+    Json rows = Json::array();
+    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r) {
+        const ItemRef ref = save.itemRefAt(r);
+        rows.push_back({{"row", r}, {"kind", ref.kind}, {"itemId", ref.itemId}});
+    }
+    return rows;
+}
+
+Json bag(const SaveFile& save) {
+    Json slots = Json::array();
+    for (int slot = 0; slot < layout::kBagSlots; ++slot) {
+        const BagSlot value = save.bagSlot(slot);
+        if (value == BagSlot{}) continue;
+        slots.push_back({{"slot", slot},
+                         {"kind", value.kind},
+                         {"itemId", value.itemId},
+                         {"count", value.count}});
+    }
+    return {{"slotCount", orNull(save.headerInt(layout::bagSlotCountOffset(save.shifts())))},
+            {"slots", std::move(slots)}};
+}
+
+// A carried table, each record as its int32 words.
+Json wordTable(const SaveFile& save, int t) {
+    Json rows = Json::array();
+    for (int r = 0; r < save.TableCount(t); ++r) {
+        const auto bytes = save.recordBytes(t, r);
+        Json words = Json::array();
+        for (std::size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) {
+            std::int32_t word = 0;
+            binary::readInt32(bytes, offset, word);
+            words.push_back(word);
+        }
+        rows.push_back(std::move(words));
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::string dumpJson(const CliSession& session, const std::string& file) {
@@ -148,6 +188,11 @@ std::string dumpJson(const CliSession& session, const std::string& file) {
     doc["items"] = items(session);
     doc["goods"] = goods(session);
     doc["souls"] = souls(session);
+    doc["skillCount"] = session.pageLogic().skillCount(save.headerBytes());
+    doc["itemRefs"] = itemRefs(save);
+    doc["bag"] = bag(save);
+    doc["table0"] = wordTable(save, layout::kTable0);
+    doc["table2"] = wordTable(save, layout::kTable2);
     // A text that is not valid UTF-8 still gives a valid document.
     return doc.dump(2, ' ', false, Json::error_handler_t::replace);
 }

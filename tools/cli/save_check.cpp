@@ -93,13 +93,16 @@ void checkCount(const SaveFile& save, std::size_t offset, std::int64_t most, con
     }
 }
 
-void checkCounts(const SaveFile& save, Problems& problems) {
+void checkHeaderCounts(const SaveFile& save, Problems& problems) {
     const layout::Shifts s = save.shifts();
     checkCount(save, layout::skillCountOffset(s), layout::maxSkills(save.variant()), "skill count",
                problems);
     checkCount(save, layout::equipSkillCountOffset(s), layout::kEquipSkillSlots,
                "equip-skill count", problems);
     checkCount(save, layout::bagSlotCountOffset(s), layout::kBagSlots, "bag slot count", problems);
+}
+
+void checkAttributeSlotCounts(const SaveFile& save, Problems& problems) {
     const int itemCount = save.TableCount(layout::kItemTable);
     for (int row = 0; row < itemCount; ++row) {
         const CItem item = save.itemAt(row);
@@ -113,11 +116,12 @@ void checkCounts(const SaveFile& save, Problems& problems) {
 
 }  // namespace
 
-std::vector<std::string> checkSave(const SaveFile& save) {
-    Problems problems;
+SaveProblems checkSave(const SaveFile& save) {
+    SaveProblems problems;
     if (!save.hasHeader()) return problems;
-    checkItemsAndRefs(save, problems);
-    checkBagQuantities(save, problems);
-    checkCounts(save, problems);
+    checkItemsAndRefs(save, problems.tables);
+    checkBagQuantities(save, problems.tables);
+    checkAttributeSlotCounts(save, problems.tables);
+    checkHeaderCounts(save, problems.header);
     return problems;
 }

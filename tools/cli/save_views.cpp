@@ -11,7 +11,7 @@
 namespace save_views {
 
 std::vector<BasicValue> basicValues(const CliSession& session) {
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
     std::vector<BasicValue> values;
     const auto rows = logic.valueRows();
     for (std::size_t r = 0; r < rows.size() && r < cli_texts::kValueNames.size(); ++r) {
@@ -23,7 +23,7 @@ std::vector<BasicValue> basicValues(const CliSession& session) {
 }
 
 Difficulty difficulty(const CliSession& session) {
-    const BasicPageLogic logic(session.catalogue());
+    const BasicPageLogic logic = session.pageLogic();
     Difficulty result;
     result.stored = session.save().headerInt(layout::kDifficulty).value_or(0);
     result.index = logic.difficultyIndex(session.save().headerBytes());

@@ -1,5 +1,7 @@
 #include "list_encoder.h"
 
+#include <charconv>
+#include <map>
 #include <vector>
 
 namespace {
@@ -31,6 +33,23 @@ std::string recordProblem(const ListShape& shape, std::string_view text) {
     return {};
 }
 
+// A record's key as numbers where its fields are numbers ("07" is 7), so that
+// two spellings of one id count as the same.
+std::string keyOf(const ListShape& shape, std::string_view text) {
+    const std::vector<std::string_view> fields = splitFields(text);
+    std::string key;
+    for (int c = 0; c < shape.keyColumns && c < static_cast<int>(fields.size()); ++c) {
+        const std::string_view field = fields[static_cast<std::size_t>(c)];
+        long long number = 0;
+        const auto [end, failed] =
+            std::from_chars(field.data(), field.data() + field.size(), number);
+        key += failed == std::errc() && end == field.data() + field.size() ? std::to_string(number)
+                                                                           : std::string(field);
+        key += ' ';
+    }
+    return key;
+}
+
 }  // namespace
 
 bool encodeList(const ListShape& shape, std::string_view source, std::string_view master,
@@ -43,6 +62,7 @@ bool encodeList(const ListShape& shape, std::string_view source, std::string_vie
 
     int lineNumber = 0;
     int rows = 0;
+    std::map<std::string, int> keyLines;  // key -> the line that gave it first
     std::size_t at = 0;
     while (at <= master.size()) {
         const std::size_t end = std::min(master.find('\n', at), master.size());
@@ -70,6 +90,15 @@ bool encodeList(const ListShape& shape, std::string_view source, std::string_vie
             }
             if (const std::string problem = recordProblem(shape, text); !problem.empty()) {
                 return refuse(problem);
+            }
+            const std::string key = keyOf(shape, text);
+            if (!key.empty()) {
+                const auto [first, added] = keyLines.emplace(key, lineNumber);
+                if (!added) {
+                    return refuse((shape.keyColumns > 1 ? "type and id " : "id ") +
+                                  key.substr(0, key.size() - 1) + " given twice (first on line " +
+                                  std::to_string(first->second) + ")");
+                }
             }
         }
 

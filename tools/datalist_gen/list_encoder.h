@@ -19,7 +19,8 @@ struct ListTarget {
 // Refuses, with "<source>:<line>: <problem> ...: <line text>" in error, anything the
 // catalogue would read differently from what the master says: a character without a
 // code, a record whose column count is off (a blank inside a text), a slash inside a
-// record, a name longer than its field, a line longer than the reader keeps, or more
-// rows than the list's table holds.
+// record, a name longer than its field, a line longer than the reader keeps, more
+// rows than the list's table holds, or a key (id) given twice, which the catalogue
+// would keep only once.
 bool encodeList(const ListShape& shape, std::string_view source, std::string_view master,
                 const ListTarget& target, std::string& out, std::string& error);

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+struct AppState;
+
+// Tells the user why AddItem or ApplyItemCounts made no change, for their results
+// SaveFile::kNoItemIdLeft and kTableFull; any other result shows nothing.
+void showItemEditRefusal(QWidget* parent, const AppState& state, int result);
