@@ -35,13 +35,9 @@ std::map<std::string, int> scriptChoices() {
 
 std::string footer() {
     return "Fields of set: " + param_fields::fieldList() +
-               ".
-               Backup : the first time a command writes over an existing file,
-           the file as it
-           "
+           ".\nBackup: the first time a command writes over an existing file, the file as it "
            "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
-           "--no-backup writes without one.
-           "
+           "--no-backup writes without one.\n"
            "Exit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
            "cannot be read, is not a save or cannot be written (also: you may not write it, "
            "or its backup cannot be made), 4 the change does not fit the save (no item id is "

@@ -12,14 +12,11 @@ int check(const CliOptions& options, const CliFiles& files, std::ostream& out, s
     const std::string shown = cli_messages::printable(files.save);
     // Damage in the tables first, then header counts outside their tables.
     for (const std::string& problem : problems.tables)
-        out << shown << ": tables: " << problem << '
-'; for (const std::string& problem : problems.header) out << shown << ": header: " << problem << '
-'; if (problems.empty()) out << shown
-            << ": consistent
-               ";
-                return problems.empty()
-            ? cli_exit::kOk
-            : cli_exit::kProblems;
+        out << shown << ": tables: " << problem << '\n';
+    for (const std::string& problem : problems.header)
+        out << shown << ": header: " << problem << '\n';
+    if (problems.empty()) out << shown << ": consistent\n";
+    return problems.empty() ? cli_exit::kOk : cli_exit::kProblems;
 }
 
 }  // namespace cli_commands
