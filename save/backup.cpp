@@ -32,7 +32,8 @@ int keep(const std::string& path, const struct stat& old, const RawWriter& write
             return EINVAL;
     }
     WriteOutcome outcome;
-    replaceFile(target, original.bytes, writer, path, &old, /*noReplace=*/true, outcome);
+    const std::span<const unsigned char> whole[] = {original.bytes};
+    replaceFile(target, whole, writer, path, &old, /*noReplace=*/true, outcome);
     if (outcome.written) {
         made = true;
         return 0;

@@ -77,6 +77,17 @@ Record decodeRecord(std::span<const unsigned char> bytes, std::size_t offset) {
     }
 }
 
+// Calls visit(row, record) for every whole record of recordSize bytes in block, in
+// row order, with the record's first byte: one check for the walk instead of one
+// for each field read. visit reads fields that lie inside the record.
+template <class Visit>
+void forEachRecord(std::span<const unsigned char> block, std::size_t recordSize, Visit&& visit) {
+    const std::size_t rows = recordSize == 0 ? 0 : block.size() / recordSize;
+    const unsigned char* record = block.data();
+    for (std::size_t row = 0; row < rows; ++row, record += recordSize)
+        visit(static_cast<int>(row), record);
+}
+
 template <Int32Record Record>
 void encodeRecord(std::span<unsigned char> bytes, std::size_t offset, const Record& record) {
     if (!fits(bytes.size(), offset, sizeof(Record)))

@@ -4,57 +4,68 @@
 
 #include <cerrno>
 
-#include "catalogue/regular_file.h"
-
-SaveRead readSaveBytes(const std::string& path, std::uint64_t maxSize, const RawReader& reader) {
-    SaveRead result;
-    RegularFile file = RegularFile::open(path);
-    switch (file.refusal) {
+SaveInput::SaveInput(const std::string& path, std::uint64_t maxSize, const RawReader& reader)
+    : file_(RegularFile::open(path)), reader_(reader) {
+    switch (file_.refusal) {
         case RegularFile::Refusal::None:
             break;
         case RegularFile::Refusal::Folder:
-            result.status = SaveRead::Status::Folder;
-            return result;
+            outcome_.status = SaveRead::Status::Folder;
+            return;
         case RegularFile::Refusal::NotRegular:
-            result.status = SaveRead::Status::NotRegular;
-            return result;
+            outcome_.status = SaveRead::Status::NotRegular;
+            return;
         case RegularFile::Refusal::CannotOpen:
-            result.status = SaveRead::Status::CannotOpen;
-            result.error = file.error;
-            return result;
+            outcome_.status = SaveRead::Status::CannotOpen;
+            outcome_.error = file_.error;
+            return;
     }
-    result.size = static_cast<std::uint64_t>(file.info.st_size);
-    if (result.size == 0) {
-        result.status = SaveRead::Status::Empty;
-        return result;
+    outcome_.size = static_cast<std::uint64_t>(file_.info.st_size);
+    if (outcome_.size == 0) {
+        outcome_.status = SaveRead::Status::Empty;
+    } else if (outcome_.size > maxSize) {
+        outcome_.status = SaveRead::Status::TooLarge;
+    } else {
+        outcome_.status = SaveRead::Status::Ok;
     }
-    if (result.size > maxSize) {
-        result.status = SaveRead::Status::TooLarge;
-        return result;
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(result.size));
+}
+
+std::size_t SaveInput::read(unsigned char* data, std::size_t n) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        void* at = bytes.data() + done;
-        const std::size_t left = bytes.size() - done;
-        const ssize_t n = reader ? reader(file.fd, at, left) : read(file.fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.status = SaveRead::Status::ReadFailed;
-            result.error = errno;
-            return result;
+    while (readable() && done < n) {
+        void* at = data + done;
+        const std::size_t left = n - done;
+        const ssize_t got = reader_ ? reader_(file_.fd, at, left) : ::read(file_.fd, at, left);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            outcome_.status = SaveRead::Status::ReadFailed;
+            outcome_.error = errno;
+            break;
         }
-        if (n == 0) break;  // the file got shorter while we read it
-        done += static_cast<std::size_t>(n);
+        if (got == 0) break;  // the file got shorter while we read it
+        done += static_cast<std::size_t>(got);
     }
-    if (done == 0) {
-        result.status = SaveRead::Status::Empty;
-        return result;
+    got_ += done;
+    return done;
+}
+
+void SaveInput::finish() {
+    if (!readable()) return;
+    if (got_ == 0) {
+        outcome_.status = SaveRead::Status::Empty;
+        return;
     }
-    bytes.resize(done);
     struct stat now {};
-    result.stamp = FileStamp::of(fstat(file.fd, &now) == 0 ? now : file.info);
-    result.bytes = std::move(bytes);
-    result.status = SaveRead::Status::Ok;
+    outcome_.stamp = FileStamp::of(fstat(file_.fd, &now) == 0 ? now : file_.info);
+}
+
+SaveRead readSaveBytes(const std::string& path, std::uint64_t maxSize, const RawReader& reader) {
+    SaveInput input(path, maxSize, reader);
+    if (!input.readable()) return std::move(input.outcome());
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(input.size()));
+    bytes.resize(input.read(bytes.data(), bytes.size()));
+    input.finish();
+    SaveRead result = std::move(input.outcome());
+    if (result.status == SaveRead::Status::Ok) result.bytes = std::move(bytes);
     return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/regular_file.h"
 #include "save/file_stamp.h"
 
 // The read of a whole save, shared by the window and the tool: one open path,
@@ -30,3 +31,27 @@ struct SaveRead {
 // Up to maxSize bytes; a larger file is TooLarge. An empty reader reads with read(2).
 SaveRead readSaveBytes(const std::string& path, std::uint64_t maxSize,
                        const RawReader& reader = {});
+
+// The same read in pieces, so that each block of a save goes straight where it is
+// kept. outcome() says Ok from the open on when the file can be read at all; the
+// bytes are never kept in it.
+class SaveInput {
+  public:
+    SaveInput(const std::string& path, std::uint64_t maxSize, const RawReader& reader = {});
+
+    SaveRead& outcome() { return outcome_; }
+    bool readable() const { return outcome_.status == SaveRead::Status::Ok; }
+    // The file's size as it was opened.
+    std::uint64_t size() const { return outcome_.size; }
+    // Up to n bytes into data: all n unless the file ends first (it got shorter)
+    // or a read fails (outcome() then says ReadFailed). The number read.
+    std::size_t read(unsigned char* data, std::size_t n);
+    // Ends the read: Empty when no byte came, otherwise the stamp of the file read.
+    void finish();
+
+  private:
+    RegularFile file_;
+    RawReader reader_;  // empty: read(2)
+    SaveRead outcome_;
+    std::uint64_t got_ = 0;
+};

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <limits.h>
 #include <sys/file.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "save/file_attributes.h"
 #include "save/pending_temporary.h"
@@ -13,20 +17,38 @@
 
 namespace {
 
-bool writeAll(int fd, std::span<const unsigned char> bytes, const RawWriter& writer) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = writer(fd, bytes.data() + done, bytes.size() - done);
+// Every block in turn, resumed after a short write or EINTR: through writer one
+// block at a time, or else gathered by writev in as few calls as the kernel takes.
+bool writeAll(int fd, ByteBlocks blocks, const RawWriter& writer) {
+    std::vector<iovec> left;
+    for (const std::span<const unsigned char> block : blocks) {
+        if (!block.empty())
+            left.push_back({const_cast<unsigned char*>(block.data()), block.size()});
+    }
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const std::size_t pieces = writer ? 1 : std::min<std::size_t>(left.size() - first, IOV_MAX);
+        std::size_t asked = 0;
+        for (std::size_t i = first; i < first + pieces; ++i) asked += left[i].iov_len;
+        const ssize_t n = writer ? writer(fd, left[first].iov_base, left[first].iov_len)
+                                 : writev(fd, &left[first], static_cast<int>(pieces));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         // A writer that makes no progress would loop forever; treat it as a full disk.
-        if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - done) {
+        if (n == 0 || static_cast<std::size_t>(n) > asked) {
             errno = ENOSPC;
             return false;
         }
-        done += static_cast<std::size_t>(n);
+        for (auto done = static_cast<std::size_t>(n); done > 0;) {
+            iovec& piece = left[first];
+            const std::size_t step = std::min(done, piece.iov_len);
+            piece.iov_base = static_cast<unsigned char*>(piece.iov_base) + step;
+            piece.iov_len -= step;
+            done -= step;
+            if (piece.iov_len == 0) ++first;
+        }
     }
     return true;
 }
@@ -72,7 +94,7 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void replaceFile(const std::string& path, std::span<const unsigned char> bytes,
+void replaceFile(const std::string& path, ByteBlocks blocks,
                  const RawWriter& writer, const std::string& attributesFrom,
                  const struct stat* like, bool noReplace, WriteOutcome& outcome) {
     const std::string folder = folderOf(path);
@@ -83,7 +105,7 @@ void replaceFile(const std::string& path, std::span<const unsigned char> bytes,
         return;
     }
     int error = 0;
-    if (!writeAll(fd, bytes, writer)) error = errno;
+    if (!writeAll(fd, blocks, writer)) error = errno;
     if (error == 0 && like != nullptr) error = copyFileAttributes(attributesFrom, *like, fd);
     if (error == 0 && fsync(fd) != 0) error = errno;
     struct stat written {};

@@ -7,13 +7,13 @@
 
 #include "save/safe_write.h"
 
-// The step every safe write shares: bytes into a fresh temporary beside path,
+// The step every safe write shares: the blocks into a fresh temporary beside path,
 // synced, then renamed onto path. With like, the temporary first takes its
 // owner, mode and extended attributes from the file attributesFrom names (stat
 // like); without, it keeps the mode a new file gets in that folder. With
 // noReplace an existing path is left alone and the write fails with EEXIST.
 // Fills outcome's written, error, folderSynced and stamp.
-void replaceFile(const std::string& path, std::span<const unsigned char> bytes,
+void replaceFile(const std::string& path, ByteBlocks blocks,
                  const RawWriter& writer, const std::string& attributesFrom,
                  const struct stat* like, bool noReplace, WriteOutcome& outcome);
 

@@ -62,8 +62,8 @@ RawWriter posixWriter() {
     return [](int fd, const void* data, std::size_t size) { return write(fd, data, size); };
 }
 
-WriteOutcome safeWrite(const std::string& named, std::span<const unsigned char> bytes,
-                       const RawWriter& writer, const WriteOptions& options) {
+WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWriter& writer,
+                       const WriteOptions& options) {
     WriteOutcome outcome;
     if (named.empty()) {
         outcome.failure = Failure::System;
@@ -96,7 +96,7 @@ WriteOutcome safeWrite(const std::string& named, std::span<const unsigned char> 
         }
     }
 
-    replaceFile(path, bytes, writer, path, outcome.existed ? &old : nullptr, false, outcome);
+    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome);
     if (!outcome.written) {
         outcome.failure = Failure::System;
         // The original is still in place: a backup of it made just now goes again,
@@ -105,6 +105,12 @@ WriteOutcome safeWrite(const std::string& named, std::span<const unsigned char> 
         outcome.backupMade = false;
     }
     return outcome;
+}
+
+WriteOutcome safeWrite(const std::string& path, std::span<const unsigned char> bytes,
+                       const RawWriter& writer, const WriteOptions& options) {
+    const std::span<const unsigned char> whole[] = {bytes};
+    return safeWrite(path, whole, writer, options);
 }
 
 bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,

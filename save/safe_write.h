@@ -15,10 +15,16 @@
 // temporary is gone; once the rename has happened the save is done.
 
 // The low-level write; same contract as write(2). Tests pass one that fails
-// half way to make a short write or a full disk happen for real.
+// half way to make a short write or a full disk happen for real. An empty one
+// stands for the system's own writes, the blocks of a file gathered with writev(2).
 using RawWriter = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
+// write(2) itself, one block at a time.
 RawWriter posixWriter();
+
+// A file's bytes as the blocks they are kept in, written one after the other, so a
+// save goes to disk without first being joined into one copy.
+using ByteBlocks = std::span<const std::span<const unsigned char>>;
 
 struct WriteOptions {
     // Before the first overwrite, keep the file as it was beside it as NAME.bak,
@@ -44,12 +50,14 @@ struct WriteOutcome {
     FileStamp stamp;           // of the file now in place, when written
 };
 
-// The whole of bytes in place at path. A path that is a symbolic link replaces
-// the file the link points at, unless the kernel's rule for links in sticky
-// shared folders would refuse to follow it.
+// The whole of the blocks in place at path. A path that is a symbolic link
+// replaces the file the link points at, unless the kernel's rule for links in
+// sticky shared folders would refuse to follow it.
+WriteOutcome safeWrite(const std::string& path, ByteBlocks blocks, const RawWriter& writer = {},
+                       const WriteOptions& options = {});
 WriteOutcome safeWrite(const std::string& path, std::span<const unsigned char> bytes,
-                       const RawWriter& writer = posixWriter(), const WriteOptions& options = {});
+                       const RawWriter& writer = {}, const WriteOptions& options = {});
 
 // true when written.
 bool safeWriteFile(const std::string& path, std::span<const unsigned char> bytes,
-                   const RawWriter& writer = posixWriter());
+                   const RawWriter& writer = {});

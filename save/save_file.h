@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/app_state.h"
+#include "save/byte_buffer.h"
 #include "save/item_lists.h"
 #include "save/open_file.h"
 #include "save/safe_write.h"
@@ -162,9 +163,11 @@ class SaveFile {
     // --- Derived data ---------------------------------------------------------------
 
     // Rebuilds the id-to-row map and maxItemId from table 1; a later row with the
-    // same id wins.
+    // same id wins. The map's memory is taken on the first call.
     void BuildIdRowMap();
-    // Row of an item id after BuildIdRowMap, or kNoRow when no record has it.
+    // Row of an item id after BuildIdRowMap, or kNoRow when no record has it. The
+    // map is stale after edits; ApplyItemCounts rebuilds it only when it lowers a
+    // quantity, the one step that looks ids up.
     int idRow(std::int32_t id) const;
     std::int32_t maxItemId() const { return maxItemId_; }
 
@@ -198,10 +201,45 @@ class SaveFile {
 
   private:
     struct Table {
-        std::vector<unsigned char> bytes;  // capacity x record size
+        // At least capacity x record size bytes; the vector keeps room beyond the
+        // capacity seen, so the first growth after an open does not move the table.
+        ByteBuffer bytes;
         int capacity = 0;
     };
+    // Where an image's blocks lie, measured before anything is read or copied.
+    struct Measure {
+        int variant = layout::kHalvet;
+        layout::Shifts shifts{0, 0, 0, 0};
+        std::size_t headerSize = 0;
+        std::array<std::size_t, layout::kTableCount> counts{};
+        std::size_t tablesEnd = 0;
+    };
+    // The blocks of an image read from a file before they replace the loaded ones.
+    struct Blocks {
+        ByteBuffer header;
+        std::array<ByteBuffer, layout::kTableCount> tables;
+        ByteBuffer trailing;
+    };
 
+    // The variant an image's first bytes say (at least up to the probe), or -1
+    // when automatic mode refuses it.
+    int decideVariant(std::span<const unsigned char> head) const;
+    // ParseSave's checks of an image of length bytes whose first bytes are head
+    // (the whole fixed header of the variant when the image holds it): 1 with m
+    // filled, or the refusal with damage_ set.
+    int measure(std::span<const unsigned char> head, std::size_t length, int variant,
+                Measure& m);
+    // Reads an open file into blocks by its measure; the parse's result.
+    int readBlocks(SaveInput& input, Blocks& blocks);
+    // Takes the measured blocks in place of the loaded ones and ends the parse.
+    void adopt(const Measure& m);
+    static void makeRoom(ByteBuffer& bytes, int t, std::size_t count);
+
+    // Header, the records of tables 0..4 by their directory counts, trailing block.
+    std::array<std::span<const unsigned char>, layout::kTableCount + 2> imageBlocks() const;
+    // Table t's records as one block checked once, for walks over every row.
+    std::span<const unsigned char> records(int t) const;
+    std::span<unsigned char> records(int t);
     std::span<const unsigned char> rowSpan(int t, int row) const;
     std::span<unsigned char> rowSpan(int t, int row);
     std::int32_t field(int t, int row, std::size_t offset) const;
@@ -210,12 +248,29 @@ class SaveFile {
     bool canAppend(int t, int n) const;
     void writeBagSlotCount();
 
+    // One walk of table 1: maxItemId, and with mapIds the id map; the number of
+    // records with a negative kind.
+    int walkItems(bool mapIds);
+    bool stackableKind(std::int32_t kind) const;
+    // What an equipment list was built from besides table 1: a list built from
+    // another catalogue, or another load of it, is not current.
+    struct CatalogueStamp {
+        const void* catalogue = nullptr;
+        int variant = -1;
+        int script = 0;
+        int items = 0;
+        bool operator==(const CatalogueStamp&) const = default;
+    };
+    CatalogueStamp catalogueStamp() const;
+    void rebuildEquipList();
+    void rebuildGoodsList();  // itemCounts and itemList
+
     void setBagQuantity(int kind, std::int32_t n);
     int SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
     int createUnit(int kind);
     void freeItemRow(int row);
     void setIdRow(std::int32_t id, int row);
-    void CompactItems();
+    void CompactItems(bool items, bool refs);
 
     AppState& state_;
     std::string lastPath_;
@@ -223,11 +278,11 @@ class SaveFile {
     bool loaded_ = false;
     int variant_ = 0;
     layout::Shifts shifts_{0, 0, 0, 0};
-    std::vector<unsigned char> header_;
-    std::vector<unsigned char> trailing_;
+    ByteBuffer header_;
+    ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
 
-    std::vector<int> idRowMap_;
+    std::vector<int> idRowMap_;  // empty until the first BuildIdRowMap
     std::unordered_map<std::int32_t, int> overflowRows_;  // ids outside idRowMap_
     std::int32_t maxItemId_ = 0;
     ItemCountTable itemCounts_{};
@@ -240,8 +295,16 @@ class SaveFile {
     // Rows of table 1 on freeItemRows_ during one ApplyItemCounts: a row goes on
     // the stack once, however many references name it.
     std::vector<bool> itemRowFreed_;
+    // During one ApplyItemCounts: records of tables 1 and 3 with a negative kind,
+    // and whether a record of table 1 may have left or joined the equipment.
+    int itemsMarked_ = 0;
+    int refsMarked_ = 0;
+    bool equipMayChange_ = false;
+    // equipList_ holds what RebuildLists would build from table 1 as it is now.
+    bool equipCurrent_ = false;
+    CatalogueStamp equipBuiltFrom_;
 
-    RawWriter writer_ = posixWriter();
+    RawWriter writer_;  // empty: gathered writes
     RawReader reader_;  // empty: read(2)
     WriteOptions writeOptions_;
     SaveRead lastRead_;

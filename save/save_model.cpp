@@ -59,6 +59,7 @@ int SaveFile::AppendRecords(int t, std::span<const unsigned char> records, int n
     }
     if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
     setTableCount(t, static_cast<int>(wanted));
+    if (t == layout::kItemTable) equipCurrent_ = false;
     return TableCount(t);
 }
 
@@ -88,63 +89,109 @@ int SaveFile::removeRecord(int t, int row) {
     return 1;
 }
 
-void SaveFile::BuildIdRowMap() {
-    std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
-    overflowRows_.clear();
-    maxItemId_ = 0;
-    const int count = TableCount(layout::kItemTable);
-    for (int row = 0; row < count; ++row) {
-        const std::int32_t id = field(layout::kItemTable, row, field::kItemId);
-        setIdRow(id, row);
-        maxItemId_ = std::max(maxItemId_, id);
+void SaveFile::BuildIdRowMap() { walkItems(true); }
+
+int SaveFile::walkItems(bool mapIds) {
+    if (mapIds) {
+        if (idRowMap_.empty()) {
+            idRowMap_.assign(kIdMapSize, kNoRow);
+        } else {
+            std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
+        }
+        overflowRows_.clear();
     }
+    std::int32_t largest = 0;
+    int negative = 0;
+    binary::forEachRecord(records(layout::kItemTable), kRecordSize[layout::kItemTable],
+                          [&](int row, const unsigned char* record) {
+                              const std::int32_t id = binary::loadWord(record + field::kItemId);
+                              largest = std::max(largest, id);
+                              if (binary::loadWord(record + field::kItemKind) < 0) ++negative;
+                              if (mapIds) setIdRow(id, row);
+                          });
+    maxItemId_ = largest;
+    return negative;
 }
 
 void SaveFile::setIdRow(std::int32_t id, int row) {
     if (id >= 0 && id <= kMaxItemId) {
-        idRowMap_[static_cast<std::size_t>(id)] = row;
+        if (!idRowMap_.empty()) idRowMap_[static_cast<std::size_t>(id)] = row;
     } else {
         overflowRows_[id] = row;
     }
 }
 
 int SaveFile::idRow(std::int32_t id) const {
-    if (id >= 0 && id <= kMaxItemId) return idRowMap_[static_cast<std::size_t>(id)];
+    if (id >= 0 && id <= kMaxItemId)
+        return idRowMap_.empty() ? kNoRow : idRowMap_[static_cast<std::size_t>(id)];
     const auto found = overflowRows_.find(id);
     return found != overflowRows_.end() ? found->second : kNoRow;
 }
 
 void SaveFile::CountKinds(ItemCountTable& counts) const {
     for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
-    const int refs = TableCount(layout::kItemRefTable);
-    for (int row = 0; row < refs; ++row) {
-        const std::int32_t kind = field(layout::kItemRefTable, row, field::kRefKind);
-        if (kind >= 0 && kind < kItemCountKinds) ++counts[static_cast<std::size_t>(kind)].y;
+    binary::forEachRecord(records(layout::kItemRefTable), kRecordSize[layout::kItemRefTable],
+                          [&counts](int, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
+                              if (kind >= 0 && kind < kItemCountKinds)
+                                  ++counts[static_cast<std::size_t>(kind)].y;
+                          });
+}
+
+bool SaveFile::stackableKind(std::int32_t kind) const {
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return false;
+    const int row = catalogue->rowOf(kKindItem, kind);
+    return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
+}
+
+SaveFile::CatalogueStamp SaveFile::catalogueStamp() const {
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return {};
+    return {catalogue, catalogue->loadedVariant(), catalogue->loadedScript(),
+            catalogue->count(kKindItem)};
+}
+
+void SaveFile::rebuildEquipList() {
+    equipList_.clear();
+    // Saves hold many records of few kinds: each kind below kKnownKinds is looked
+    // up in the catalogue once per walk.
+    constexpr std::int32_t kKnownKinds = 4096;
+    std::array<signed char, kKnownKinds> known;
+    known.fill(-1);
+    binary::forEachRecord(records(layout::kItemTable), kRecordSize[layout::kItemTable],
+                          [&](int row, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kItemKind);
+                              bool stackable = false;
+                              if (kind >= 0 && kind < kKnownKinds) {
+                                  signed char& seen = known[static_cast<std::size_t>(kind)];
+                                  if (seen < 0) seen = stackableKind(kind) ? 1 : 0;
+                                  stackable = seen == 1;
+                              } else {
+                                  stackable = stackableKind(kind);
+                              }
+                              if (!stackable) equipList_.append(row);
+                          });
+    equipBuiltFrom_ = catalogueStamp();
+    equipCurrent_ = true;
+}
+
+void SaveFile::rebuildGoodsList() {
+    itemList_.clear();
+    CountKinds(itemCounts_);
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return;
+    const int known = catalogue->count(kKindItem);
+    for (int row = 0; row < known; ++row) {
+        const ItemData& item = catalogue->item(row);
+        // Goods with ids past the count table have no quantity to show or edit.
+        if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
+            itemList_.append(item.id);
     }
 }
 
 int SaveFile::RebuildLists() {
-    itemList_.clear();
-    equipList_.clear();
-    const GameCatalogue* catalogue = state_.catalogueRef;
-    const auto stackable = [catalogue](std::int32_t kind) {
-        if (catalogue == nullptr) return false;
-        const int row = catalogue->rowOf(kKindItem, kind);
-        return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
-    };
-    const int items = TableCount(layout::kItemTable);
-    for (int row = 0; row < items; ++row) {
-        if (!stackable(field(layout::kItemTable, row, field::kItemKind))) equipList_.append(row);
-    }
-    CountKinds(itemCounts_);
-    if (catalogue != nullptr) {
-        const int known = catalogue->count(kKindItem);
-        for (int row = 0; row < known; ++row) {
-            const ItemData& item = catalogue->item(row);
-            // Goods with ids past the count table have no quantity to show or edit.
-            if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
-                itemList_.append(item.id);
-        }
-    }
+    rebuildEquipList();
+    rebuildGoodsList();
     return itemList_.size();
 }
