@@ -1,8 +1,8 @@
 #include "save/replace_file.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -94,9 +94,9 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-void replaceFile(const std::string& path, ByteBlocks blocks,
-                 const RawWriter& writer, const std::string& attributesFrom,
-                 const struct stat* like, bool noReplace, WriteOutcome& outcome) {
+void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& writer,
+                 const std::string& attributesFrom, const struct stat* like, bool noReplace,
+                 WriteOutcome& outcome) {
     const std::string folder = folderOf(path);
     std::string temp;
     const int fd = createTemporary(folder, like != nullptr, temp);

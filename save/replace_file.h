@@ -13,9 +13,9 @@
 // like); without, it keeps the mode a new file gets in that folder. With
 // noReplace an existing path is left alone and the write fails with EEXIST.
 // Fills outcome's written, error, folderSynced and stamp.
-void replaceFile(const std::string& path, ByteBlocks blocks,
-                 const RawWriter& writer, const std::string& attributesFrom,
-                 const struct stat* like, bool noReplace, WriteOutcome& outcome);
+void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& writer,
+                 const std::string& attributesFrom, const struct stat* like, bool noReplace,
+                 WriteOutcome& outcome);
 
 // The folder part of a path: "." for a bare name, "/" for a name at the root.
 std::string folderOf(const std::string& path);

@@ -27,7 +27,8 @@ int SaveFile::AddItem(const CItem& record) {
     std::int32_t largest = 0;
     binary::forEachRecord(records(kItemTable), layout::kRecordSize[kItemTable],
                           [&largest](int, const unsigned char* record) {
-                              largest = std::max(largest, binary::loadWord(record + field::kItemId));
+                              largest =
+                                  std::max(largest, binary::loadWord(record + field::kItemId));
                           });
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
     if (!canAppend(kItemTable, 1) || !canAppend(kItemRefTable, 1)) return kTableFull;
@@ -176,7 +177,9 @@ void SaveFile::setBagQuantity(int kind, std::int32_t n) {
     const std::size_t length = layout::kBagSlotSize * layout::kBagEditableSlots;
     if (!binary::fits(header_.size(), first, length)) throw std::out_of_range("bag slots");
     const std::span<unsigned char> bag = std::span<unsigned char>(header_).subspan(first, length);
-    const auto kindAt = [&bag](std::size_t at) { return binary::loadWord(bag.data() + at + kBagKind); };
+    const auto kindAt = [&bag](std::size_t at) {
+        return binary::loadWord(bag.data() + at + kBagKind);
+    };
     bool inBag = false;
     for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
         if (kindAt(at) != kind) continue;

@@ -70,7 +70,8 @@ int SaveFile::readBlocks(SaveInput& input, Blocks& b) {
     const auto cut = [this, &input, &b]() {
         if (!input.readable()) return 0;
         std::vector<unsigned char> image(b.header.begin(), b.header.end());
-        for (const ByteBuffer& table : b.tables) image.insert(image.end(), table.begin(), table.end());
+        for (const ByteBuffer& table : b.tables)
+            image.insert(image.end(), table.begin(), table.end());
         image.insert(image.end(), b.trailing.begin(), b.trailing.end());
         return image.empty() ? 0 : ParseSave(image);
     };
@@ -129,7 +130,8 @@ int SaveFile::measure(std::span<const unsigned char> head, std::size_t imageLeng
     };
     const auto fixed = static_cast<std::int64_t>(layout::headerFixedSize(shifts));
     if (headerSize < 0) return damaged(Damage::kHeaderPastEnd, -1, length);
-    if (headerSize < fixed) return damaged(Damage::kNegativeTailWords, -1, (headerSize - fixed) / 4);
+    if (headerSize < fixed)
+        return damaged(Damage::kNegativeTailWords, -1, (headerSize - fixed) / 4);
     if (headerSize > length) return damaged(Damage::kTailPastEnd, -1, (headerSize - fixed) / 4);
     std::int64_t end = headerSize;
     for (int t = 0; t < kTableCount; ++t) {

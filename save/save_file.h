@@ -227,8 +227,7 @@ class SaveFile {
     // ParseSave's checks of an image of length bytes whose first bytes are head
     // (the whole fixed header of the variant when the image holds it): 1 with m
     // filled, or the refusal with damage_ set.
-    int measure(std::span<const unsigned char> head, std::size_t length, int variant,
-                Measure& m);
+    int measure(std::span<const unsigned char> head, std::size_t length, int variant, Measure& m);
     // Reads an open file into blocks by its measure; the parse's result.
     int readBlocks(SaveInput& input, Blocks& blocks);
     // Takes the measured blocks in place of the loaded ones and ends the parse.
@@ -282,7 +281,7 @@ class SaveFile {
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
 
-    std::vector<int> idRowMap_;  // empty until the first BuildIdRowMap
+    std::vector<int> idRowMap_;                           // empty until the first BuildIdRowMap
     std::unordered_map<std::int32_t, int> overflowRows_;  // ids outside idRowMap_
     std::int32_t maxItemId_ = 0;
     ItemCountTable itemCounts_{};
