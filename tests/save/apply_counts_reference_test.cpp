@@ -74,6 +74,12 @@ void expectSame(const SaveFile& save, const reference::Save& expected) {
     EXPECT_EQ(save.headerInt(layout::bagSlotCountOffset(save.shifts())), expected.bagSlotCount);
 }
 
+std::vector<int> equipmentRows(const SaveFile& save) {
+    std::vector<int> rows;
+    for (int i = 0; i < save.equipList().size(); ++i) rows.push_back(save.equipList().rowAt(i));
+    return rows;
+}
+
 TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
     SaveFixture f;
     std::mt19937 random(20240611);
@@ -101,9 +107,49 @@ TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
             for (const ItemRef& ref : expected.refs) units += ref.kind == kind;
             ASSERT_EQ(f.listed(kind), units) << kind;
         }
+        // The equipment list is what a rebuild from the tables would make.
+        const std::vector<int> equipment = equipmentRows(f.save);
+        f.save.RebuildLists();
+        ASSERT_EQ(equipmentRows(f.save), equipment);
     }
     // The far ids make some changes run out of ids: both sides must refuse alike.
     EXPECT_GT(refused, 0);
+}
+
+// An item replaced in place between two applies (as the item dialog does) may
+// cross between goods and equipment without a rebuild; the next apply must still
+// leave the equipment list as a rebuild would.
+TEST(ApplyItemCountsReference, ItemsReplacedInPlaceBeforeAnApplyAreListedByTheirKind) {
+    SaveFixture f;
+    std::mt19937 random(20250811);
+    const std::vector<int> replacements{kinds::kPotion, kinds::kSword, kinds::kFarGoods, 5000, -1};
+    for (int round = 0; round < 200; ++round) {
+        reference::Save expected = randomSave(random);
+        ASSERT_EQ(f.parse(imageOf(expected)), 1);
+        if (!expected.items.empty()) {
+            const auto row =
+                std::uniform_int_distribution<std::size_t>(0, expected.items.size() - 1)(random);
+            CItem& item = expected.items[row];
+            item.kind = replacements[std::uniform_int_distribution<std::size_t>(
+                0, replacements.size() - 1)(random)];
+            f.save.setItemAt(static_cast<int>(row), item);
+        }
+        // Raising only: no row of table 1 moves unless the file had marked ones.
+        std::vector<std::pair<int, std::int32_t>> list;
+        for (int kind : kinds::kGoods) {
+            const std::int32_t y =
+                f.listed(kind) + std::uniform_int_distribution<int>(0, 2)(random);
+            f.setQuantity(kind, y);
+            list.emplace_back(kind, y);
+        }
+        const int result = reference::ApplyCounts(expected).run(list);
+        SCOPED_TRACE(round);
+        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        expectSame(f.save, expected);
+        const std::vector<int> equipment = equipmentRows(f.save);
+        f.save.RebuildLists();
+        ASSERT_EQ(equipmentRows(f.save), equipment);
+    }
 }
 
 TEST(AddItemReference, MatchesThePlainStepsOnRandomSaves) {

@@ -169,6 +169,9 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheSameBytes) {
     writeBytes(in, image);
     ASSERT_EQ(f.save.ReadSaveFile(in), 1);
     EXPECT_EQ(f.save.JoinSave(), image);
+    // Read from a file, the tables hold exactly their records, as after a parse.
+    for (int t = 0; t < layout::kTableCount; ++t)
+        EXPECT_EQ(f.save.capacity(t), f.save.TableCount(t)) << t;
     ASSERT_EQ(f.save.WriteSaveFile(out), 1);
     EXPECT_EQ(readBytes(out), image);
 }

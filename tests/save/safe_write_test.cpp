@@ -89,6 +89,33 @@ TEST_F(SafeWrite, ShortWritesAndInterruptionsAreCompleted) {
     EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
 }
 
+// A file given as blocks, some empty, arrives as their concatenation however the
+// writes are cut; a failure inside a later block still leaves the target alone.
+TEST_F(SafeWrite, BlocksAreWrittenInOrderThroughShortWritesAndFailures) {
+    const Image head(70000, 0x31), middle(3, 0x32), tail(2500, 0x33);
+    const std::span<const unsigned char> blocks[] = {head, {}, middle, tail, {}};
+    Image joined = head;
+    joined.insert(joined.end(), middle.begin(), middle.end());
+    joined.insert(joined.end(), tail.begin(), tail.end());
+
+    EXPECT_FALSE(safeWrite(target, blocks, failingAfter(70001, EIO)).written);
+    expectOnlyTargetUnchanged();
+
+    int calls = 0;
+    const RawWriter choppy = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return write(fd, data, std::min<std::size_t>(size, 999));
+    };
+    for (const RawWriter& writer : {choppy, RawWriter{}}) {
+        ASSERT_TRUE(safeWrite(target, blocks, writer).written);
+        EXPECT_EQ(readBytes(target), joined);
+    }
+    EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
+}
+
 TEST_F(SafeWrite, KeepsTheModeOfTheReplacedFile) {
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     ASSERT_TRUE(safeWriteFile(target, kNew));
