@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,16 +157,17 @@ void applyFigures(Catalogue& c, int n) {
           pairs(
               n, openAndChange, [&] { apply(save); }, memcpyImage));
 
-    // The second apply changes as many units as the first, on the save the first
-    // left behind.
-    SaveFile again(c.state);
+    // Each pair opens the image into a save of its own, as the window and the tool
+    // do; the second apply changes as many units as the first, on the save the
+    // first left behind.
     std::vector<double> ratios;
     for (int i = 0; i < n; ++i) {
-        again.ParseSave(image);
-        changeKinds(again);
-        const double first = secondsOf([&] { apply(again); });
-        changeKinds(again);
-        const double second = secondsOf([&] { apply(again); });
+        const auto again = std::make_unique<SaveFile>(c.state);
+        again->ParseSave(image);
+        changeKinds(*again);
+        const double first = secondsOf([&] { apply(*again); });
+        changeKinds(*again);
+        const double second = secondsOf([&] { apply(*again); });
         ratios.push_back(first / second);
     }
     print("first ApplyItemCounts after an open / a second one", spreadOf(ratios));

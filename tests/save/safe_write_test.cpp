@@ -36,6 +36,17 @@ RawWriter failingAfter(std::size_t limit, int err) {
     };
 }
 
+// Writes at most `most` bytes a call, and every third call is interrupted.
+RawWriter choppy(int& calls, std::size_t most) {
+    return [&calls, most](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return write(fd, data, std::min(size, most));
+    };
+}
+
 class SafeWrite : public ::testing::Test {
   protected:
     TempDataRoot folder;  // a private temporary folder
@@ -76,14 +87,7 @@ TEST_F(SafeWrite, WriterThatStopsMakingProgressFails) {
 
 TEST_F(SafeWrite, ShortWritesAndInterruptionsAreCompleted) {
     int calls = 0;
-    const RawWriter choppy = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (++calls % 3 == 0) {
-            errno = EINTR;
-            return -1;
-        }
-        return write(fd, data, std::min<std::size_t>(size, 1000));
-    };
-    ASSERT_TRUE(safeWriteFile(target, kNew, choppy));
+    ASSERT_TRUE(safeWriteFile(target, kNew, choppy(calls, 1000)));
     EXPECT_EQ(readBytes(target), kNew);
     EXPECT_GT(calls, 70);
     EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
@@ -102,14 +106,7 @@ TEST_F(SafeWrite, BlocksAreWrittenInOrderThroughShortWritesAndFailures) {
     expectOnlyTargetUnchanged();
 
     int calls = 0;
-    const RawWriter choppy = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (++calls % 3 == 0) {
-            errno = EINTR;
-            return -1;
-        }
-        return write(fd, data, std::min<std::size_t>(size, 999));
-    };
-    for (const RawWriter& writer : {choppy, RawWriter{}}) {
+    for (const RawWriter& writer : {choppy(calls, 999), RawWriter{}}) {
         ASSERT_TRUE(safeWrite(target, blocks, writer).written);
         EXPECT_EQ(readBytes(target), joined);
     }
