@@ -14,12 +14,15 @@
 #include "catalogue/program_folder.h"
 #include "platform/file_chooser.h"
 #include "platform/modal_dialog.h"
+#include "platform/question_box.h"
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
 #include "save/write_access.h"
+#include "ui/basic_dialog.h"
+#include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 
 CHLVT_EditApp::CHLVT_EditApp() = default;
@@ -60,6 +63,8 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     view_->catalogue().setDataRoot(dataFolderFor(folder_));
     frame_->setView(view_);
     document_->setFrame(frame_.get());
+    QObject::connect(view_, &CHLVT_EditView::edited, frame_.get(), [this] { markModified(true); });
+    frame_->setCloseGuard([this] { return SaveModified(); });
     platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);
 
     // The catalogue is reachable before the file is read, so the parse can use it.
@@ -76,8 +81,49 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
 }
 
 void CHLVT_EditApp::updateCaption() {
-    frame_->setWindowTitle(document_->GetTitle() + QStringLiteral(" - ") +
+    // "[*]" is where the desktop marks a modified document.
+    frame_->setWindowTitle(document_->GetTitle() + QStringLiteral("[*] - ") +
                            QString::fromUtf8(strings::stringById(ids::kStrAppTitle).data()));
+    frame_->setWindowModified(document_->IsModified());
+}
+
+void CHLVT_EditApp::markModified(bool modified) {
+    document_->SetModifiedFlag(modified);
+    frame_->setWindowModified(modified);
+}
+
+bool CHLVT_EditApp::storeBasicPage() {
+    CBasicDialog* page = view_->basicDialog();
+    if (page == nullptr || !page->hasUnstoredEdits()) return true;
+    switch (platform::askYesNoCancel(frame_.get(), QString::fromUtf8(strings::kStoreBasicPage))) {
+        case platform::Reply::Yes:
+            page->ExchangeSave(true);
+            return true;
+        case platform::Reply::No:
+            return true;
+        case platform::Reply::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CHLVT_EditApp::SaveModified() {
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    CBasicDialog* page = view_->basicDialog();
+    const bool pageEdited = page != nullptr && page->hasUnstoredEdits();
+    if (!document_->IsModified() && !pageEdited) return true;
+    const QString question = QString::fromUtf8(strings::kSaveChanges).arg(document_->GetTitle());
+    switch (platform::askYesNoCancel(frame_.get(), question)) {
+        case platform::Reply::Yes:
+            // Saving the changes takes the page's values with them.
+            if (pageEdited) page->ExchangeSave(true);
+            return OnFileSave();
+        case platform::Reply::No:
+            return true;
+        case platform::Reply::Cancel:
+            break;
+    }
+    return false;
 }
 
 bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
@@ -86,15 +132,12 @@ bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
 
 bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
     const std::string full = local_path::absolute(path, local_path::encode(QDir::currentPath()));
-    // Never modified, so the loaded document may always be replaced.
-    const bool wasModified = document_->IsModified();
-    document_->SetModifiedFlag(false);
     if (!document_->OnOpenDocument(full)) {
-        document_->SetModifiedFlag(wasModified);
-        // The save stayed as it was; the pages show it again in any case.
+        // The save stayed as it was, edits and all; the pages show it again in any case.
         view_->OnInitialUpdate();
         return false;
     }
+    document_->SetModifiedFlag(false);
     document_->SetPathName(full);
     recent_->add(document_->GetPathName());
     updateCaption();
@@ -103,6 +146,8 @@ bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
 }
 
 void CHLVT_EditApp::OnFileNew() {
+    if (!SaveModified()) return;
+    document_->SetModifiedFlag(false);
     document_->SetTitle(QString::fromUtf8(strings::kUntitled));
     updateCaption();
     document_->OnNewDocument();
@@ -111,23 +156,30 @@ void CHLVT_EditApp::OnFileNew() {
 
 void CHLVT_EditApp::OnFileOpen() {
     const QString path = platform::fileChooser().openPath(frame_.get());
-    if (!path.isEmpty()) OpenDocumentFile(path);
+    if (!path.isEmpty() && SaveModified()) OpenDocumentFile(path);
 }
 
 void CHLVT_EditApp::openRecent(int index) {
     if (index < 0 || index >= recent_->entries().size()) return;
     const QString path = recent_->entries().at(index);
+    if (!SaveModified()) return;
     if (!OpenDocumentFile(path)) recent_->remove(path);
 }
 
 bool CHLVT_EditApp::OnFileSave() {
+    if (!storeBasicPage()) return false;
     const std::string& target = document_->localPathName();
     // A document without a path, or whose file cannot be written, asks for a name.
-    if (target.empty() || writeAccess(target) != WriteAccess::Writable) return OnFileSaveAs();
+    if (target.empty() || writeAccess(target) != WriteAccess::Writable) return saveUnderNewName();
     return DoSave(target);
 }
 
 bool CHLVT_EditApp::OnFileSaveAs() {
+    if (!storeBasicPage()) return false;
+    return saveUnderNewName();
+}
+
+bool CHLVT_EditApp::saveUnderNewName() {
     const QString suggested = document_->GetPathName().isEmpty()
                                   ? QString::fromUtf8(strings::kNewFileName)
                                   : document_->GetPathName();
@@ -138,6 +190,7 @@ bool CHLVT_EditApp::OnFileSaveAs() {
 
 bool CHLVT_EditApp::DoSave(const std::string& path) {
     if (!document_->OnSaveDocument(path)) return false;
+    document_->SetModifiedFlag(false);
     document_->SetPathName(path);
     recent_->add(document_->GetPathName());
     updateCaption();

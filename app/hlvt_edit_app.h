@@ -63,9 +63,18 @@ class CHLVT_EditApp : public platform::CommandTarget {
     bool OnFileSave();
     bool OnFileSaveAs();
     void OnAppAbout();
+    // Before edits would be dropped: commits open cells, and when the save or the
+    // basic page holds edits not yet written asks whether to save them. false: the
+    // user cancelled, or the save asked for failed.
+    bool SaveModified();
 
   private:
+    // Stores values typed on the basic page first when the user wants them; false
+    // when the user cancels.
+    bool storeBasicPage();
+    void markModified(bool modified);
     bool DoSave(const std::string& path);
+    bool saveUnderNewName();
     void toggleKeepBackup();
     void updateCaption();
     void openRecent(int index);

@@ -11,7 +11,7 @@ struct AppState;
 class CMainFrame;
 
 // The document: the one SaveFile of the run, and the messages of its open and save.
-// It is never marked modified, so nothing ever asks whether to save. Paths are
+// It is marked modified by every edit until the next open or save. Paths are
 // kept as the file system's bytes (local_path); the QString forms are for showing.
 class CHLVT_EditDoc {
   public:

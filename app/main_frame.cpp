@@ -1,11 +1,13 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include "platform/menu_builder.h"
@@ -15,6 +17,7 @@
 #include "res/menus.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
+#include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 
 namespace {
@@ -100,6 +103,7 @@ QLabel* CMainFrame::statusPane(int id) const {
 
 void CMainFrame::setMessageText(const QString& text) {
     idleTimer_.stop();
+    coveredMessage_.reset();
     messagePane_->setText(text);
 }
 
@@ -110,7 +114,32 @@ void CMainFrame::showTransientStatus(const QString& text) {
     idleTimer_.start(shell_values::kTransientStatusMs);
 }
 
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    CListCtrlEx::CommitEditsIn(this);
+    if (closeGuard_ && !closeGuard_()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+    // A button's help covers the message pane while the pointer is on it.
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (!tip.isEmpty()) {
+        if (!coveredMessage_) coveredMessage_ = messagePane_->text();
+        messagePane_->setText(tip);
+    } else if (coveredMessage_) {
+        messagePane_->setText(*coveredMessage_);
+        coveredMessage_.reset();
+    }
+    return true;
+}
+
 bool CMainFrame::OnCommand(int id) {
+    // A command acts on what the lists show, so a cell still being typed counts.
+    CListCtrlEx::CommitEditsIn(this);
     if (view_ != nullptr && view_->OnCommand(id)) return true;
     if (application_.OnCommand(id)) return true;
     switch (id) {

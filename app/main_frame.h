@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "platform/command_target.h"
 
@@ -32,11 +34,18 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     // Shows text in the message pane for a while, then the idle text.
     void showTransientStatus(const QString& text);
 
+    // Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+
     // The popup that holds the recent-file entries.
     QMenu* fileMenu() const { return fileMenu_; }
     QToolBar* toolBar() const { return toolBar_; }
     // The status pane with that id (0 for the message pane), or null.
     QLabel* statusPane(int id) const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void buildToolBar();
@@ -48,4 +57,7 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QTimer idleTimer_;
+    std::function<bool()> closeGuard_;
+    // The message pane's text while a button's fly-by help covers it.
+    std::optional<QString> coveredMessage_;
 };

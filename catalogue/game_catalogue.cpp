@@ -95,8 +95,7 @@ void GameCatalogue::setDataRoot(std::string folder) {
 }
 
 void GameCatalogue::load(int variant, int script) {
-    // The lists are opened by absolute path, so a failure here changes nothing.
-    enterProgramFolder();
+    // The lists are opened by absolute path; the current folder is the caller's.
     if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
 
     const std::string root = dataRoot_.empty() ? dataFolder() : dataRoot_;

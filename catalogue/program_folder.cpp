@@ -1,7 +1,5 @@
 #include "catalogue/program_folder.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -27,11 +25,6 @@ std::string programFolder() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
     return exe.parent_path().string();
-}
-
-bool enterProgramFolder() {
-    const std::string folder = programFolder();
-    return !folder.empty() && chdir(folder.c_str()) == 0;
 }
 
 bool runsInstalled(const std::string& folder) {

@@ -6,9 +6,6 @@
 // started through a symbolic link gets the folder of the file the link names.
 std::string programFolder();
 
-// Makes the program folder the current directory; false when that fails.
-bool enterProgramFolder();
-
 // The folder holding hlvt_data/ and ostr_data/ for programs in folder: the folder
 // itself when the lists are beside the programs (a build tree, an unpacked copy),
 // else the installed data folder relative to it when that holds them, else the

@@ -19,7 +19,16 @@ CommandTarget* parentCommandTarget(QObject* start) {
     return start != nullptr ? nearestCommandTarget(start->parent()) : nullptr;
 }
 
+namespace {
+QObject* g_notifying = nullptr;
+}  // namespace
+
+QObject* notifyingControl() { return g_notifying; }
+
 int notifyParents(QObject* control, int controlId, int code) {
+    // Restored afterwards: a handler may make another control notify.
+    QObject* const outer = g_notifying;
+    g_notifying = control;
     int told = 0;
     QObject* from = control;
     for (; told < 2; ++told) {
@@ -28,6 +37,7 @@ int notifyParents(QObject* control, int controlId, int code) {
         target->OnNotify(controlId, code);
         from = dynamic_cast<QObject*>(target);
     }
+    g_notifying = outer;
     return told;
 }
 

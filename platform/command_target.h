@@ -33,6 +33,9 @@ CommandTarget* parentCommandTarget(QObject* start);
 // Tells the nearest command target above control and the next one above that, the
 // way a control notifies its parent and its parent's parent. Returns how many got it.
 int notifyParents(QObject* control, int controlId, int code);
+// While notifyParents runs, the control that notifies; null otherwise. Two controls
+// may share an id, so a handler that cares which one told it asks this.
+QObject* notifyingControl();
 
 // Asks the target's update handler and, when the command is enabled, runs it.
 // Commands reach a target this way whether they come from a menu, a key or a button.

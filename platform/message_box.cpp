@@ -28,6 +28,8 @@ void messageBox(QWidget* parent, const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    // Paths may hold '<' or '&'; they are shown as they are.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QString::fromUtf8(strings::kOk));
     box.exec();
 }

@@ -14,18 +14,40 @@ QuestionBoxHook& hookSlot() {
     return hook;
 }
 
+Reply ask(QWidget* parent, const QString& text, bool withCancel) {
+    const QString caption = messageBoxCaption();
+    if (QuestionBoxHook& hook = hookSlot()) return hook(parent, caption, text, withCancel);
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) buttons |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
+    // Paths may hold '<' or '&'; they are shown as they are.
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(strings::kYes));
+    box.button(QMessageBox::No)->setText(QString::fromUtf8(strings::kNo));
+    if (withCancel) {
+        box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(strings::kCancel));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setDefaultButton(QMessageBox::No);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Reply::Yes;
+        case QMessageBox::No:
+            return Reply::No;
+        default:
+            return withCancel ? Reply::Cancel : Reply::No;
+    }
+}
+
 }  // namespace
 
 bool askYesNo(QWidget* parent, const QString& text) {
-    const QString caption = messageBoxCaption();
-    if (QuestionBoxHook& hook = hookSlot()) return hook(parent, caption, text);
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(strings::kYes));
-    box.button(QMessageBox::No)->setText(QString::fromUtf8(strings::kNo));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ask(parent, text, false) == Reply::Yes;
 }
+
+Reply askYesNoCancel(QWidget* parent, const QString& text) { return ask(parent, text, true); }
 
 QuestionBoxHook setQuestionBoxHook(QuestionBoxHook hook) {
     QuestionBoxHook previous = std::move(hookSlot());
@@ -34,10 +56,12 @@ QuestionBoxHook setQuestionBoxHook(QuestionBoxHook hook) {
 }
 
 QuestionBoxRecorder::QuestionBoxRecorder()
-    : previous_(setQuestionBoxHook([this](QWidget*, const QString&, const QString& text) {
-          asked_.append(text);
-          return answers.isEmpty() ? false : answers.takeFirst();
-      })) {}
+    : previous_(setQuestionBoxHook(
+          [this](QWidget*, const QString&, const QString& text, bool withCancel) {
+              asked_.append(text);
+              if (!answers.isEmpty()) return answers.takeFirst();
+              return withCancel ? Reply::Cancel : Reply::No;
+          })) {}
 
 QuestionBoxRecorder::~QuestionBoxRecorder() { setQuestionBoxHook(std::move(previous_)); }
 

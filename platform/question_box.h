@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -8,18 +9,26 @@ class QWidget;
 
 namespace platform {
 
+// What the user answered to a question.
+enum class Reply { Yes, No, Cancel };
+
 // A Yes/No question with the application title as caption; true for Yes. No is
 // the default button, so a stray Enter changes nothing.
 bool askYesNo(QWidget* parent, const QString& text);
 
-// Stands in for the box while set: gets what would be asked and answers at once.
-// Returns the previous hook.
-using QuestionBoxHook =
-    std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
+// A Yes/No/Cancel question (save the edits first?); Yes is the default button,
+// Escape and closing the box answer Cancel.
+Reply askYesNoCancel(QWidget* parent, const QString& text);
+
+// Stands in for the box while set: gets what would be asked (withCancel for a
+// Yes/No/Cancel question) and answers at once. Returns the previous hook.
+using QuestionBoxHook = std::function<Reply(QWidget* parent, const QString& caption,
+                                            const QString& text, bool withCancel)>;
 QuestionBoxHook setQuestionBoxHook(QuestionBoxHook hook);
 
-// Answers every question during its lifetime from a script (No once it runs out)
-// and records what was asked.
+// Answers every question during its lifetime from a script and records what was
+// asked. Once the script runs out a Yes/No question gets No and a Yes/No/Cancel
+// question Cancel: nothing is overwritten and nothing is dropped.
 class QuestionBoxRecorder {
   public:
     QuestionBoxRecorder();
@@ -27,7 +36,7 @@ class QuestionBoxRecorder {
     QuestionBoxRecorder(const QuestionBoxRecorder&) = delete;
     QuestionBoxRecorder& operator=(const QuestionBoxRecorder&) = delete;
 
-    QList<bool> answers;
+    QList<Reply> answers;
     const QStringList& asked() const { return asked_; }
 
   private:

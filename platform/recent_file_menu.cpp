@@ -38,8 +38,11 @@ void fillRecentFiles(QMenu& popup, const RecentFiles& list, CommandTarget& targe
     placeholder->setVisible(paths.isEmpty());
     for (int i = 0; i < paths.size(); ++i) {
         const int id = ids::kFileMruFirst + i;
+        // An '&' of the path is shown, not taken as the entry's mnemonic.
+        QString shown = paths.at(i);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(
-            QString::fromUtf8(strings::kRecentFileEntryFormat).arg(i + 1).arg(paths.at(i)), &popup);
+            QString::fromUtf8(strings::kRecentFileEntryFormat).arg(i + 1).arg(shown), &popup);
         action->setData(id);
         action->setProperty(kRecentEntry, true);
         QObject::connect(action, &QAction::triggered, action,

@@ -41,6 +41,8 @@ void buildToolBar(QToolBar& bar, CommandTarget& target) {
         action->setShortcuts({});
         action->setIcon(themedIcon(button.icon));
         action->setToolTip(tipFor(button.command));
+        // Hovering a button names it on the status line as well.
+        action->setStatusTip(tipFor(button.command));
         bar.addAction(action);
     }
     auto* timer = new QTimer(&bar);

@@ -18,6 +18,13 @@ constexpr int kDefaultEditableColumn = 1;
 // drag can start from a multi-row selection.
 constexpr int kKeepSelectionEdgePx = 20;
 
+// A typed quantity that adds more records than this to the save is asked about first.
+constexpr int kConfirmGrowthRecords = 5000;
+
+// While a range drag holds the pointer above or below the rows, the list scrolls a
+// row this often.
+constexpr int kDragScrollMs = 50;
+
 // The cell tip sits below and right of the pointer and closes itself after a while.
 constexpr int kTipOffsetX = 5;
 constexpr int kTipOffsetY = 20;

@@ -64,6 +64,12 @@ inline constexpr const char* kSaveFailed = "保存失败";
 // Asked before a save would overwrite a file changed on disk since it was opened
 // or last saved; shown right after the path.
 inline constexpr const char* kChangedOnDisk = "\n已被其他程序修改。仍要覆盖吗？";
+// Asked before edits not yet written would be dropped (open, New, close); %1 is the
+// document's title.
+inline constexpr const char* kSaveChanges = "是否保存对 %1 的修改？";
+// Asked by Save when values typed on the basic page have not been stored with "确定".
+inline constexpr const char* kStoreBasicPage =
+    "基本参数页上有尚未按“确定”存入的数值。先把它们存入存档吗？";
 // Status line after a failed save: the reason follows.
 inline constexpr const char* kSaveFailedReason = "保存失败：";
 inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
@@ -106,7 +112,10 @@ inline constexpr const char* kColumnAttributeFormat = "属性%d";  // numbered 1
 inline constexpr const char* kColumnQuantity = "数量";
 
 inline constexpr const char* kItemCountError = "物品数量错误";  // through scriptText
-inline constexpr const char* kNoSoul = "无";                    // used as it stands
+// Asked before a typed quantity adds many records (through scriptText); %1 is their number.
+inline constexpr const char* kConfirmGrowth =
+    "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";
+inline constexpr const char* kNoSoul = "无";  // used as it stands
 
 // ---- Context menu popups (menu 132) ------------------------------------------
 

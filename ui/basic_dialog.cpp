@@ -90,15 +90,33 @@ void CBasicDialog::takeHeader() {
     skillList_->BindData(block_.data(), block_.size());
 }
 
-void CBasicDialog::giveHeader() {
+int CBasicDialog::giveHeader() {
     const auto header = save_->headerBytes();
     const std::size_t size = std::min(header.size(), block_.size());
+    int changed = 0;
     for (std::size_t offset = 0; binary::fits(size, offset, 4); offset += 4) {
         if (std::memcmp(block_.data() + offset, header.data() + offset, 4) == 0) continue;
         std::int32_t value = 0;
         binary::readInt32(block_, offset, value);
-        save_->setHeaderInt(offset, value);
+        if (save_->setHeaderInt(offset, value) == 1) {
+            ++changed;
+        } else {
+            std::memcpy(block_.data() + offset, header.data() + offset, 4);
+        }
     }
+    if (changed > 0) emit edited();
+    return changed;
+}
+
+bool CBasicDialog::hasUnstoredEdits() {
+    if (!hasHeader() || shown_.size() != block_.size()) return false;
+    // The page written over what it showed last differs where the user typed.
+    const std::vector<unsigned char> kept = block_;
+    block_ = shown_;
+    writePage(true);
+    const bool edited = block_ != shown_;
+    block_ = kept;
+    return edited;
 }
 
 int CBasicDialog::ExchangeSave(bool toHeader) {
@@ -107,13 +125,14 @@ int CBasicDialog::ExchangeSave(bool toHeader) {
     if (toHeader) {
         writePage();
         giveHeader();
+        shown_ = block_;
     } else {
         readPage();
     }
     return 1;
 }
 
-void CBasicDialog::writePage() {
+void CBasicDialog::writePage(bool quiet) {
     valueList_->SyncBoundCells(true);
     skillList_->SyncBoundCells(true);
     logic_.storeDifficulty(block_, difficultyBox_->currentIndex());
@@ -125,10 +144,11 @@ void CBasicDialog::writePage() {
                          equipSkillList_->GetCellInt(r, 1), equipSkillList_->GetCellInt(r, 2)});
     }
     const auto stored = logic_.storeEquipSkills(block_, cells);
-    if (stored.leftOut > 0) showMessage(basic_page_texts::kEquipSkillTableFull);
+    if (stored.leftOut > 0 && !quiet) showMessage(basic_page_texts::kEquipSkillTableFull);
 }
 
 void CBasicDialog::readPage() {
+    shown_ = block_;
     valueList_->deleteAllRows();
     for (const basic_page::BoundRow& row : logic_.valueRows()) {
         valueList_->AddBoundRow(row.label, row.offset1, row.offset2, row.offset3);
@@ -162,6 +182,7 @@ void CBasicDialog::readPage() {
 
 void CBasicDialog::fillEmpty() {
     block_.clear();
+    shown_.clear();
     logic_.clearHeaderLayout();
     skillRows_.clear();
     valueList_->BindData(nullptr, 0);
@@ -196,7 +217,8 @@ bool CBasicDialog::OnCommand(int id) {
 
 void CBasicDialog::OnSkillCommand(int id) {
     if (!hasHeader()) return;
-    // Pending edits reach the header whatever the command does next.
+    // Pending edits reach the header whatever the command does next; from here the
+    // page's copy matches the header.
     ExchangeSave(true);
 
     basic_page::SkillPickRequest request;
@@ -224,14 +246,13 @@ void CBasicDialog::OnSkillCommand(int id) {
     picker.m_nExcludedCapacity = static_cast<int>(request.excluded.size());
     if (platform::execDialog(picker) != ids::kOk) return;
 
-    takeHeader();
     if (modified != nullptr) {
         logic_.modifySkill(block_, *modified, picker.m_nValue, picker.m_nNumber);
     } else {
         logic_.addSkill(block_, picker.m_nValue, picker.m_nNumber);
     }
     giveHeader();
-    ExchangeSave(false);
+    readPage();
 }
 
 void CBasicDialog::showMessage(const char* text) {

@@ -33,6 +33,9 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // 1 done; 0 without a loaded save (nothing changes).
     int ExchangeSave(bool toHeader);
 
+    // Values typed or chosen on the page that "确定" has not stored yet.
+    bool hasUnstoredEdits();
+
     bool OnCommand(int id) override;
 
     CListCtrlEx* valueList() const { return valueList_; }
@@ -40,13 +43,20 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
     QComboBox* difficultyBox() const { return difficultyBox_; }
 
+  signals:
+    // Words of the save's header were changed by the page.
+    void edited();
+
   private:
     bool hasHeader() const;
     // Refreshes the page's copy from the save and binds the two bound lists to it.
     void takeHeader();
-    // Hands every word of the copy that differs from the save's header to the save.
-    void giveHeader();
-    void writePage();
+    // Hands every word of the copy that differs from the save's header to the save
+    // and takes back the words it refuses, so the copy matches the header again.
+    // Answers how many words changed; edited() is sent when any did.
+    int giveHeader();
+    // quiet: no message about equipment skills left out.
+    void writePage(bool quiet = false);
     void readPage();
     void fillEmpty();
     void OnSkillCommand(int id);
@@ -56,6 +66,8 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     BasicPageLogic logic_;
     SaveFile* save_ = nullptr;
     std::vector<unsigned char> block_;
+    // The header as the page last showed or stored it.
+    std::vector<unsigned char> shown_;
     std::vector<basic_page::SkillRow> skillRows_;
 
     CListCtrlEx* valueList_ = nullptr;

@@ -38,6 +38,9 @@ CListCtrlEx::CListCtrlEx(QWidget* parent, int controlId)
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab moves on to the next control, arrows move inside the list; otherwise a page
+    // hidden with its editor open would move the current row as the focus leaves.
+    setTabKeyNavigation(false);
     // Presses that the list does not take must leave the focus where it is, so the list
     // takes the focus itself when it handles a press.
     setFocusPolicy(Qt::TabFocus);
@@ -115,6 +118,8 @@ void CListCtrlEx::setOwnerData(CellTextFn cellText) { model_->setOwnerData(std::
 bool CListCtrlEx::isOwnerData() const { return model_->isOwnerData(); }
 
 void CListCtrlEx::setRowCount(int count) { model_->setOwnerRowCount(count); }
+
+void CListCtrlEx::refreshRows(int count) { model_->refreshOwnerRows(count); }
 
 int CListCtrlEx::rowCount() const { return model_->rowCount(); }
 
@@ -253,8 +258,15 @@ void CListCtrlEx::CommitCellEdit() {
         notifyCellChanged();
         if (self == nullptr) return;
     }
+    // The list keeps the focus the editor had, rather than the next control in line.
+    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
     editor_->hide();
     committing_ = false;
+}
+
+void CListCtrlEx::CommitEditsIn(QObject* root) {
+    if (root == nullptr) return;
+    for (CListCtrlEx* list : root->findChildren<CListCtrlEx*>()) list->CommitCellEdit();
 }
 
 void CListCtrlEx::notifyCellChanged() {
@@ -315,6 +327,7 @@ void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
         return;
     }
     editRow_ = hit.isValid() ? hit.row() : -1;
+    dragScrollTimer_.stop();
     leftPressPassedOn_ = false;
     leftPressIndex_ = QPersistentModelIndex();
     if (editRow_ < 0) return;
@@ -331,6 +344,7 @@ void CListCtrlEx::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const QModelIndex hit = indexAt(pos);
     if (event->button() == Qt::LeftButton) {
+        dragScrollTimer_.stop();
         // A press the view never saw has no release for it either.
         if (!leftPressPassedOn_) return;
         leftPressPassedOn_ = false;
@@ -358,6 +372,15 @@ void CListCtrlEx::mouseMoveEvent(QMouseEvent* event) {
             selectRowRange(editRow_, row);
             if (row != editRow_) restartSelectionTimer();
         }
+        // Past the top or bottom edge the list scrolls on by itself.
+        dragPos_ = event->position().toPoint();
+        const bool outside = dragPos_.y() < 0 || dragPos_.y() >= viewport()->height();
+        if (editRow_ >= 0 && outside) {
+            if (!dragScrollTimer_.isActive())
+                dragScrollTimer_.start(list_values::kDragScrollMs, this);
+        } else {
+            dragScrollTimer_.stop();
+        }
         return;
     }
     if (row >= 0 && column >= 0 && (row != hoverRow_ || column != hoverColumn_)) {
@@ -382,9 +405,27 @@ void CListCtrlEx::wheelEvent(QWheelEvent* event) {
     QTableView::wheelEvent(event);
 }
 
+void CListCtrlEx::dragScrollStep() {
+    if (editRow_ < 0 || rowCount() == 0) {
+        dragScrollTimer_.stop();
+        return;
+    }
+    const bool up = dragPos_.y() < 0;
+    verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
+                                          : QAbstractSlider::SliderSingleStepAdd);
+    int edgeRow = rowAt(up ? 0 : viewport()->height() - 1);
+    if (edgeRow < 0) edgeRow = up ? 0 : rowCount() - 1;
+    selectRowRange(editRow_, edgeRow);
+    restartSelectionTimer();
+}
+
 void CListCtrlEx::timerEvent(QTimerEvent* event) {
     if (event->timerId() == selectionTimer_.timerId()) {
         OnSelectionTimer();
+        return;
+    }
+    if (event->timerId() == dragScrollTimer_.timerId()) {
+        dragScrollStep();
         return;
     }
     QTableView::timerEvent(event);

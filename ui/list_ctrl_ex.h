@@ -51,7 +51,11 @@ class CListCtrlEx : public QTableView {
     // Owner-data mode: the list keeps no texts and asks cellText for every cell it needs.
     void setOwnerData(CellTextFn cellText);
     bool isOwnerData() const;
+    // A different set of rows: selection and current row start afresh.
     void setRowCount(int count);
+    // The owner's rows changed in place (an edit): rows past count go, new ones come
+    // at the end, all are drawn anew; selection and current row stay.
+    void refreshRows(int count);
 
     int rowCount() const;
     int columnCount() const;
@@ -90,6 +94,9 @@ class CListCtrlEx : public QTableView {
     int GetEditColumn() const { return editColumn_; }
     const std::string& GetEditText() const { return editText_; }
     void CommitCellEdit();
+    // Commits the open cell edit of every list inside root, before a command acts on
+    // what the lists show.
+    static void CommitEditsIn(QObject* root);
 
     const QLineEdit* cellEditor() const { return editor_; }
     const CBalloonHelp* balloon() const;
@@ -119,6 +126,7 @@ class CListCtrlEx : public QTableView {
     void startEdit(int row, int column, bool controlDown);
     void notifyCellChanged();
     void restartSelectionTimer();
+    void dragScrollStep();
     bool readBound(std::int32_t offset, std::int32_t& value) const;
     bool writeBound(std::int32_t offset, std::int32_t value);
 
@@ -136,6 +144,8 @@ class CListCtrlEx : public QTableView {
     int hoverColumn_ = -1;
     QPointer<CBalloonHelp> balloon_;
     QBasicTimer selectionTimer_;
+    QBasicTimer dragScrollTimer_;
+    QPoint dragPos_;  // the pointer of the last range-drag move, in the viewport
     bool committing_ = false;
     // Whether the last left press went to the view; its release and click follow it.
     bool leftPressPassedOn_ = false;

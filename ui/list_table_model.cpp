@@ -62,6 +62,24 @@ void ListTableModel::setOwnerRowCount(int count) {
     endResetModel();
 }
 
+void ListTableModel::refreshOwnerRows(int count) {
+    if (!isOwnerData()) return;
+    count = count < 0 ? 0 : count;
+    if (count > ownerRowCount_) {
+        beginInsertRows(QModelIndex(), ownerRowCount_, count - 1);
+        ownerRowCount_ = count;
+        endInsertRows();
+    } else if (count < ownerRowCount_) {
+        beginRemoveRows(QModelIndex(), count, ownerRowCount_ - 1);
+        ownerRowCount_ = count;
+        endRemoveRows();
+    }
+    if (ownerRowCount_ > 0 && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(ownerRowCount_ - 1, columnCount() - 1),
+                         {Qt::DisplayRole});
+    }
+}
+
 int ListTableModel::appendRow(const std::string& label) {
     if (isOwnerData()) return -1;
     const int index = static_cast<int>(rows_.size());

@@ -31,7 +31,12 @@ class ListTableModel : public QAbstractTableModel {
     void setOwnerData(CellTextFn cellText);
     bool isOwnerData() const { return static_cast<bool>(cellText_); }
     // Owner-data only: the number of rows the owner has; every row is drawn anew.
+    // The rows start afresh: selection and current row go (a different list).
     void setOwnerRowCount(int count);
+    // Owner-data only: the owner's rows changed in place. Rows past count go, new
+    // ones come at the end, every other row is drawn anew; selection and current
+    // row of the rows that stay are kept.
+    void refreshOwnerRows(int count);
 
     // Kept-text mode only: appends a row with the label in column 0; answers its index,
     // or -1 in owner-data mode.

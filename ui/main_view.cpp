@@ -49,7 +49,7 @@ void CHLVT_EditView::OnInitialUpdate() {
         buildPages();
         return;
     }
-    save_.RebuildLists();
+    // The parse rebuilt the lists; a refused open or New left them as they were.
     refreshRowCounts();
     refreshBasicPage();
 }
@@ -73,6 +73,9 @@ void CHLVT_EditView::buildPages() {
             [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupAttributes); });
     connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+    connect(basicDialog_, &CBasicDialog::edited, this, &CHLVT_EditView::edited);
+    // A cell still open on the page left behind is taken before the next one shows.
+    connect(this, &QTabWidget::currentChanged, this, [this] { CListCtrlEx::CommitEditsIn(this); });
 }
 
 CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
@@ -103,7 +106,4 @@ QWidget* CHLVT_EditView::makeBasicPage() {
     return basicDialog_;
 }
 
-void CHLVT_EditView::refreshBasicPage() {
-    basicDialog_->SetSaveHeader(&save_);
-    if (save_.hasHeader()) basicDialog_->ExchangeSave(false);
-}
+void CHLVT_EditView::refreshBasicPage() { basicDialog_->SetSaveHeader(&save_); }

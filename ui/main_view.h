@@ -47,6 +47,11 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // The attribute clipboard: absent until the first "属性复制".
     const std::optional<CItem>& attributeClipboard() const { return clipboard_; }
 
+  signals:
+    // The save in memory was changed by a command or a committed cell (the basic
+    // page's "确定" included).
+    void edited();
+
   private:
     void buildPages();
     QWidget* makeBasicPage();
@@ -69,8 +74,10 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
 
     // The first selected row of the list, or -1 when none is.
     static int firstSelectedRow(CListCtrlEx& list);
-    // Redraws a list whose rows may have changed, keeping its selection.
+    // Redraws a list whose rows may have changed, keeping selection and current row.
     static void redraw(CListCtrlEx& list, int rows);
+    // Whether to go on with a quantity that adds that many records to the save.
+    bool confirmGrowth(std::int64_t records);
 
     AppState& state_;
     SaveFile& save_;

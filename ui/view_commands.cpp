@@ -1,10 +1,16 @@
 #include <QLineEdit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
+#include "catalogue/script_text.h"
+#include "platform/command_target.h"
+#include "platform/question_box.h"
 #include "res/ids.h"
+#include "res/list_ctrl_values.h"
+#include "res/strings.h"
 #include "save/save_file.h"
 #include "save/soul_rows.h"
 #include "ui/item_edit_refusal.h"
@@ -56,10 +62,10 @@ void CHLVT_EditView::OnUpdateCommand(int id, platform::CommandState& state) {
 
 void CHLVT_EditView::OnNotify(int controlId, int code) {
     if (code != ids::kNotifyCellChanged) return;
-    // The basic page's lists share these ids and tell the view too; only an edit of
-    // the view's own list, whose editor is still open while it tells, counts.
+    // The basic page's lists share these ids and tell the view too: only the view's
+    // own list, the one that tells, counts.
     CListCtrlEx* list = listById(controlId);
-    if (list == nullptr || list->cellEditor() == nullptr || list->cellEditor()->isHidden()) return;
+    if (list == nullptr || platform::notifyingControl() != list) return;
     if (list == consumableList_) applyQuantityEdit();
     if (list == soulList_) applySoulValueEdit();
 }
@@ -68,14 +74,13 @@ int CHLVT_EditView::firstSelectedRow(CListCtrlEx& list) {
     return list.CollectSelectedRows() > 0 ? list.SelectedRow(1) : -1;
 }
 
-void CHLVT_EditView::redraw(CListCtrlEx& list, int rows) {
-    std::vector<int> selected;
-    for (int i = 1, n = list.CollectSelectedRows(); i <= n; ++i)
-        selected.push_back(list.SelectedRow(i));
-    list.setRowCount(rows);
-    for (int row : selected) {
-        if (row < rows) list.setRowSelected(row, true);
-    }
+void CHLVT_EditView::redraw(CListCtrlEx& list, int rows) { list.refreshRows(rows); }
+
+bool CHLVT_EditView::confirmGrowth(std::int64_t records) {
+    if (records <= list_values::kConfirmGrowthRecords) return true;
+    const QString text =
+        QString::fromStdString(scriptText(state_, strings::kConfirmGrowth)).arg(records);
+    return platform::askYesNo(this, text);
 }
 
 // ---- Items -------------------------------------------------------------------------
@@ -95,6 +100,7 @@ void CHLVT_EditView::pasteAttributes() {
     item.attrSlots = clipboard_->attrSlots;
     target.set(item);
     redraw(*itemList_, save_.equipList().size());
+    emit edited();
 }
 
 // ---- Souls -------------------------------------------------------------------------
@@ -105,7 +111,9 @@ void CHLVT_EditView::deleteSouls() {
     std::vector<int> rows;
     for (int i = 1; i <= n; ++i) rows.push_back(soulList_->SelectedRow(i));
     removeSoulRows(save_, std::move(rows));
+    // Other souls now stand in the rows that were selected: the rows start afresh.
     soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+    emit edited();
 }
 
 // ---- Typed numbers -----------------------------------------------------------------
@@ -116,13 +124,22 @@ void CHLVT_EditView::applyQuantityEdit() {
         row >= consumableList_->rowCount() || row >= save_.itemList().size()) {
         return;
     }
-    save_.itemList().ListAt(row).y =
+    ItemCount& entry = save_.itemList().ListAt(row);
+    const std::int32_t before = entry.y;
+    const std::int32_t wanted =
         SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
+    // Every unit is a record of its own: a slip of the finger can add thousands.
+    if (wanted == before || !confirmGrowth(std::int64_t{wanted} - before)) {
+        redraw(*consumableList_, save_.itemList().size());
+        return;
+    }
+    entry.y = wanted;
     const int applied = save_.ApplyItemCounts();
     // The rebuild may have moved or changed table 1 as well.
     redraw(*consumableList_, save_.itemList().size());
     redraw(*itemList_, save_.equipList().size());
     showItemEditRefusal(this, state_, applied);
+    if (applied == 1) emit edited();
 }
 
 void CHLVT_EditView::applySoulValueEdit() {
@@ -132,7 +149,10 @@ void CHLVT_EditView::applySoulValueEdit() {
         return;
     }
     SoulEntry soul = save_.soulAt(row);
-    soul.soulValue = cell_number::parse(soulList_->GetEditText());
+    const std::int32_t value = cell_number::parse(soulList_->GetEditText());
+    if (value == soul.soulValue) return;
+    soul.soulValue = value;
     save_.setSoulAt(row, soul);
     redraw(*soulList_, save_.TableCount(layout::kSoulTable));
+    emit edited();
 }

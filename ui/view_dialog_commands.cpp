@@ -44,6 +44,7 @@ void CHLVT_EditView::addItem() {
     redraw(*itemList_, save_.equipList().size());
     redraw(*consumableList_, save_.itemList().size());
     showItemEditRefusal(this, state_, added);
+    if (added == 1) emit edited();
 }
 
 void CHLVT_EditView::modifyItem() {
@@ -56,6 +57,7 @@ void CHLVT_EditView::modifyItem() {
     CItemDialog dialog(catalogue_, working, this);
     if (platform::execDialog(dialog) != ids::kOk) return;
     target.set(working);
+    emit edited();
     if (working.kind == before.kind) {
         redraw(*itemList_, save_.equipList().size());
         return;
@@ -72,7 +74,8 @@ void CHLVT_EditView::addSoul() {
     const PickedSoul picked = pickSoul(catalogue_, this, {0, 0});
     if (!picked.chosen) return;
     save_.appendSoul(picked.soul);
-    soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+    redraw(*soulList_, save_.TableCount(layout::kSoulTable));
+    emit edited();
 }
 
 void CHLVT_EditView::modifySoul() {
@@ -82,4 +85,5 @@ void CHLVT_EditView::modifySoul() {
     if (!picked.chosen) return;
     save_.setSoulAt(row, picked.soul);
     redraw(*soulList_, save_.TableCount(layout::kSoulTable));
+    emit edited();
 }

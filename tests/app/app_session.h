@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "platform/file_chooser.h"
 #include "platform/message_box.h"
+#include "platform/question_box.h"
 
 // The program as main() starts it, on a program folder the caller provides, with a
 // private per-user store, scripted file dialogs and recorded message boxes. A host
@@ -30,7 +31,12 @@ struct AppSession {
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
     ~AppSession() {
-        if (started) app->frame().close();
+        if (started) {
+            // Edits a test left unsaved are dropped.
+            platform::QuestionBoxRecorder closing;
+            closing.answers << platform::Reply::No;
+            app->frame().close();
+        }
         app.reset();
         platform::setFileChooser(previousChooser);
         QDir::setCurrent(startFolder);

@@ -24,9 +24,11 @@ TEST(AppStart, WithoutSettingsFileStartsSimplifiedAutomaticAndUntitled) {
     EXPECT_TRUE(host.checked(ids::kSaveTypeAuto));
     EXPECT_FALSE(host.checked(ids::kSaveTypeHalvet));
     EXPECT_FALSE(host.checked(ids::kSaveTypeOstrel));
+    // The program folder start-up was given stays current: loading the lists moves
+    // nowhere.
     EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(),
-              QFileInfo(QString::fromStdString(programFolder())).canonicalFilePath());
-    EXPECT_EQ(host.frame().windowTitle(), "无标题 - Corvane");
+              QFileInfo(QString::fromStdString(host.root.path())).canonicalFilePath());
+    EXPECT_EQ(host.frame().windowTitle(), "无标题[*] - Corvane");
     EXPECT_EQ(host.frame().messageText(), "就绪");
     EXPECT_TRUE(host.frame().isVisible());
     EXPECT_EQ(host.frame().centralWidget(), &host.view());
@@ -97,7 +99,7 @@ TEST(AppStart, CommandLineFileIsTakenAgainstTheStartingFolder) {
     ASSERT_TRUE(host.start({"start.sav"}, host.files.path()));
     EXPECT_TRUE(host.boxes.shown().empty());
     EXPECT_EQ(host.doc().GetPathName(), host.files.filePath("start.sav"));
-    EXPECT_EQ(host.frame().windowTitle(), "start.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "start.sav[*] - Corvane");
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
     EXPECT_EQ(host.rows(ids::kItemList), 2);
     EXPECT_EQ(host.view().listById(ids::kItemList)->cellText(0, 4), "Str10")

@@ -52,7 +52,7 @@ TEST(WindowDiskSafety, SaveOverAFileChangedOnDiskAsksFirst) {
     const Image theirs = smallSave(2);
     ASSERT_TRUE(safeWriteFile(host.local, theirs));  // another program replaces it
 
-    host.questions.answers << false;
+    host.questions.answers << platform::Reply::No;
     host.save();
     ASSERT_EQ(host.questions.asked().size(), 1);
     EXPECT_TRUE(host.questions.asked()[0].startsWith(host.path));
@@ -60,7 +60,7 @@ TEST(WindowDiskSafety, SaveOverAFileChangedOnDiskAsksFirst) {
     EXPECT_TRUE(host.boxes.shown().empty());
     EXPECT_EQ(readFile(host.local), theirs);
 
-    host.questions.answers << true;
+    host.questions.answers << platform::Reply::Yes;
     host.save();
     EXPECT_EQ(host.questions.asked().size(), 2);
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});

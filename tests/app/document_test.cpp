@@ -28,7 +28,7 @@ TEST(DocumentOpen, ValidSaveShowsNoMessageSetsCaptionStatusAndRows) {
     Opened host;
     EXPECT_TRUE(host.boxes.shown().empty());
     EXPECT_EQ(host.chooser.openCalls, 1);
-    EXPECT_EQ(host.frame().windowTitle(), "first.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "first.sav[*] - Corvane");
     EXPECT_EQ(host.frame().messageText(), "Halvet");
     EXPECT_EQ(host.doc().GetPathName(), host.path);
     EXPECT_EQ(host.app->recentFiles().entries(), QStringList{host.path});
@@ -54,7 +54,7 @@ TEST_P(DocumentRefusedOpen, ShowsPathThenMessageAndChangesNothing) {
 
     EXPECT_EQ(host.boxes.texts(), QStringList{bad + "文件类型错误"});
     EXPECT_EQ(host.boxes.shown().front().caption, "Corvane");
-    EXPECT_EQ(host.frame().windowTitle(), "first.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "first.sav[*] - Corvane");
     EXPECT_EQ(host.doc().GetPathName(), host.path);
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
     EXPECT_EQ(host.rows(ids::kItemList), 2);
@@ -96,7 +96,7 @@ TEST(DocumentOpen, SecondOpenGivesEveryListTheSecondSavesRows) {
     EXPECT_EQ(host.rows(ids::kItemList), 0);
     EXPECT_EQ(host.rows(ids::kConsumableList), 2);
     EXPECT_EQ(host.view().currentIndex(), 3);
-    EXPECT_EQ(host.frame().windowTitle(), "second.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "second.sav[*] - Corvane");
 }
 
 TEST(DocumentSave, SaveAfterOpenWritesTheSameBytesWithoutAsking) {
@@ -117,7 +117,7 @@ TEST(DocumentSave, SaveBeforeAnyOpenAsksThenFailsWithoutAFile) {
     EXPECT_EQ(host.chooser.saveSuggestions.size(), 1);
     EXPECT_EQ(host.boxes.texts(), QStringList{"保存失败"});
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(host.frame().windowTitle(), "无标题 - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "无标题[*] - Corvane");
 }
 
 TEST(DocumentSave, SaveAsWritesTheNewPathAndTakesIt) {
@@ -128,7 +128,7 @@ TEST(DocumentSave, SaveAsWritesTheNewPathAndTakesIt) {
     EXPECT_EQ(host.chooser.saveSuggestions, QStringList{host.path});
     EXPECT_EQ(host.boxes.texts(), QStringList{"保存成功"});
     EXPECT_EQ(readFile(target.toStdString()), readFile(host.path.toStdString()));
-    EXPECT_EQ(host.frame().windowTitle(), "copy.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "copy.sav[*] - Corvane");
     EXPECT_EQ(host.doc().GetPathName(), target);
     EXPECT_EQ(host.app->recentFiles().entries().front(), target);
 }
@@ -141,7 +141,7 @@ TEST(DocumentSave, CancelledSaveAsAndFailedWriteLeaveTheTarget) {
     host.action(ids::kFileSaveAs)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{"保存失败"});
     EXPECT_EQ(host.doc().GetPathName(), host.path);
-    EXPECT_EQ(host.frame().windowTitle(), "first.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "first.sav[*] - Corvane");
 }
 
 TEST(DocumentNew, KeepsTheSaveAndThePathForTheNextSave) {
@@ -149,12 +149,12 @@ TEST(DocumentNew, KeepsTheSaveAndThePathForTheNextSave) {
     host.frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host.frame()));
     QTest::keyClick(&host.frame(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(host.frame().windowTitle(), "无标题 - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "无标题[*] - Corvane");
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
     host.action(ids::kFileSave)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{"保存成功"});
     EXPECT_TRUE(host.chooser.saveSuggestions.isEmpty());
-    EXPECT_EQ(host.frame().windowTitle(), "first.sav - Corvane");
+    EXPECT_EQ(host.frame().windowTitle(), "first.sav[*] - Corvane");
 }
 
 TEST(DocumentRecent, EntriesOpenAndAFailingOneIsDropped) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -109,6 +110,25 @@ TEST(MainFrame, ToolBarButtonsAndStatusPanes) {
               host.frame().statusPane(ids::kPaneNum)->x());
     EXPECT_LT(host.frame().statusPane(ids::kPaneNum)->x(),
               host.frame().statusPane(ids::kPaneScroll)->x());
+}
+
+TEST(MainFrame, HoveringAToolBarButtonNamesItOnTheStatusLine) {
+    AppHost host;
+    ASSERT_TRUE(host.start());
+    QToolBar* bar = host.frame().toolBar();
+    QWidget* button = nullptr;
+    for (QAction* a : bar->actions()) {
+        if (platform::commandId(a) == ids::kFileOpen) button = bar->widgetForAction(a);
+    }
+    ASSERT_NE(button, nullptr);
+    host.frame().setMessageText(QStringLiteral("Halvet"));
+    const QPointF inside(button->rect().center());
+    QEnterEvent enter(inside, button->mapTo(&host.frame(), inside), button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(host.frame().messageText(), QString::fromUtf8("打开"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_EQ(host.frame().messageText(), QStringLiteral("Halvet"));
 }
 
 TEST(MainFrame, ViewMenuHidesAndShowsBars) {

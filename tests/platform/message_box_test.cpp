@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/question_box.h"
 
 namespace {
 
@@ -27,6 +35,54 @@ TEST(MessageBoxTest, NestedRecordersEachSeeOnlyTheirOwnBoxes) {
     }
     platform::messageBox(nullptr, QStringLiteral("保存失败"));
     EXPECT_EQ(outer.texts(), QStringList{"保存失败"});
+}
+
+// The real boxes, closed as soon as they show: what they display and what they answer.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+};
+
+TEST(RealBoxes, ShowPathsAsPlainTextAndAnswerByTheirButtons) {
+    const QString path = QStringLiteral("/saves/a<b>c&d.sav文件类型错误");
+    const platform::QuestionBoxHook testHook = platform::setQuestionBoxHook({});
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton press;
+        std::function<int()> run;  // what the box answered, as a number
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"message", QMessageBox::Ok,
+         [&] {
+             platform::messageBox(nullptr, path);
+             return 0;
+         },
+         0},
+        {"yes/no: yes", QMessageBox::Yes, [&] { return int(platform::askYesNo(nullptr, path)); },
+         1},
+        {"yes/no: no", QMessageBox::No, [&] { return int(platform::askYesNo(nullptr, path)); }, 0},
+        {"three-way: cancel", QMessageBox::Cancel,
+         [&] { return int(platform::askYesNoCancel(nullptr, path)); },
+         int(platform::Reply::Cancel)},
+        {"three-way: no", QMessageBox::No,
+         [&] { return int(platform::askYesNoCancel(nullptr, path)); }, int(platform::Reply::No)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownBox seen;
+        QTimer::singleShot(0, [&seen, press = c.press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.format = box->textFormat();
+            seen.text = box->text();
+            box->button(press)->click();
+        });
+        EXPECT_EQ(c.run(), c.expected);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.text, path);
+    }
+    platform::setQuestionBoxHook(testHook);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include "platform/command_target.h"
+#include "platform/recent_file_menu.h"
+#include "res/ids.h"
 
 namespace {
 
@@ -55,6 +61,17 @@ TEST_F(RecentFilesTest, RemovedPathsAndOrderSurviveANewStart) {
     store.beginGroup("Recent File List");
     EXPECT_EQ(store.childKeys().size(), 2);
     store.endGroup();
+}
+
+TEST_F(RecentFilesTest, AnAmpersandOfAPathIsShownNotTakenAsAMnemonic) {
+    platform::RecentFiles recent(store);
+    recent.add(QStringLiteral("/saves/Tom & Jerry.sav"));
+    QMenu popup;
+    popup.addAction(QStringLiteral("placeholder"))->setData(ids::kFileMruFirst);
+    platform::CommandTarget target;
+    platform::fillRecentFiles(popup, recent, target);
+    ASSERT_EQ(popup.actions().size(), 2);
+    EXPECT_EQ(popup.actions().front()->text(), QStringLiteral("&1 /saves/Tom && Jerry.sav"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/question_box.h"
+
 // Widget tests run on real widgets without a display. Test discovery runs this
 // binary at build time, so the platform and runtime folder are set here when unset.
 int main(int argc, char** argv) {
@@ -12,11 +14,19 @@ int main(int argc, char** argv) {
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
         std::string dir = QDir::tempPath().toStdString() + "/crvn-test-runtime";
         QDir().mkpath(QString::fromStdString(dir));
-        QFile::setPermissions(QString::fromStdString(dir),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromStdString(dir), QFileDevice::ReadOwner |
+                                                               QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner);
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A real question box would wait for a click that never comes; a question no
+    // test has scripted fails the test that asked it, and nothing is saved or dropped.
+    platform::setQuestionBoxHook(
+        [](QWidget*, const QString&, const QString& text, bool withCancel) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return withCancel ? platform::Reply::Cancel : platform::Reply::No;
+        });
     return RUN_ALL_TESTS();
 }

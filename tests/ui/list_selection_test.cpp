@@ -137,6 +137,30 @@ TEST(ListDrag, StartsTheSelectionTimer) {
     window.close();
 }
 
+TEST(ListDrag, ScrollsOnPastTheEdgesAndStopsOnRelease) {
+    ListHost host(60);
+    const int visible = host.list->rowAt(host.viewport()->height() - 1);
+    ASSERT_GT(visible, 0);
+    ASSERT_LT(visible, 40) << "the rows must not all fit";
+    QTest::mousePress(host.viewport(), Qt::LeftButton, Qt::NoModifier, host.rowPoint(1, 30));
+    const QPoint below(30, host.viewport()->height() + 15);
+    list_test::moveTo(host.viewport(), below, Qt::LeftButton);
+    ASSERT_TRUE(list_test::waitFor([&] { return host.selectedRows().back() > visible + 3; }, 3000))
+        << "the range stayed at " << host.selectedRows().back();
+    EXPECT_EQ(host.selectedRows().front(), 1) << "the range runs from the pressed row";
+    EXPECT_GT(host.list->verticalScrollBar()->value(), 0);
+
+    // Back above the top edge, the list scrolls up and the range turns round.
+    list_test::moveTo(host.viewport(), QPoint(30, -15), Qt::LeftButton);
+    ASSERT_TRUE(list_test::waitFor([&] { return host.selectedRows().front() == 0; }, 3000));
+    QTest::mouseRelease(host.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(30, -15));
+    const int top = host.list->verticalScrollBar()->value();
+    const std::vector<int> range = host.selectedRows();
+    QTest::qWait(6 * list_values::kDragScrollMs);
+    EXPECT_EQ(host.list->verticalScrollBar()->value(), top) << "no scrolling after the release";
+    EXPECT_EQ(host.selectedRows(), range);
+}
+
 // ---- Collected rows ---------------------------------------------------------------------
 
 TEST(ListCollect, NothingSelectedGivesZero) {

@@ -9,6 +9,7 @@
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/modal_dialog.h"
+#include "platform/question_box.h"
 #include "res/ids.h"
 #include "ui/combo_dialog.h"
 #include "ui/item_dialog.h"
@@ -145,8 +146,12 @@ TEST(ViewGoods, TypedQuantityIsAppliedAndShown) {
     EXPECT_EQ(host.cell(ids::kConsumableList, 1, 1), "0");
     EXPECT_EQ(host.cell(ids::kItemList, 1, 1), "Coat");
 
-    // Far above what the save can hold: clamped, and the cell shows what was stored.
+    // Far above what the save can hold: asked first, clamped, and the cell shows what
+    // was stored.
+    platform::QuestionBoxRecorder questions;
+    questions.answers << platform::Reply::Yes;
     host.type(ids::kConsumableList, 0, 1, "99999999999");
+    EXPECT_EQ(questions.asked().size(), 1);
     const int stored = refsOfKind(host.save, kPotion);
     EXPECT_GT(stored, 0);
     EXPECT_LE(stored, SaveFile::kMaxQuantity);

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "app/app_host.h"
+#include "platform/question_box.h"
+#include "platform/recent_files.h"
+#include "res/ids.h"
+#include "save/save_layout.h"
+#include "ui/basic_dialog.h"
+
+// Edits are never lost without a question: an open cell is committed before any
+// command, the document is marked modified, and anything that would drop the
+// edits asks first.
+
+namespace {
+
+using namespace shell_fixture;
+using platform::Reply;
+
+constexpr int kGoodsTab = 2;
+constexpr int kSoulsTab = 3;
+constexpr int kQuantityColumn = 1;
+
+int refsOfKind(const SaveFile& save, int kind) {
+    int n = 0;
+    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
+        n += save.itemRefAt(r).kind == kind;
+    return n;
+}
+
+int unitsInFile(const QString& path, int kind) {
+    AppState state;
+    SaveFile save(state);
+    if (save.ParseSave(readFile(path.toStdString())) != 1) return -1;
+    return refsOfKind(save, kind);
+}
+
+struct Opened : AppHost {
+    QString path;
+    platform::QuestionBoxRecorder questions;
+
+    Opened() {
+        EXPECT_TRUE(start());
+        frame().resize(900, 600);
+        path = saveFile("first.sav", smallSave(3));
+        chooser.openAnswers << path;
+        action(ids::kFileOpen)->trigger();
+        frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        boxes.clear();
+    }
+
+    void showTab(int index) {
+        QTabBar* tabs = view().tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    // Opens the editor on a cell and types digits over its text, leaving it open.
+    void typeInto(CListCtrlEx& list, int row, int column, const QString& digits) {
+        const QPoint at = list.visualRect(list.model()->index(row, column)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(list.cellEditor()->isVisible());
+        QTest::keyClicks(const_cast<QLineEdit*>(list.cellEditor()), digits);
+    }
+    int oreRow() {
+        CListCtrlEx& goods = *view().consumableList();
+        for (int r = 0; r < goods.rowCount(); ++r) {
+            if (goods.cellText(r, 0) == "Ore") return r;
+        }
+        return -1;
+    }
+    // A quantity committed the way a user leaves the cell.
+    void editOre(const QString& digits) {
+        showTab(kGoodsTab);
+        typeInto(*view().consumableList(), oreRow(), kQuantityColumn, digits);
+        showTab(0);
+    }
+};
+
+TEST(OpenCellEdit, IsWrittenByCtrlSAndByTheToolBar) {
+    Opened host;
+    host.showTab(kGoodsTab);
+    host.typeInto(*host.view().consumableList(), host.oreRow(), kQuantityColumn, "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    EXPECT_EQ(unitsInFile(host.path, kOre), 9);
+
+    // A soul count still being typed when the tool bar's save button is pressed.
+    host.boxes.clear();
+    host.showTab(kSoulsTab);
+    host.typeInto(*host.view().soulList(), 1, kQuantityColumn, "77");
+    QAction* save = nullptr;
+    for (QAction* a : host.frame().toolBar()->actions()) {
+        if (platform::commandId(a) == ids::kFileSave) save = a;
+    }
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(host.frame().toolBar()->widgetForAction(save), Qt::LeftButton);
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    AppState state;
+    SaveFile written(state);
+    ASSERT_EQ(written.ParseSave(readFile(host.path.toStdString())), 1);
+    EXPECT_EQ(written.soulAt(1).soulValue, 77);
+}
+
+TEST(Modified, EveryEditMarksTheCaptionAndASaveOrOpenClearsIt) {
+    Opened host;
+    EXPECT_FALSE(host.frame().isWindowModified());
+    EXPECT_TRUE(host.frame().windowTitle().contains("[*]"));
+    host.editOre("4");
+    EXPECT_TRUE(host.doc().IsModified());
+    EXPECT_TRUE(host.frame().isWindowModified());
+
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_FALSE(host.doc().IsModified());
+    EXPECT_FALSE(host.frame().isWindowModified());
+
+    // A soul deleted, then the file opened again: clean once more.
+    host.showTab(kSoulsTab);
+    host.view().soulList()->setRowSelected(0, true);
+    platform::dispatchCommand(host.view(), ids::kAttrDelete);
+    EXPECT_TRUE(host.frame().isWindowModified());
+    host.questions.answers << Reply::No;
+    host.chooser.openAnswers << host.path;
+    host.action(ids::kFileOpen)->trigger();
+    EXPECT_FALSE(host.frame().isWindowModified());
+    EXPECT_TRUE(host.questions.answers.isEmpty());
+}
+
+// What would drop the edits, and how each answer ends.
+struct DropCase {
+    const char* name;
+    void (*run)(Opened&);
+};
+
+const DropCase kDropCases[] = {
+    {"Close", [](Opened& h) { h.frame().close(); }},
+    {"Open",
+     [](Opened& h) {
+         h.chooser.openAnswers << h.saveFile("second.sav", smallSave(1));
+         h.action(ids::kFileOpen)->trigger();
+     }},
+    {"RecentFile",
+     [](Opened& h) {
+         h.app->recentFiles().add(h.saveFile("second.sav", smallSave(1)));
+         platform::dispatchCommand(h.frame(), ids::kFileMruFirst);
+     }},
+    {"New", [](Opened& h) { h.action(ids::kFileNew)->trigger(); }},
+};
+
+class DropEdits : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropEdits, CancelKeepsEverythingNoDropsYesSavesFirst) {
+    const QString question = QString::fromUtf8("是否保存对 first.sav 的修改？");
+    {
+        Opened host;
+        host.editOre("6");
+        host.questions.answers << Reply::Cancel;
+        GetParam().run(host);
+        EXPECT_EQ(host.questions.asked(), QStringList{question});
+        EXPECT_TRUE(host.frame().isVisible());
+        EXPECT_EQ(host.doc().GetPathName(), host.path);
+        EXPECT_EQ(refsOfKind(host.doc().saveFile(), kOre), 6) << "the edit is still there";
+        EXPECT_TRUE(host.frame().isWindowModified());
+        EXPECT_EQ(unitsInFile(host.path, kOre), 2);
+    }
+    {
+        Opened host;
+        host.editOre("6");
+        host.questions.answers << Reply::No;
+        GetParam().run(host);
+        EXPECT_EQ(host.questions.asked(), QStringList{question});
+        EXPECT_EQ(unitsInFile(host.path, kOre), 2) << "nothing written";
+    }
+    {
+        Opened host;
+        host.editOre("6");
+        host.questions.answers << Reply::Yes;
+        GetParam().run(host);
+        EXPECT_EQ(host.questions.asked(), QStringList{question});
+        EXPECT_EQ(unitsInFile(host.path, kOre), 6) << "saved before it went on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DropEdits, ::testing::ValuesIn(kDropCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Modified, NothingIsAskedWithoutEdits) {
+    Opened host;
+    host.action(ids::kFileNew)->trigger();
+    host.frame().close();
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    EXPECT_FALSE(host.frame().isVisible());
+}
+
+TEST(BasicPageValues, TypedButNotStoredAreOfferedBySave) {
+    Opened host;
+    CBasicDialog& page = *host.view().basicDialog();
+    constexpr int kMoneyRow = 4;
+    const auto moneyInFile = [&] {
+        AppState state;
+        SaveFile save(state);
+        EXPECT_EQ(save.ParseSave(readFile(host.path.toStdString())), 1);
+        return save.headerInt(layout::kMoney).value_or(-1);
+    };
+    const std::int32_t before = moneyInFile();
+    EXPECT_FALSE(page.hasUnstoredEdits());
+
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "4321");
+    page.valueList()->CommitCellEdit();
+    EXPECT_TRUE(page.hasUnstoredEdits());
+
+    // Cancel: nothing is written and the typed value waits on the page.
+    host.questions.answers << Reply::Cancel;
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_EQ(host.questions.asked().size(), 1);
+    EXPECT_TRUE(host.boxes.texts().isEmpty());
+    EXPECT_EQ(page.valueList()->cellText(kMoneyRow, 1), "4321");
+
+    // No: the save is written without it.
+    host.questions.answers << Reply::No;
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_EQ(moneyInFile(), before);
+
+    // Yes: stored first, then written; nothing is left to ask about.
+    host.questions.answers << Reply::Yes;
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_EQ(moneyInFile(), 4321);
+    EXPECT_FALSE(page.hasUnstoredEdits());
+    EXPECT_EQ(host.questions.asked().size(), 3);
+    EXPECT_TRUE(host.questions.asked()[0].contains(QString::fromUtf8("确定")));
+
+    // Page values count as edits when the window closes.
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "55");
+    host.questions.answers << Reply::Cancel;
+    host.frame().close();
+    EXPECT_EQ(host.questions.asked().size(), 4);
+    EXPECT_TRUE(host.frame().isVisible());
+}
+
+TEST(Open, LoadsTheBasicPageOnce) {
+    Opened host;
+    QSignalSpy resets(host.view().basicDialog()->valueList()->model(),
+                      &QAbstractItemModel::modelReset);
+    host.chooser.openAnswers << host.saveFile("second.sav", smallSave(1));
+    host.action(ids::kFileOpen)->trigger();
+    EXPECT_EQ(host.rows(ids::kSoulList), 1);
+    EXPECT_EQ(resets.count(), 1);
+}
+
+}  // namespace

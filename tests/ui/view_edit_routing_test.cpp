@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "app/view_host.h"
+#include "platform/command_target.h"
+#include "platform/question_box.h"
+#include "res/ids.h"
+#include "res/list_ctrl_values.h"
+#include "ui/basic_dialog.h"
+
+// Committed cells reach the save through the list that sent them, a large growth
+// is asked about, and a commit leaves selection, current row and focus alone.
+
+namespace {
+
+using namespace shell_fixture;
+
+constexpr int kGoodsTab = 2;
+constexpr int kSoulsTab = 3;
+
+int refsOfKind(const SaveFile& save, int kind) {
+    int n = 0;
+    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
+        n += save.itemRefAt(r).kind == kind;
+    return n;
+}
+
+int rowNamed(const CListCtrlEx& list, const std::string& name) {
+    for (int r = 0; r < list.rowCount(); ++r) {
+        if (list.cellText(r, 0) == name) return r;
+    }
+    return -1;
+}
+
+TEST(ViewRouting, TheBasicPagesListOfTheSameIdNeverSetsAGoodsQuantity) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave()), 1);
+    CListCtrlEx* page = host.view.basicDialog()->equipSkillList();
+    ASSERT_EQ(page->controlId(), ids::kConsumableList) << "the two lists share an id";
+
+    // The goods editor is open on the ore while the page's list tells of an edit.
+    host.showTab(kGoodsTab);
+    const int ore = rowNamed(host.list(ids::kConsumableList), "Ore");
+    host.click(ids::kConsumableList, ore, 1);
+    ASSERT_TRUE(host.list(ids::kConsumableList).cellEditor()->isVisible());
+    platform::notifyParents(page, page->controlId(), ids::kNotifyCellChanged);
+    EXPECT_EQ(refsOfKind(host.save, kOre), 2);
+}
+
+TEST(ViewGrowth, AQuantityAddingThousandsOfRecordsIsAskedFirst) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave()), 1);
+    host.showTab(kGoodsTab);
+    const int ore = rowNamed(host.list(ids::kConsumableList), "Ore");
+    const int many = 2 + list_values::kConfirmGrowthRecords + 1;
+    const std::vector<unsigned char> before = host.save.JoinSave();
+
+    platform::QuestionBoxRecorder questions;
+    questions.answers << platform::Reply::No;
+    host.type(ids::kConsumableList, ore, 1, QString::number(many));
+    ASSERT_EQ(questions.asked().size(), 1);
+    EXPECT_TRUE(questions.asked()[0].contains(QString::number(many - 2)));
+    EXPECT_EQ(host.save.JoinSave(), before) << "No changes nothing";
+    EXPECT_EQ(host.cell(ids::kConsumableList, ore, 1), "2");
+
+    questions.answers << platform::Reply::Yes;
+    host.type(ids::kConsumableList, ore, 1, QString::number(many));
+    EXPECT_EQ(refsOfKind(host.save, kOre), many);
+
+    // Lowering, or a rise within the bound, is not asked about.
+    host.type(ids::kConsumableList, ore, 1, "3");
+    host.type(ids::kConsumableList, ore, 1,
+              QString::number(3 + list_values::kConfirmGrowthRecords));
+    EXPECT_EQ(questions.asked().size(), 2);
+    EXPECT_EQ(refsOfKind(host.save, kOre), 3 + list_values::kConfirmGrowthRecords);
+}
+
+TEST(ViewSelection, ACommitKeepsSelectionCurrentRowAndFocus) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave(4)), 1);
+    host.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.view));
+
+    // By a press in the empty area beside the columns.
+    host.showTab(kGoodsTab);
+    CListCtrlEx& goods = host.list(ids::kConsumableList);
+    const int ore = rowNamed(goods, "Ore");
+    ASSERT_GT(ore, 0);
+    host.click(ids::kConsumableList, ore, 1);
+    QTest::keyClicks(const_cast<QLineEdit*>(goods.cellEditor()), "5");
+    int right = 0;
+    for (int c = 0; c < goods.columnCount(); ++c) right += goods.columnWidth(c);
+    ASSERT_LT(right + 10, goods.viewport()->width());
+    QTest::mouseClick(goods.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(right + 10, host.cellCentre(ids::kConsumableList, ore, 1).y()));
+    EXPECT_EQ(refsOfKind(host.save, kOre), 5);
+    EXPECT_TRUE(goods.isRowSelected(ore));
+    EXPECT_EQ(goods.CollectSelectedRows(), 1);
+    EXPECT_EQ(goods.currentIndex().row(), ore);
+    EXPECT_TRUE(goods.hasFocus());
+
+    // By a tab switch.
+    host.showTab(kSoulsTab);
+    CListCtrlEx& souls = host.list(ids::kSoulList);
+    host.click(ids::kSoulList, 2, 1);
+    QTest::keyClicks(const_cast<QLineEdit*>(souls.cellEditor()), "9");
+    host.showTab(0);
+    EXPECT_EQ(host.save.soulAt(2).soulValue, 9);
+    host.showTab(kSoulsTab);
+    EXPECT_EQ(souls.CollectSelectedRows(), 1);
+    EXPECT_TRUE(souls.isRowSelected(2));
+    EXPECT_EQ(souls.currentIndex().row(), 2);
+}
+
+}  // namespace
