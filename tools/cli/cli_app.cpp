@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include "catalogue/app_state.h"
@@ -38,7 +39,8 @@ std::string footer() {
            ".\nBackup: the first time a command writes over an existing file, the file as it "
            "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
            "--no-backup writes without one.\n"
-           "Exit codes: 0 done, 1 check found problems, 2 a wrong argument, 3 the file "
+           "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
+           "found differences, 2 a wrong argument, 3 the file "
            "cannot be read, is not a save or cannot be written (also: you may not write it, "
            "or its backup cannot be made), 4 the change does not fit the save (no item id is "
            "left, or a table would outgrow the largest save); with 3 and 4 nothing is written "
@@ -49,6 +51,11 @@ std::string footer() {
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runCli(args, std::cin, out, err);
+}
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
     CLI::App app{"Reads and edits Corvane save files with the editor's own rules.",
                  cli_texts::kProgram};
     app.require_subcommand(1);
@@ -130,6 +137,20 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "header counts outside their tables");
     addSave(check);
 
+    std::string other;
+    CLI::App* diff = app.add_subcommand(
+        "diff", "What differs from SAVE to OTHER: named fields, then bytes no field covers");
+    addSave(diff);
+    diff->add_option("OTHER", other, "The save to compare with, of the same variant")->required();
+    diff->add_flag("--json", json, "One JSON document of the changes");
+
+    std::string edits;
+    CLI::App* apply = app.add_subcommand(
+        "apply", "Make the save what a document in dump --json's shape says; every part optional");
+    addSave(apply);
+    apply->add_option("EDITS", edits, "The JSON document, or - for standard input")->required();
+    addOutput(apply);
+
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     try {
@@ -149,6 +170,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     files.save = absolutePath(files.save);
     files.output = absolutePath(files.output);
     options.dataDir = absolutePath(options.dataDir);
+    other = absolutePath(other);
+    if (edits != cli_texts::kStandardInput) edits = absolutePath(edits);
 
     try {
         if (info->parsed()) return cli_commands::info(options, files, out, err);
@@ -159,6 +182,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (souls->parsed())
             return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
         if (check->parsed()) return cli_commands::check(options, files, out, err);
+        if (diff->parsed()) return cli_commands::diff(options, files, other, json, out, err);
+        if (apply->parsed()) return cli_commands::apply(options, files, edits, in, out, err);
     } catch (const std::exception& e) {
         // Only an exhausted memory or a fault of ours gets here; still one line.
         err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,3 +9,6 @@
 // arguments, makes the named paths absolute against the current folder, runs one
 // command and answers its cli_exit code. Never throws for a bad argument or file.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same with the input that apply reads for "-" (runCli above: standard input).
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);

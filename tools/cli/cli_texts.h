@@ -27,6 +27,10 @@ inline constexpr std::array<const char*, 2> kVariantNames{"halvet", "ostrel"};
 inline constexpr const char* kAutomatic = "auto";
 inline constexpr std::array<const char*, 2> kScriptNames{"simplified", "traditional"};
 
+// The name of standard input where a file name is asked for.
+inline constexpr const char* kStandardInput = "-";
+inline constexpr const char* kStandardInputName = "standard input";
+
 // Reasons of the error lines.
 inline constexpr const char* kCannotRead = "cannot read the file";
 inline constexpr const char* kIsFolder = "is a folder, not a save file";
@@ -57,6 +61,19 @@ inline constexpr const char* kFolderNotSynced =
     "come back";
 inline constexpr const char* kListNotRegular = "warning: data list not read: not a regular file";
 inline constexpr const char* kListTooLarge = "warning: data list not read: too large";
+inline constexpr const char* kOtherVariant =
+    "only saves of one variant can be compared (--variant reads both as one)";
+inline constexpr const char* kNotJson = "not a JSON document";
+// What apply says of a document of edits, after the JSON path.
+inline constexpr const char* kUnknownKey = "unknown key";
+inline constexpr const char* kWantObject = "wants an object";
+inline constexpr const char* kWantArray = "wants an array";
+inline constexpr const char* kWantText = "wants a text";
+inline constexpr const char* kWantNumber = "wants a whole number";
+inline constexpr const char* kOutside32Bits = "is outside 32 bits";
+inline constexpr const char* kReadOnlyPart = "the save decides this part, it cannot be edited";
+inline constexpr const char* kLabelOnly =
+    "a name shown beside an id; edit the id, or leave the name out";
 inline constexpr const char* kListCut = "warning: data list cut at its row limit of";
 
 }  // namespace cli_texts

@@ -5,6 +5,7 @@
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/item_rules.h"
 #include "tools/cli/value_parse.h"
 #include "ui/item_dialog_logic.h"
 
@@ -28,15 +29,9 @@ bool setKind(const CliSession& session, const std::string& file, const std::stri
              CItem& record, std::ostream& err) {
     std::int32_t kind = 0;
     if (!parseNumber(file, text, "item id", kind, err)) return false;
-    const GameCatalogue& catalogue = session.catalogue();
-    if (item_dialog::indexOfId(item_dialog::itemChoices(catalogue), kind) < 0) {
-        if (catalogue.rowOf(kKindItem, kind) == GameCatalogue::kAbsent) {
-            reportError(err, file, "unknown item id " + text);
-        } else {
-            reportError(err, file,
-                        "item " + text + " (" + entryText(catalogue, kKindItem, kind) +
-                            ") is stackable goods; give its quantity with count");
-        }
+    if (const std::string refusal = item_rules::kindRefusal(session.catalogue(), kind);
+        !refusal.empty()) {
+        reportError(err, file, refusal);
         return false;
     }
     record.kind = kind;
@@ -47,8 +42,9 @@ bool setSoul(const CliSession& session, const std::string& file, const std::stri
              CItem& record, std::ostream& err) {
     std::int32_t soul = 0;
     if (!parseNumber(file, text, "soul id", soul, err)) return false;
-    if (item_dialog::indexOfId(item_dialog::soulChoices(session.catalogue()), soul) < 0) {
-        reportError(err, file, "unknown soul id " + text);
+    if (const std::string refusal = item_rules::itemSoulRefusal(session.catalogue(), soul);
+        !refusal.empty()) {
+        reportError(err, file, refusal);
         return false;
     }
     record.soulId = soul;
@@ -66,14 +62,10 @@ bool addAttribute(const CliSession& session, const std::string& file, const std:
                                                           : "is not TYPE:ID:VALUE"));
         return false;
     }
-    // Only attributes the catalogue lists, as the picker offers no others.
-    const bool known = attribute.type >= 0 && attribute.type < catalogue_limits::kItemSkillTypes &&
-                       session.catalogue().rowOf(kKindItemSkill + attribute.type, attribute.id) !=
-                           GameCatalogue::kAbsent;
-    if (!known) {
-        reportError(err, file,
-                    "unknown attribute " + std::to_string(attribute.type) + ":" +
-                        std::to_string(attribute.id));
+    if (const std::string refusal =
+            item_rules::attributeRefusal(session.catalogue(), attribute.type, attribute.id);
+        !refusal.empty()) {
+        reportError(err, file, refusal);
         return false;
     }
     if (!item_dialog::addAttribute(record, attributeKey(attribute.type, attribute.id),

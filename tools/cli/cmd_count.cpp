@@ -2,9 +2,9 @@
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
-#include "catalogue/game_catalogue.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/item_rules.h"
 #include "tools/cli/value_parse.h"
 
 namespace cli_commands {
@@ -14,13 +14,6 @@ struct CountArgument {
     int entry = 0;  // index in itemList
     std::int32_t quantity = 0;
 };
-
-int entryOfKind(const SItemList& goods, std::int32_t kind) {
-    for (int i = 0; i < goods.size(); ++i) {
-        if (goods.kindAt(i) == kind) return i;
-    }
-    return -1;
-}
 
 bool parseCountArgument(const CliSession& session, const std::string& file, const std::string& text,
                         CountArgument& argument, std::ostream& err) {
@@ -34,22 +27,10 @@ bool parseCountArgument(const CliSession& session, const std::string& file, cons
         reportError(err, file, "'" + item + "' is not an item id");
         return false;
     }
-    argument.entry = entryOfKind(session.save().itemList(), kind);
+    std::string refusal;
+    argument.entry = item_rules::goodsEntry(session.save(), session.catalogue(), kind, refusal);
     if (argument.entry < 0) {
-        const GameCatalogue& catalogue = session.catalogue();
-        const int row = catalogue.rowOf(kKindItem, kind);
-        if (row == GameCatalogue::kAbsent) {
-            reportError(err, file, "unknown item id " + item);
-        } else if (isStackableCategory(catalogue.item(row).category)) {
-            reportError(err, file,
-                        "item " + item + " (" + entryText(catalogue, kKindItem, kind) +
-                            ") is stackable goods, but the save keeps quantities for ids 0.." +
-                            std::to_string(kItemCountKinds - 1) + " only");
-        } else {
-            reportError(err, file,
-                        "item " + item + " (" + entryText(catalogue, kKindItem, kind) +
-                            ") is not stackable goods");
-        }
+        reportError(err, file, refusal);
         return false;
     }
     const int parsed = cli_parse::parseInt32(quantity, argument.quantity);

@@ -1,9 +1,8 @@
 #include <vector>
 
-#include "save/binary_access.h"
-#include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/header_edit.h"
 #include "tools/cli/param_fields.h"
 #include "tools/cli/value_parse.h"
 #include "ui/basic_page_logic.h"
@@ -51,17 +50,6 @@ bool parseSetArgument(const std::string& file, const std::string& text, Assignme
     return true;
 }
 
-// The page's box rule on a copy of the header, handed back as the page does: the
-// one word it changed.
-bool storeDifficulty(SaveFile& save, const BasicPageLogic& logic, int index) {
-    const auto header = save.headerBytes();
-    std::vector<unsigned char> block(header.begin(), header.end());
-    logic.storeDifficulty(block, index);
-    std::int32_t stored = 0;
-    return binary::readInt32(block, layout::kDifficulty, stored) &&
-           save.setHeaderInt(layout::kDifficulty, stored) == 1;
-}
-
 }  // namespace
 
 int set(const CliOptions& options, const CliFiles& files,
@@ -82,7 +70,10 @@ int set(const CliOptions& options, const CliFiles& files,
     for (const Assignment& assignment : parsed) {
         const bool stored =
             assignment.field == param_fields::kDifficultyField
-                ? storeDifficulty(save, logic, assignment.value)
+                ? editHeaderCopy(save,
+                                 [&](std::span<unsigned char> header) {
+                                     logic.storeDifficulty(header, assignment.value);
+                                 })
                 : save.setHeaderInt(
                       static_cast<std::size_t>(
                           rows.at(static_cast<std::size_t>(assignment.field)).offset1),

@@ -6,6 +6,7 @@
 #include "save/soul_rows.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/item_rules.h"
 #include "tools/cli/value_parse.h"
 
 // The soul list's commands: add a soul, change a row, delete rows. Rows are those
@@ -28,8 +29,9 @@ class SoulArgs {
 
     bool soulId(const std::string& text, std::int32_t& id) const {
         if (!number(text, "soul id", id)) return false;
-        if (session_.catalogue().rowOf(kKindSoul, id) != GameCatalogue::kAbsent) return true;
-        fail("unknown soul id " + text);
+        const std::string refusal = item_rules::soulRefusal(session_.catalogue(), id);
+        if (refusal.empty()) return true;
+        fail(refusal);
         return false;
     }
 

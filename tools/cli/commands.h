@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs&
 // "add ID N", "set ROW ID N" or "del ROW...".
 int souls(const CliOptions& options, const CliFiles& files, const std::string& action,
           const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What differs from files.save to other; kDiffers when anything does.
+int diff(const CliOptions& options, const CliFiles& files, const std::string& other, bool json,
+         std::ostream& out, std::ostream& err);
+
+// The edits of a document in dump --json's shape ("-": read from in).
+int apply(const CliOptions& options, const CliFiles& files, const std::string& edits,
+          std::istream& in, std::ostream& out, std::ostream& err);
 
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = DumpJson;
 
 // The item list's columns: id, name, slot count, soul.
 constexpr int kItemNameColumn = 1;
@@ -166,7 +166,7 @@ Json wordTable(const SaveFile& save, int t) {
 
 }  // namespace
 
-std::string dumpJson(const CliSession& session, const std::string& file) {
+DumpJson dumpDocument(const CliSession& session, const std::string& file) {
     const SaveFile& save = session.save();
     Json tableCounts = Json::array();
     for (int t = 0; t < layout::kTableCount; ++t) tableCounts.push_back(save.TableCount(t));
@@ -193,6 +193,10 @@ std::string dumpJson(const CliSession& session, const std::string& file) {
     doc["bag"] = bag(save);
     doc["table0"] = wordTable(save, layout::kTable0);
     doc["table2"] = wordTable(save, layout::kTable2);
+    return doc;
+}
+
+std::string dumpJson(const CliSession& session, const std::string& file) {
     // A text that is not valid UTF-8 still gives a valid document.
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    return dumpDocument(session, file).dump(2, ' ', false, Json::error_handler_t::replace);
 }

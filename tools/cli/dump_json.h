@@ -1,8 +1,11 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 class CliSession;
+
+using DumpJson = nlohmann::ordered_json;
 
 // The whole opened save as one JSON document (UTF-8, keys in a fixed order):
 //   file, variant, script, headerSize, tableCounts[5], trailingLength,
@@ -19,4 +22,6 @@ class CliSession;
 // the table), of which skills lists those the page shows; bag lists the slots
 // that are not empty ({-1, -1, 0}); the two tables the editor carries untouched
 // are given word by word.
+DumpJson dumpDocument(const CliSession& session, const std::string& file);
+// The document as dump --json prints it.
 std::string dumpJson(const CliSession& session, const std::string& file);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+
+#include "tools/cli/dump_json.h"
+
+// A diffSaves document as lines, one per change, in the document's order:
+//   money: 5000 -> 500000
+//   skill 81 Blade: added (level 2, uses 5)
+//   item 5 Sword: kind 40 -> 41, soulId 101 -> -1
+//   header +100 (2 bytes): 0000 -> 0107
+void printDiffText(const DumpJson& diff, std::ostream& out);

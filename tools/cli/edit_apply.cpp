@@ -1,0 +1,140 @@
+#include "tools/cli/edit_apply.h"
+
+#include <map>
+
+#include "save/binary_access.h"
+#include "save/save_file.h"
+#include "save/save_layout.h"
+#include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_session.h"
+#include "tools/cli/cli_texts.h"
+#include "tools/cli/dump_keys.h"
+#include "tools/cli/header_edit.h"
+#include "ui/view_item_kind.h"
+
+namespace {
+
+using Json = DumpJson;
+
+int noRoom(EditsJson& check, const std::string& path, int result) {
+    check.fail(
+        path, result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
+    return cli_exit::kNoRoom;
+}
+
+// The basic page: its copy of the header, written back word by word.
+int editHeader(CliSession& session, const EditPlan& plan, EditsJson& check) {
+    const BasicPageLogic logic = session.pageLogic();
+    const layout::Shifts shifts = session.save().shifts();
+    int result = cli_exit::kOk;
+    const bool stored = editHeaderCopy(session.save(), [&](std::span<unsigned char> header) {
+        if (plan.difficulty) logic.storeDifficulty(header, *plan.difficulty);
+        for (const EditPlan::Word& word : plan.words)
+            binary::writeInt32(header, word.offset, word.value);
+        for (const EditPlan::NewSkill& skill : plan.newSkills) {
+            if (logic.addSkill(header, skill.id, skill.level) != 1) {
+                check.fail(skill.path, "the skill table is full (" +
+                                           std::to_string(logic.skillCapacity()) + " skills)");
+                result = cli_exit::kNoRoom;
+                return;
+            }
+            if (skill.uses) {
+                binary::writeInt32(
+                    header, layout::skillUsesOffset(shifts, logic.skillCount(header)), *skill.uses);
+            }
+        }
+        if (plan.equipSkills) {
+            const auto stored = logic.storeEquipSkills(header, *plan.equipSkills);
+            if (stored.leftOut > 0) {
+                check.fail("equipSkills", "more than " + std::to_string(layout::kEquipSkillSlots) +
+                                              " equipment skills above level 0");
+                result = cli_exit::kNoRoom;
+            }
+        }
+    });
+    if (result == cli_exit::kOk && !stored) {
+        check.fail("", "the header has no room for a field");
+        result = cli_exit::kFile;
+    }
+    return result;
+}
+
+}  // namespace
+
+int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int32_t>& addedIds,
+                 EditsJson& check) {
+    SaveFile& save = session.save();
+    if (const int header = editHeader(session, plan, check); header != cli_exit::kOk) return header;
+
+    // The item dialog's OK: the record, and its references follow a new kind.
+    bool kindChanged = false;
+    for (const EditPlan::ItemChange& change : plan.itemChanges) {
+        save.setItemAt(change.row, change.record);
+        if (change.kindChanged) carryItemKind(save, change.record.id, change.record.kind);
+        kindChanged = kindChanged || change.kindChanged;
+    }
+    if (kindChanged) save.RebuildLists();
+
+    if (!plan.quantities.empty()) {
+        for (const EditPlan::Quantity& quantity : plan.quantities)
+            save.itemList().ListAt(quantity.entry).y = quantity.quantity;
+        if (const int applied = save.ApplyItemCounts(); applied != 1)
+            return noRoom(check, "goods", applied);
+    }
+    for (const EditPlan::NewItem& item : plan.newItems) {
+        if (const int added = save.AddItem(item.record); added != 1)
+            return noRoom(check, item.path, added);
+        // AddItem appends the new record as the last row of table 1.
+        addedIds.push_back(save.itemAt(save.TableCount(layout::kItemTable) - 1).id);
+    }
+
+    for (const EditPlan::SoulChange& change : plan.soulChanges)
+        save.setSoulAt(change.row, change.soul);
+    for (const SoulEntry& soul : plan.newSouls) {
+        const int before = save.TableCount(layout::kSoulTable);
+        if (save.appendSoul(soul) == before) {
+            check.fail("souls", cli_texts::kTableFull);
+            return cli_exit::kNoRoom;
+        }
+    }
+    return cli_exit::kOk;
+}
+
+bool checkDerived(const EditPlan& plan, const std::vector<std::int32_t>& addedIds,
+                  const DumpJson& after, EditsJson& check) {
+    std::map<std::string, dump_keys::Index> indexes;
+    const dump_keys::ListKey* kLists[] = {&dump_keys::kBasic,       &dump_keys::kSkills,
+                                          &dump_keys::kEquipSkills, &dump_keys::kItems,
+                                          &dump_keys::kGoods,       &dump_keys::kSouls};
+    for (const EditPlan::DerivedCheck& derived : plan.derived) {
+        if (derived.before && derived.given == *derived.before) continue;
+        const Json* entry = &after[derived.part];
+        if (entry->is_array()) {
+            std::string key = derived.key;
+            if (derived.newItem >= 0)
+                key = dump_keys::keyOf(addedIds.at(static_cast<std::size_t>(derived.newItem)), 0);
+            auto index = indexes.find(derived.part);
+            if (index == indexes.end()) {
+                for (const dump_keys::ListKey* list : kLists) {
+                    if (std::string(list->part) == derived.part)
+                        index = indexes
+                                    .emplace(derived.part,
+                                             dump_keys::indexOf(dump_keys::keysOf(*entry, *list)))
+                                    .first;
+                }
+            }
+            const int at = index == indexes.end() ? -1 : dump_keys::find(index->second, key);
+            entry = at < 0 ? nullptr : &(*entry)[static_cast<std::size_t>(at)];
+        }
+        const Json::json_pointer pointer(derived.pointer);
+        const Json* now =
+            entry != nullptr && entry->contains(pointer) ? &entry->at(pointer) : nullptr;
+        if (now != nullptr && derived.given == *now) continue;
+        std::string reason = cli_texts::kLabelOnly;
+        if (now != nullptr)
+            reason +=
+                " (it reads " + now->dump(-1, ' ', false, Json::error_handler_t::replace) + ")";
+        return check.fail(derived.path, reason);
+    }
+    return true;
+}
