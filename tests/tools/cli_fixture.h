@@ -86,10 +86,16 @@ class CliFixture : public ::testing::Test {
         args.insert(args.begin(), {"crvn-cli", "--data", root_.path()});
         return runPlain(args);
     }
-    static CliRun runPlain(const std::vector<std::string>& args) {
+    // The same with standard input holding input.
+    CliRun runWithInput(std::vector<std::string> args, const std::string& input) const {
+        args.insert(args.begin(), {"crvn-cli", "--data", root_.path()});
+        return runPlain(args, input);
+    }
+    static CliRun runPlain(const std::vector<std::string>& args, const std::string& input = {}) {
+        std::istringstream in(input);
         std::ostringstream out, err;
         CliRun result;
-        result.code = runCli(args, out, err);
+        result.code = runCli(args, in, out, err);
         result.out = out.str();
         result.err = err.str();
         return result;

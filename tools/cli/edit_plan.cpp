@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
@@ -315,25 +316,19 @@ class PlanReader {
     // holds is kept whatever it is.
     bool itemFields(const Json& entry, const std::string& path, CItem& record,
                     const std::optional<CItem>& original) {
-        const GameCatalogue& catalogue = session_.catalogue();
-        std::int32_t value = 0;
-        if (entry.contains("kind")) {
-            if (!number(entry, "kind", path, value)) return false;
-            if (!original || value != original->kind) {
-                if (const std::string refusal = item_rules::kindRefusal(catalogue, value);
-                    !refusal.empty())
-                    return check_.fail(EditsJson::member(path, "kind"), refusal);
-                record.kind = value;
-            }
-        }
-        if (entry.contains("soulId")) {
-            if (!number(entry, "soulId", path, value)) return false;
-            if (!original || value != original->soulId) {
-                if (const std::string refusal = item_rules::itemSoulRefusal(catalogue, value);
-                    !refusal.empty())
-                    return check_.fail(EditsJson::member(path, "soulId"), refusal);
-                record.soulId = value;
-            }
+        using Refusal = std::string (*)(const GameCatalogue&, std::int32_t);
+        const std::tuple<const char*, std::int32_t CItem::*, Refusal> fields[] = {
+            {"kind", &CItem::kind, item_rules::kindRefusal},
+            {"soulId", &CItem::soulId, item_rules::itemSoulRefusal}};
+        for (const auto& [name, member, refusalOf] : fields) {
+            std::int32_t value = 0;
+            if (!entry.contains(name)) continue;
+            if (!number(entry, name, path, value)) return false;
+            if (original && value == (*original).*member) continue;
+            if (const std::string refusal = refusalOf(session_.catalogue(), value);
+                !refusal.empty())
+                return check_.fail(EditsJson::member(path, name), refusal);
+            record.*member = value;
         }
         return true;
     }
