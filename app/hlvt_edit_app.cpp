@@ -14,6 +14,7 @@
 #include "catalogue/program_folder.h"
 #include "platform/file_chooser.h"
 #include "platform/modal_dialog.h"
+#include "platform/qt_translation.h"
 #include "platform/question_box.h"
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
@@ -54,6 +55,7 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     if (!folder_.empty()) (void)chdir(folder_.c_str());
     settings_ = std::make_unique<SettingsFile>(settingsFolderFor(folder_));
     settings_->readInto(state_);
+    platform::useQtTranslation(state_.textScript);
 
     document_ = std::make_unique<CHLVT_EditDoc>(state_);
     document_->setKeepBackup(
@@ -64,20 +66,50 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     frame_->setView(view_);
     document_->setFrame(frame_.get());
     QObject::connect(view_, &CHLVT_EditView::edited, frame_.get(), [this] { markModified(true); });
-    frame_->setCloseGuard([this] { return SaveModified(); });
+    frame_->setCloseGuard([this] {
+        if (!SaveModified()) return false;
+        keepWindowState();
+        return true;
+    });
+    frame_->setDropHandler([this](const std::string& path) {
+        if (SaveModified()) OpenLocalFile(path);
+    });
+    frame_->restoreGeometry(userStore_->value(settings::kWindowGeometryKey).toByteArray());
     platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);
 
     // The catalogue is reachable before the file is read, so the parse can use it.
     view_->OnInitialUpdate();
+    document_->tellMissingLists();
     if (file.empty()) {
         OnFileNew();
     } else if (!OpenLocalFile(file)) {
         return false;
     }
 
+    view_->setCurrentIndex(userStore_->value(settings::kActiveTabKey, 0).toInt());
     frame_->show();
     frame_->repaint();
     return true;
+}
+
+void CHLVT_EditApp::keepWindowState() {
+    userStore_->setValue(settings::kWindowGeometryKey, frame_->saveGeometry());
+    userStore_->setValue(settings::kActiveTabKey, view_->currentIndex());
+    userStore_->sync();
+}
+
+void CHLVT_EditApp::OnFileReload() {
+    const std::string path = document_->localPathName();
+    if (path.empty()) return;
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    CBasicDialog* page = view_->basicDialog();
+    const bool edited = document_->IsModified() || (page != nullptr && page->hasUnstoredEdits());
+    if (edited &&
+        !platform::askYesNo(
+            frame_.get(), QString::fromUtf8(strings::kReloadDiscards).arg(document_->GetTitle()))) {
+        return;
+    }
+    OpenLocalFile(path);
 }
 
 void CHLVT_EditApp::updateCaption() {
@@ -233,6 +265,9 @@ bool CHLVT_EditApp::OnCommand(int id) {
         case ids::kFileKeepBackup:
             toggleKeepBackup();
             return true;
+        case ids::kFileReload:
+            OnFileReload();
+            return true;
         default:
             return false;
     }
@@ -240,4 +275,5 @@ bool CHLVT_EditApp::OnCommand(int id) {
 
 void CHLVT_EditApp::OnUpdateCommand(int id, platform::CommandState& state) {
     if (id == ids::kFileKeepBackup) state.checked = document_->keepBackup();
+    if (id == ids::kFileReload) state.enabled = !document_->localPathName().empty();
 }

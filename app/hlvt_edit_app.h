@@ -63,6 +63,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     bool OnFileSave();
     bool OnFileSaveAs();
     void OnAppAbout();
+    // Reads the current file again from disk; asks first when edits would go.
+    void OnFileReload();
     // Before edits would be dropped: commits open cells, and when the save or the
     // basic page holds edits not yet written asks whether to save them. false: the
     // user cancelled, or the save asked for failed.
@@ -73,6 +75,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     // when the user cancels.
     bool storeBasicPage();
     void markModified(bool modified);
+    // The window's place, size and tab, for the next start.
+    void keepWindowState();
     bool DoSave(const std::string& path);
     bool saveUnderNewName();
     void toggleKeepBackup();

@@ -1,9 +1,9 @@
 #include "app/hlvt_edit_doc.h"
 
 #include <QFileInfo>
-#include <cstring>
 #include <filesystem>
 
+#include "app/failure_reason.h"
 #include "app/local_path.h"
 #include "app/main_frame.h"
 #include "catalogue/app_state.h"
@@ -28,7 +28,8 @@ bool CHLVT_EditDoc::OnOpenDocument(const QString& path) {
 bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
     if (save_.ReadSaveFile(path) != 1) {
         platform::messageBox(frame_,
-                             local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed));
+                             local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed),
+                             platform::BoxKind::Warning, failure_reason::ofRead(save_.lastRead()));
         return false;
     }
     stampPath_ = path;
@@ -42,6 +43,7 @@ bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
         frame_->showTransientStatus(name);
     }
     showListProblems();
+    tellMissingLists();
     return true;
 }
 
@@ -52,6 +54,9 @@ void CHLVT_EditDoc::showListProblems() {
     for (const GameCatalogue::ListProblem& problem : state_.catalogueRef->listProblems()) {
         const QString file = local_path::decode(problem.file);
         switch (problem.kind) {
+            case Kind::Missing:
+                lines << QString::fromUtf8(strings::kListMissing) + file;
+                break;
             case Kind::Cut:
                 lines << QString::fromUtf8(strings::kListCut).arg(problem.rowLimit) + file;
                 break;
@@ -64,6 +69,25 @@ void CHLVT_EditDoc::showListProblems() {
         }
     }
     if (!lines.isEmpty()) frame_->setMessageText(lines.join(QStringLiteral("; ")));
+}
+
+void CHLVT_EditDoc::tellMissingLists() {
+    if (state_.catalogueRef == nullptr) return;
+    QString folder;
+    QStringList names;
+    for (const GameCatalogue::ListProblem& problem : state_.catalogueRef->listProblems()) {
+        if (problem.kind != GameCatalogue::ListProblem::Kind::Missing) continue;
+        const std::filesystem::path file(problem.file);
+        folder = local_path::decode(file.parent_path().string());
+        names << local_path::decode(file.filename().string());
+    }
+    // Once for the same lists: every open would say it again otherwise.
+    const QString missing = folder + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    if (names.isEmpty() || missing == toldMissing_) return;
+    toldMissing_ = missing;
+    platform::messageBox(frame_, QString::fromUtf8(strings::kListsMissingBox),
+                         platform::BoxKind::Warning,
+                         QString::fromUtf8(strings::kListsSearchedIn) + missing);
 }
 
 bool CHLVT_EditDoc::mayOverwrite(const std::string& path) {
@@ -88,45 +112,21 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
     save_.setWriteOptions({.backup = keepBackup_});
     const bool saved = save_.WriteSaveFile(path) == 1;
     lock.release();
-    platform::messageBox(frame_, QString::fromUtf8(saved ? strings::kSaved : strings::kSaveFailed));
     if (!saved) {
-        showWriteFailure(path);
+        const QString reason =
+            failure_reason::ofWrite(save_.lastWrite(), local_path::decode(backup::pathFor(path)));
+        platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
+                             platform::BoxKind::Error, reason);
+        if (frame_ != nullptr)
+            frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
         return false;
     }
+    platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
     stampPath_ = path;
     stamp_ = save_.lastWrite().stamp;
     if (frame_ != nullptr && !save_.lastWrite().folderSynced)
         frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
     return true;
-}
-
-void CHLVT_EditDoc::showWriteFailure(const std::string& path) {
-    if (frame_ == nullptr) return;
-    const WriteOutcome& outcome = save_.lastWrite();
-    const QString error =
-        outcome.error != 0 ? QString::fromLocal8Bit(std::strerror(outcome.error)) : QString();
-    QString reason;
-    switch (outcome.failure) {
-        case WriteOutcome::Failure::NotRegular:
-            reason = QString::fromUtf8(strings::kTargetNotRegular);
-            break;
-        case WriteOutcome::Failure::DanglingLink:
-            reason = QString::fromUtf8(strings::kDanglingLink);
-            break;
-        case WriteOutcome::Failure::SharedLink:
-            reason = QString::fromUtf8(strings::kSharedLink);
-            break;
-        case WriteOutcome::Failure::Backup:
-            reason = QString::fromUtf8(strings::kNoBackupReason) +
-                     local_path::decode(backup::pathFor(path)) + QStringLiteral(" (") + error +
-                     QStringLiteral(")");
-            break;
-        case WriteOutcome::Failure::None:
-        case WriteOutcome::Failure::System:
-            reason = error;
-            break;
-    }
-    frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
 }
 
 void CHLVT_EditDoc::SetPathName(const QString& path) { SetPathName(local_path::encode(path)); }

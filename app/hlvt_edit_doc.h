@@ -55,10 +55,13 @@ class CHLVT_EditDoc {
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
 
+    // Says once, in a box, which data lists could not be read and where they were
+    // looked for; the same lists are not told again.
+    void tellMissingLists();
+
   private:
     bool mayOverwrite(const std::string& path);
     void showListProblems();
-    void showWriteFailure(const std::string& path);
 
     AppState& state_;
     SaveFile save_;
@@ -68,6 +71,7 @@ class CHLVT_EditDoc {
     QString title_;
     bool modified_ = false;
     bool keepBackup_ = true;
+    QString toldMissing_;
     // The file as this document last read or wrote it, to see a change by others.
     std::string stampPath_;
     std::optional<FileStamp> stamp_;

@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <array>
+#include <utility>
 
+#include "app/local_path.h"
+#include "platform/lock_keys.h"
 #include "platform/menu_builder.h"
 #include "platform/resource_icons.h"
 #include "platform/tool_bar_builder.h"
@@ -23,8 +30,7 @@
 namespace {
 
 constexpr const char* kControlId = "controlId";
-// The pane keeps room for its indicator; the text shows only while the key is on,
-// and the window system does not tell us that.
+// The pane keeps room for its indicator; the text shows only while the key is on.
 constexpr const char* kIndicatorText = "indicatorText";
 constexpr int kPanePadding = 12;
 
@@ -34,6 +40,7 @@ CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     : QMainWindow(parent), application_(application) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(platform::programIcon());
+    setAcceptDrops(true);
     resize(shell_values::kFrameWidth, shell_values::kFrameHeight);
 
     platform::buildMenuBar(*menuBar(), menus::mainMenu(), *this);
@@ -47,6 +54,10 @@ CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     }
     buildToolBar();
     buildStatusBar();
+
+    refreshLockKeys();
+    connect(&lockKeyTimer_, &QTimer::timeout, this, &CMainFrame::refreshLockKeys);
+    lockKeyTimer_.start(shell_values::kLockKeyRefreshMs);
 
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, [this] {
@@ -93,6 +104,20 @@ void CMainFrame::buildStatusBar() {
     }
 }
 
+void CMainFrame::refreshLockKeys() {
+    const std::optional<platform::LockKeys> keys = platform::readLockKeys();
+    const std::array<std::pair<int, bool>, 3> panes{{{ids::kPaneCaps, keys && keys->caps},
+                                                     {ids::kPaneNum, keys && keys->num},
+                                                     {ids::kPaneScroll, keys && keys->scroll}}};
+    for (const auto& [id, on] : panes) {
+        QLabel* pane = statusPane(id);
+        if (pane == nullptr) continue;
+        // Where the state cannot be read, a pane would only ever look off: not shown.
+        pane->setVisible(keys.has_value());
+        pane->setText(on ? pane->property(kIndicatorText).toString() : QString());
+    }
+}
+
 QLabel* CMainFrame::statusPane(int id) const {
     for (QLabel* label : statusBar()->findChildren<QLabel*>()) {
         const QVariant paneId = label->property(kControlId);
@@ -121,6 +146,30 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing: several files or a remote one are
+// not a save to open.
+std::optional<QString> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return std::nullopt;
+    return url.toLocalFile();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (dropHandler_ && droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!dropHandler_ || !file) return;
+    event->acceptProposedAction();
+    dropHandler_(local_path::encode(*file));
 }
 
 bool CMainFrame::event(QEvent* event) {

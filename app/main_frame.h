@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/command_target.h"
 
@@ -36,6 +37,10 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
 
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+    // Gets the file of a save dropped onto the window, as the file system's bytes.
+    void setDropHandler(std::function<void(const std::string&)> handler) {
+        dropHandler_ = std::move(handler);
+    }
 
     // The popup that holds the recent-file entries.
     QMenu* fileMenu() const { return fileMenu_; }
@@ -45,11 +50,14 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void buildToolBar();
     void buildStatusBar();
+    void refreshLockKeys();
 
     platform::CommandTarget& application_;
     CHLVT_EditView* view_ = nullptr;
@@ -57,7 +65,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QTimer idleTimer_;
+    QTimer lockKeyTimer_;
     std::function<bool()> closeGuard_;
+    std::function<void(const std::string&)> dropHandler_;
     // The message pane's text while a button's fly-by help covers it.
     std::optional<QString> coveredMessage_;
 };

@@ -86,7 +86,8 @@ int DataListReader::readDataList(const std::string& fileName, int maxColumns,
     // Non-blocking and regular files only: a FIFO or a device never holds the load up.
     RegularFile opened = RegularFile::open(fileName);
     if (opened.refusal != RegularFile::Refusal::None) {
-        found.notRegular = opened.refusal != RegularFile::Refusal::CannotOpen;
+        found.missing = opened.refusal == RegularFile::Refusal::CannotOpen;
+        found.notRegular = !found.missing;
         return 0;
     }
     if (opened.info.st_size > kMaxListBytes) {

@@ -10,6 +10,7 @@ using DataRow = std::vector<std::string>;
 
 // What a read of one list ran into; all false for a list read whole.
 struct ListReadReport {
+    bool missing = false;     // absent, or not to be opened (no permission): not read at all
     bool notRegular = false;  // a folder, FIFO or device: not read at all
     bool tooLarge = false;    // larger than kMaxListBytes: not read at all
     bool cut = false;         // rows past the table's capacity were left out

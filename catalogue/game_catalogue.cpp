@@ -74,6 +74,7 @@ std::span<const DataRow> GameCatalogue::readRows(const std::string& file, int ca
     ListReadReport report;
     const int produced = DataListReader::readDataList(file, columns, table, &report);
     using Kind = ListProblem::Kind;
+    if (report.missing) listProblems_.push_back({file, Kind::Missing, capacity});
     if (report.notRegular) listProblems_.push_back({file, Kind::NotRegular, capacity});
     if (report.tooLarge) listProblems_.push_back({file, Kind::TooLarge, capacity});
     if (report.cut) listProblems_.push_back({file, Kind::Cut, capacity});

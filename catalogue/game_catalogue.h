@@ -83,7 +83,7 @@ class GameCatalogue {
     // A list of the last load that was refused or not read whole: its path and
     // what happened (the rows that fit still stand when cut).
     struct ListProblem {
-        enum class Kind { NotRegular, TooLarge, Cut };
+        enum class Kind { Missing, NotRegular, TooLarge, Cut };
         std::string file;
         Kind kind = Kind::Cut;
         int rowLimit = 0;  // the table's capacity

@@ -27,7 +27,7 @@ QAction* actionWithId(const QMenu& popup, int id) {
 
 }  // namespace
 
-int ShowContextMenu(QWidget* owner, int position) {
+int ShowContextMenu(QWidget* owner, int position, std::optional<QPoint> at) {
     const auto topLevel = menus::contextMenus().topLevel;
     if (position < 0 || static_cast<std::size_t>(position) >= topLevel.size()) return 0;
     const menus::MenuEntry& entry = topLevel[static_cast<std::size_t>(position)];
@@ -47,7 +47,7 @@ int ShowContextMenu(QWidget* owner, int position) {
         const int id = chooser(popup, position);
         if (actionWithId(popup, id) != nullptr) chosen = id;
     } else {
-        chosen = commandId(popup.exec(QCursor::pos()));
+        chosen = commandId(popup.exec(at.value_or(QCursor::pos())));
     }
     if (chosen != 0) dispatchCommand(*target, chosen);
     return 1;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -9,11 +11,11 @@ namespace platform {
 
 class CommandTarget;
 
-// Shows the popup at the zero-based top-level position of menu 132 at the mouse
-// pointer; the chosen command goes to owner (the nearest command target at or
-// above it) as an ordinary command. Returns non-zero when a popup was shown, 0 for
-// a position without a popup.
-int ShowContextMenu(QWidget* owner, int position);
+// Shows the popup at the zero-based top-level position of menu 132 at the global
+// point at (the mouse pointer when not given); the chosen command goes to owner (the
+// nearest command target at or above it) as an ordinary command. Returns non-zero
+// when a popup was shown, 0 for a position without a popup.
+int ShowContextMenu(QWidget* owner, int position, std::optional<QPoint> at = std::nullopt);
 
 // Stands in for the user while set: gets the built popup instead of it being shown
 // and returns the command id to choose, or 0 to dismiss it. Returns the previous one.

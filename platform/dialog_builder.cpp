@@ -48,6 +48,16 @@ DialogBuilder& DialogBuilder::setListFactory(Factory factory) {
     return *this;
 }
 
+namespace {
+
+// A control's text as a screen reader should say it: without its mnemonic mark.
+QString accessibleText(const dialogs::ControlTemplate& control) {
+    if (control.text == nullptr || control.kind == dialogs::ControlKind::Icon) return {};
+    return QString::fromUtf8(control.text).remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
 QWidget* DialogBuilder::create(QWidget& root, const dialogs::ControlTemplate& control) {
     using K = dialogs::ControlKind;
     if (control.id != ids::kNoControlId && factories_.contains(control.id)) {
@@ -94,11 +104,15 @@ void DialogBuilder::build(QWidget& root) {
     if (dialog_.frame == dialogs::DialogFrame::Modal) {
         root.setFixedSize(client);
     } else {
+        // A page inside a window: the window never makes it smaller than its controls.
         root.resize(client);
+        root.setMinimumSize(client);
     }
 
+    built_.clear();
     for (const dialogs::ControlTemplate& control : dialog_.controls) {
         QWidget* widget = create(root, control);
+        built_.push_back(widget);
         if (widget == nullptr) continue;
         if (widget->parentWidget() != &root) widget->setParent(&root);
         QRect rect = units_.toPixels(control.x, control.y, control.width, control.height);
@@ -115,6 +129,34 @@ void DialogBuilder::build(QWidget& root) {
             controls_.insert(control.id, widget);
         }
         widget->show();
+    }
+    nameControls();
+}
+
+void DialogBuilder::nameControls() {
+    // A label names the box after it (its buddy, for Alt+letter); a control with a
+    // text of its own is named by it.
+    QLabel* label = nullptr;
+    for (std::size_t i = 0; i < built_.size() && i < dialog_.controls.size(); ++i) {
+        const dialogs::ControlTemplate& control = dialog_.controls[i];
+        QWidget* widget = built_[i];
+        if (widget == nullptr) {
+            label = nullptr;
+            continue;
+        }
+        const QString text = accessibleText(control);
+        if (control.kind == dialogs::ControlKind::StaticText) {
+            label = qobject_cast<QLabel*>(widget);
+            widget->setAccessibleName(text);
+            continue;
+        }
+        if (!text.isEmpty()) {
+            widget->setAccessibleName(text);
+        } else if (label != nullptr) {
+            widget->setAccessibleName(label->text().remove(QLatin1Char('&')));
+            label->setBuddy(widget);
+        }
+        label = nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/dialog_units.h"
 #include "res/dialog_templates.h"
@@ -46,12 +47,14 @@ class DialogBuilder {
 
   private:
     QWidget* create(QWidget& root, const dialogs::ControlTemplate& control);
+    void nameControls();
 
     const dialogs::DialogTemplate& dialog_;
     DialogUnits units_;
     QHash<int, Factory> factories_;
     Factory listFactory_;
     QHash<int, QWidget*> controls_;
+    std::vector<QWidget*> built_;  // in template order, labels without an id too
 };
 
 // The control with that id built below root, or null; works on any built widget.

@@ -14,15 +14,20 @@ FileChooser*& chooserSlot() {
 
 }  // namespace
 
+QString fileFilters() {
+    return QString::fromUtf8(strings::kSaveFilesFilter) + QStringLiteral(";;") +
+           QString::fromUtf8(strings::kAllFilesFilter);
+}
+
 QString QtFileChooser::openPath(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QString::fromUtf8(strings::kOpenDialogCaption),
-                                        QString(), QString::fromUtf8(strings::kAllFilesFilter));
+                                        QString(), fileFilters());
 }
 
 QString QtFileChooser::savePath(QWidget* parent, const QString& suggested) {
     // QFileDialog asks before overwriting unless told not to.
     return QFileDialog::getSaveFileName(parent, QString::fromUtf8(strings::kSaveDialogCaption),
-                                        suggested, QString::fromUtf8(strings::kAllFilesFilter));
+                                        suggested, fileFilters());
 }
 
 QString ScriptedFileChooser::openPath(QWidget*) {

@@ -16,7 +16,10 @@ class FileChooser {
     virtual QString savePath(QWidget* parent, const QString& suggested) = 0;
 };
 
-// The standard file dialogs, with the all-files filter only.
+// The filters of the file dialogs: saves first, then all files.
+QString fileFilters();
+
+// The standard file dialogs.
 class QtFileChooser : public FileChooser {
   public:
     QString openPath(QWidget* parent) override;

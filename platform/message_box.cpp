@@ -1,9 +1,12 @@
 #include "platform/message_box.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "res/ids.h"
+#include "res/shell_texts.h"
 #include "res/strings.h"
 
 namespace platform {
@@ -14,6 +17,18 @@ MessageBoxHook& hookSlot() {
     return hook;
 }
 
+QMessageBox::Icon iconOf(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Warning:
+            return QMessageBox::Warning;
+        case BoxKind::Error:
+            return QMessageBox::Critical;
+        case BoxKind::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
 }  // namespace
 
 QString messageBoxCaption() {
@@ -21,16 +36,25 @@ QString messageBoxCaption() {
     return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
-void messageBox(QWidget* parent, const QString& text) {
+void prepareBox(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(shell_values::kMessageBoxMinWidth, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+void messageBox(QWidget* parent, const QString& text, BoxKind kind, const QString& detail) {
     const QString caption = messageBoxCaption();
     if (MessageBoxHook& hook = hookSlot()) {
-        hook(parent, caption, text);
+        hook({parent, caption, text, kind, detail});
         return;
     }
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
-    // Paths may hold '<' or '&'; they are shown as they are.
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(iconOf(kind), caption, text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty()) box.setInformativeText(detail);
     box.button(QMessageBox::Ok)->setText(QString::fromUtf8(strings::kOk));
+    prepareBox(box);
     box.exec();
 }
 
@@ -41,10 +65,7 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
 }
 
 MessageBoxRecorder::MessageBoxRecorder()
-    : previous_(
-          setMessageBoxHook([this](QWidget* parent, const QString& caption, const QString& text) {
-              shown_.push_back({parent, caption, text});
-          })) {}
+    : previous_(setMessageBoxHook([this](const ShownBox& box) { shown_.push_back(box); })) {}
 
 MessageBoxRecorder::~MessageBoxRecorder() { setMessageBoxHook(std::move(previous_)); }
 

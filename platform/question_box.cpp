@@ -20,8 +20,6 @@ Reply ask(QWidget* parent, const QString& text, bool withCancel) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
-    // Paths may hold '<' or '&'; they are shown as they are.
-    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QString::fromUtf8(strings::kYes));
     box.button(QMessageBox::No)->setText(QString::fromUtf8(strings::kNo));
     if (withCancel) {
@@ -31,6 +29,7 @@ Reply ask(QWidget* parent, const QString& text, bool withCancel) {
     } else {
         box.setDefaultButton(QMessageBox::No);
     }
+    prepareBox(box);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Reply::Yes;

@@ -19,6 +19,7 @@ constexpr int kFileOpen = 57601;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kFileKeepBackup = 32810;  // check item: keep NAME.bak before the first overwrite
+constexpr int kFileReload = 32811;      // the current file again, from disk
 constexpr int kFilePrint = 57607;
 constexpr int kFileMruFirst = 57616;
 constexpr int kAppExit = 57665;

@@ -30,6 +30,11 @@ constexpr int kTipOffsetX = 5;
 constexpr int kTipOffsetY = 20;
 constexpr int kTipTimeoutMs = 2000;
 
+// Room around a cell's text: above and below it for the row height, beside it for a
+// column fitted to its texts.
+constexpr int kRowTextPadding = 6;
+constexpr int kColumnTextPadding = 12;
+
 // Longest decimal text of an int32 ("-2147483648") plus the terminator.
 constexpr int kNumberTextSize = 12;
 

@@ -24,6 +24,7 @@ constexpr std::array kFileMenu{
     command("打开(&O)...\tCtrl+O", ids::kFileOpen),
     command("保存(&S)\tCtrl+S", ids::kFileSave),
     command("另存为(&A)...", ids::kFileSaveAs),
+    command("重新载入(&R)\tF5", ids::kFileReload),
     command("首次覆盖前备份原文件(&B)", ids::kFileKeepBackup),
     separator(),
     command("最近的文件", ids::kFileMruFirst, true),
@@ -114,7 +115,7 @@ constexpr std::array kAccelerators{
     Accelerator{"Ctrl+V", ids::kEditPaste},    Accelerator{"Alt+Backspace", ids::kEditUndo},
     Accelerator{"Shift+Del", ids::kEditCut},   Accelerator{"Ctrl+Ins", ids::kEditCopy},
     Accelerator{"Shift+Ins", ids::kEditPaste}, Accelerator{"F6", ids::kNextPane},
-    Accelerator{"Shift+F6", ids::kPrevPane},
+    Accelerator{"Shift+F6", ids::kPrevPane},   Accelerator{"F5", ids::kFileReload},
 };
 
 // ---- Tool bar 128 ----

@@ -12,4 +12,7 @@ constexpr int kRecentFileCount = 10;
 // In the per-user store: whether a save keeps NAME.bak before its first overwrite.
 constexpr const char* kKeepBackupKey = "KeepBackup";
 constexpr bool kKeepBackupDefault = true;
+// In the per-user store: the main window's place and size, and the tab it showed.
+constexpr const char* kWindowGeometryKey = "WindowGeometry";
+constexpr const char* kActiveTabKey = "ActiveTab";
 }  // namespace settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Values of the main frame that the other resource headers do not hold.
 namespace shell_values {
 
@@ -10,5 +12,17 @@ inline constexpr int kTransientStatusMs = 3000;
 // The frame's first size, in pixels.
 inline constexpr int kFrameWidth = 900;
 inline constexpr int kFrameHeight = 560;
+
+// Message and question boxes are at least this wide, so that a window manager's title
+// bar shows the whole caption.
+inline constexpr int kMessageBoxMinWidth = 260;
+
+// Keys that switch the main view's tabs, wherever the focus is inside it.
+inline constexpr std::array<const char*, 2> kNextTabKeys{"Ctrl+Tab", "Ctrl+PgDown"};
+inline constexpr std::array<const char*, 3> kPreviousTabKeys{"Ctrl+Shift+Tab", "Ctrl+Shift+Backtab",
+                                                             "Ctrl+PgUp"};
+
+// Periods of the lock-key panes' refresh while the window shows.
+inline constexpr int kLockKeyRefreshMs = 250;
 
 }  // namespace shell_values

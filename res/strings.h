@@ -49,8 +49,13 @@ inline constexpr const char* kOleFailed = "OLE 初始化失败。请确保 OLE �
 inline constexpr const char* kCapsPane = "CAP";
 inline constexpr const char* kNumPane = "NUM";
 inline constexpr const char* kScrollPane = "SCRL";
-// The only filter the open and save dialogs offer.
+// The filters the open and save dialogs offer, saves first.
+inline constexpr const char* kSaveFilesFilter = "存档 (*.sav)";
 inline constexpr const char* kAllFilesFilter = "所有文件 (*)";
+// Qt's own texts (file dialogs, standard buttons), by script: the catalogue prefix of
+// the translations folder, then the locale of each script.
+inline constexpr const char* kQtTranslationPrefix = "qt";
+inline constexpr std::array<const char*, 2> kQtTranslationLocales{"zh_CN", "zh_TW"};
 inline constexpr const char* kOpenDialogCaption = "打开";
 inline constexpr const char* kSaveDialogCaption = "另存为";
 // Recent-file entries in the file menu: the number, then the path.
@@ -70,6 +75,9 @@ inline constexpr const char* kSaveChanges = "是否保存对 %1 的修改？";
 // Asked by Save when values typed on the basic page have not been stored with "确定".
 inline constexpr const char* kStoreBasicPage =
     "基本参数页上有尚未按“确定”存入的数值。先把它们存入存档吗？";
+// Asked by 重新载入 when the save holds edits not yet written; %1 is the title.
+inline constexpr const char* kReloadDiscards =
+    "%1 有尚未保存的修改。放弃这些修改，从磁盘重新载入吗？";
 // Status line after a failed save: the reason follows.
 inline constexpr const char* kSaveFailedReason = "保存失败：";
 inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
@@ -77,9 +85,22 @@ inline constexpr const char* kTargetNotRegular = "目标不是普通文件";
 inline constexpr const char* kDanglingLink = "符号链接指向不存在的文件";
 inline constexpr const char* kSharedLink = "共享文件夹中属于他人的符号链接，未跟随";
 inline constexpr const char* kFolderNotSynced = "已保存，但无法同步文件夹；断电后可能恢复为旧文件";
+// Reasons under the fixed text of a refused open or a failed save.
+inline constexpr const char* kReasonNoSuchFile = "文件不存在";
+inline constexpr const char* kReasonPermission = "没有权限";
+inline constexpr const char* kReasonDiskFull = "磁盘已满";
+inline constexpr const char* kReasonReadOnly = "文件系统只读";
+inline constexpr const char* kReasonFolder = "这是一个文件夹";
+inline constexpr const char* kReasonEmpty = "文件是空的";
+inline constexpr const char* kReasonTooLarge = "文件过大（上限 %1 MiB）";
 // Status line after an open when a data list was refused or cut: the list's path follows.
 inline constexpr const char* kListCut = "数据列表超出行数上限，只读入前 %1 行：";
 inline constexpr const char* kListNotRegular = "数据列表不是普通文件，未读入：";
+inline constexpr const char* kListMissing = "数据列表缺失或无法读取：";
+// Said once when data lists could not be read; the folder and the lists follow.
+inline constexpr const char* kListsMissingBox =
+    "找不到或无法读取下列数据列表。物品、武魂和技能的名称将显示为“未知”，消耗品页为空。";
+inline constexpr const char* kListsSearchedIn = "查找的文件夹：";
 inline constexpr const char* kListTooLarge = "数据列表过大，未读入：";
 
 // ---- About box ---------------------------------------------------------------
@@ -155,6 +176,10 @@ inline constexpr const char* kBasicColumnLevel = "等级";
 inline constexpr const char* kBasicColumnUses = "使用次数";
 inline constexpr const char* kBasicColumnExperience = "经验";
 inline constexpr const char* kDifficultyLabel = "难度";
+// What a screen reader calls the page's three lists.
+inline constexpr const char* kValueListName = "属性数值";
+inline constexpr const char* kSkillListName = "技能";
+inline constexpr const char* kEquipSkillListName = "装备技能";
 
 // In box order; the stored difficulty is the index minus one.
 inline constexpr std::array<const char*, 4> kDifficultyNames{"简单", "标准", "困难", "极难"};

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libx11-dev qt6-translations-l10n
     libopencc-dev opencc
     libicu-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -57,6 +57,12 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
         list->CreateCellEditor();
         list->SetRowHeight(layout::kListRowHeight);
     }
+    valueList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kValueListName)));
+    skillList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kSkillListName)));
+    equipSkillList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kEquipSkillListName)));
     skillList_->SetColumnEditable(2, true);
     equipSkillList_->SetColumnEditable(2, true);
     for (const char* name : strings::kDifficultyNames) {
@@ -64,8 +70,9 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     }
     difficultyBox_->setCurrentIndex(-1);
 
-    connect(skillList_, &CListCtrlEx::cellRightClicked, this,
-            [this] { platform::ShowContextMenu(this, ids::kPopupSkills); });
+    connect(skillList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
+        platform::ShowContextMenu(this, ids::kPopupSkills, at);
+    });
     fillEmpty();
 }
 
@@ -125,6 +132,9 @@ int CBasicDialog::ExchangeSave(bool toHeader) {
     if (toHeader) {
         writePage();
         giveHeader();
+        // The page shows what was stored, not what was typed (a value past the int32
+        // range was stored as its bound).
+        showStoredCells();
         shown_ = block_;
     } else {
         readPage();
@@ -171,13 +181,30 @@ void CBasicDialog::readPage() {
         skillList_->setRowData(r, skill.idOffset);
     }
 
-    for (std::size_t r = 0; r < equipRows.size(); ++r) {
-        const int row = static_cast<int>(r);
+    showEquipSkillCells(equipRows);
+    fitLabelColumns();
+}
+
+void CBasicDialog::showEquipSkillCells(const std::vector<basic_page::EquipSkillRow>& rows) {
+    const int count = std::min(static_cast<int>(rows.size()), equipSkillList_->rowCount());
+    for (int row = 0; row < count; ++row) {
+        const basic_page::EquipSkillRow& cells = rows[static_cast<std::size_t>(row)];
         equipSkillList_->setCellText(row, 1, {});
         equipSkillList_->setCellText(row, 2, {});
-        if (equipRows[r].level) equipSkillList_->SetCellInt(row, 1, *equipRows[r].level);
-        if (equipRows[r].exp) equipSkillList_->SetCellInt(row, 2, *equipRows[r].exp);
+        if (cells.level) equipSkillList_->SetCellInt(row, 1, *cells.level);
+        if (cells.exp) equipSkillList_->SetCellInt(row, 2, *cells.exp);
     }
+}
+
+void CBasicDialog::showStoredCells() {
+    valueList_->SyncBoundCells(false);
+    skillList_->SyncBoundCells(false);
+    showEquipSkillCells(logic_.equipSkillRows(block_));
+    difficultyBox_->setCurrentIndex(logic_.difficultyIndex(block_));
+}
+
+void CBasicDialog::fitLabelColumns() {
+    for (CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) list->fitColumnToTexts(0);
 }
 
 void CBasicDialog::fillEmpty() {
@@ -196,6 +223,7 @@ void CBasicDialog::fillEmpty() {
         equipSkillList_->setRowData(r, row.id);
     }
     difficultyBox_->setCurrentIndex(-1);
+    fitLabelColumns();
 }
 
 bool CBasicDialog::OnCommand(int id) {
@@ -256,5 +284,6 @@ void CBasicDialog::OnSkillCommand(int id) {
 }
 
 void CBasicDialog::showMessage(const char* text) {
-    platform::messageBox(this, QString::fromStdString(scriptText(catalogue_.state(), text)));
+    platform::messageBox(this, QString::fromStdString(scriptText(catalogue_.state(), text)),
+                         platform::BoxKind::Warning);
 }

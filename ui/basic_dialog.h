@@ -58,6 +58,11 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // quiet: no message about equipment skills left out.
     void writePage(bool quiet = false);
     void readPage();
+    void showEquipSkillCells(const std::vector<basic_page::EquipSkillRow>& rows);
+    // The cells again from the page's copy, rows as they are.
+    void showStoredCells();
+    // The label columns wide enough for the longest label.
+    void fitLabelColumns();
     void fillEmpty();
     void OnSkillCommand(int id);
     void showMessage(const char* text);

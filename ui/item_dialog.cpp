@@ -49,8 +49,9 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     list_->insertColumn(t::kValueColumnTitle, t::kValueColumnWidth);
     list_->CreateCellEditor();
     list_->SetRowHeight(t::kAttributeRowHeight);
-    connect(list_, &CListCtrlEx::cellRightClicked, this,
-            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupAttributes); });
+    connect(list_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
+        platform::ShowContextMenu(this, ids::kPopupAttributes, at);
+    });
     connect(list_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
 

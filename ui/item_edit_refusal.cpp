@@ -12,5 +12,6 @@ void showItemEditRefusal(QWidget* parent, const AppState& state, int result) {
     if (result == SaveFile::kNoItemIdLeft) text = item_edit_texts::kNoItemIdLeft;
     if (result == SaveFile::kTableFull) text = item_edit_texts::kTableFull;
     if (text == nullptr) return;
-    platform::messageBox(parent, QString::fromStdString(scriptText(state, text)));
+    platform::messageBox(parent, QString::fromStdString(scriptText(state, text)),
+                         platform::BoxKind::Warning);
 }

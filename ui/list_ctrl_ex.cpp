@@ -1,9 +1,11 @@
 #include "ui/list_ctrl_ex.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
@@ -78,9 +80,36 @@ int CListCtrlEx::insertColumn(const std::string& title, int width, Qt::Alignment
 
 void CListCtrlEx::SetRowHeight(int height) {
     if (height <= 0) return;
+    rowHeight_ = height;
+    applyRowHeight();
+}
+
+void CListCtrlEx::applyRowHeight() {
+    if (rowHeight_ <= 0) return;
+    // Never lower than asked, but tall enough for the font: a larger desktop font
+    // must not clip the texts.
+    const int height = std::max(rowHeight_, fontMetrics().height() + list_values::kRowTextPadding);
     QHeaderView* rows = verticalHeader();
     rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
     rows->setDefaultSectionSize(height);
+}
+
+void CListCtrlEx::fitColumnToTexts(int column) {
+    if (column < 0 || column >= columnCount()) return;
+    const QFontMetrics metrics = fontMetrics();
+    int widest = horizontalHeader()->fontMetrics().horizontalAdvance(
+        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int r = 0; r < rowCount(); ++r) {
+        widest = std::max(
+            widest, metrics.horizontalAdvance(QString::fromStdString(model_->text(r, column))));
+    }
+    const int wanted = widest + list_values::kColumnTextPadding;
+    if (columnWidth(column) < wanted) setColumnWidth(column, wanted);
+}
+
+void CListCtrlEx::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) applyRowHeight();
 }
 
 void CListCtrlEx::CreateCellEditor() {
@@ -264,6 +293,27 @@ void CListCtrlEx::CommitCellEdit() {
     committing_ = false;
 }
 
+void CListCtrlEx::CancelCellEdit() {
+    if (editor_ == nullptr || editor_->isHidden()) return;
+    // The typed text goes first, so the commit that losing the focus makes finds
+    // nothing changed.
+    editor_->setText(QString::fromStdString(model_->text(editRow_, editColumn_)));
+    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+}
+
+bool CListCtrlEx::EditCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (editor_ == nullptr || !current.isValid()) return false;
+    int column = current.column();
+    for (int c = 0; !isColumnEditable(column) && c < columnCount(); ++c) {
+        if (isColumnEditable(c)) column = c;
+    }
+    if (!isColumnEditable(column)) return false;
+    startEdit(current.row(), column, false);
+    return editor_->isVisible();
+}
+
 void CListCtrlEx::CommitEditsIn(QObject* root) {
     if (root == nullptr) return;
     for (CListCtrlEx* list : root->findChildren<CListCtrlEx*>()) list->CommitCellEdit();
@@ -419,6 +469,54 @@ void CListCtrlEx::dragScrollStep() {
     restartSelectionTimer();
 }
 
+void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (shiftF10) {
+        menuFromKeyboard();
+        return;
+    }
+    const bool opens = event->modifiers() == Qt::NoModifier &&
+                       (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter);
+    if (opens && EditCurrentCell()) return;
+    QTableView::keyPressEvent(event);
+}
+
+void CListCtrlEx::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click is told on its release; only the Menu key comes this way.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    menuFromKeyboard();
+}
+
+void CListCtrlEx::menuFromKeyboard() {
+    CommitCellEdit();
+    const QModelIndex current = currentIndex();
+    const QRect cell = current.isValid() ? visualRect(current) : QRect();
+    const QPoint local = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+    emit cellRightClicked(current.isValid() ? current.row() : -1,
+                          current.isValid() ? current.column() : -1,
+                          viewport()->mapToGlobal(local));
+}
+
+bool CListCtrlEx::editorKey(QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
+        return false;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            CommitCellEdit();
+            return true;
+        case Qt::Key_Escape:
+            CancelCellEdit();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void CListCtrlEx::timerEvent(QTimerEvent* event) {
     if (event->timerId() == selectionTimer_.timerId()) {
         OnSelectionTimer();
@@ -433,5 +531,15 @@ void CListCtrlEx::timerEvent(QTimerEvent* event) {
 
 bool CListCtrlEx::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && event->type() == QEvent::FocusOut) CommitCellEdit();
+    // Enter and Escape end the cell edit here; a dialog around the list would take
+    // them for its OK and Cancel buttons.
+    if (watched == editor_ && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->accept();
+    }
+    if (watched == editor_ && event->type() == QEvent::KeyPress &&
+        editorKey(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     return QTableView::eventFilter(watched, event);
 }

@@ -40,7 +40,10 @@ class CListCtrlEx : public QTableView {
 
     // Configuration, once after creation.
     int insertColumn(const std::string& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+    // The rows' height: this, or more when the font needs it.
     void SetRowHeight(int height);
+    // Widens the column (never narrows it) until its title and every kept text fit.
+    void fitColumnToTexts(int column);
     void CreateCellEditor();
     void SetColumnEditable(int column, bool editable);
     bool isColumnEditable(int column) const;
@@ -94,6 +97,11 @@ class CListCtrlEx : public QTableView {
     int GetEditColumn() const { return editColumn_; }
     const std::string& GetEditText() const { return editText_; }
     void CommitCellEdit();
+    // Closes the editor without taking what was typed; the cell shows what it had.
+    void CancelCellEdit();
+    // Opens the editor on the current row, in the current column when that one is
+    // editable, else in the first editable column; false when there is none.
+    bool EditCurrentCell();
     // Commits the open cell edit of every list inside root, before a command acts on
     // what the lists show.
     static void CommitEditsIn(QObject* root);
@@ -103,7 +111,8 @@ class CListCtrlEx : public QTableView {
 
   signals:
     void cellDoubleClicked(int row, int column);
-    // Row and column are -1 when the click hit no cell.
+    // Row and column are -1 when the click hit no cell. The Menu key and Shift+F10
+    // tell it too, for the current row, with the point below its cell.
     void cellRightClicked(int row, int column, QPoint globalPos);
 
   protected:
@@ -116,7 +125,10 @@ class CListCtrlEx : public QTableView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -127,6 +139,9 @@ class CListCtrlEx : public QTableView {
     void notifyCellChanged();
     void restartSelectionTimer();
     void dragScrollStep();
+    void applyRowHeight();
+    void menuFromKeyboard();
+    bool editorKey(QKeyEvent* event);
     bool readBound(std::int32_t offset, std::int32_t& value) const;
     bool writeBound(std::int32_t offset, std::int32_t value);
 
@@ -135,6 +150,7 @@ class CListCtrlEx : public QTableView {
     std::span<unsigned char> block_;
     BindingTable bindings_{};
     QLineEdit* editor_ = nullptr;
+    int rowHeight_ = 0;  // as asked by SetRowHeight
     int editColumn_ = -1;
     int editRow_ = -1;
     std::string editText_;

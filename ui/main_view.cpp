@@ -1,6 +1,8 @@
 #include "ui/main_view.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
 
 #include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
@@ -8,6 +10,7 @@
 #include "platform/context_menu.h"
 #include "res/ids.h"
 #include "res/layout.h"
+#include "res/shell_texts.h"
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "ui/basic_dialog.h"
@@ -19,6 +22,19 @@ CHLVT_EditView::CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFi
     : QTabWidget(parent), state_(state), save_(save), settings_(settings), catalogue_(state) {
     setObjectName(QStringLiteral("view"));
     setProperty("controlId", ids::kTabControl);
+    addTabKeys();
+}
+
+void CHLVT_EditView::addTabKeys() {
+    const auto bind = [this](const char* keys, int step) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(keys)), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+        });
+    };
+    for (const char* keys : shell_values::kNextTabKeys) bind(keys, 1);
+    for (const char* keys : shell_values::kPreviousTabKeys) bind(keys, -1);
 }
 
 CHLVT_EditView::~CHLVT_EditView() {
@@ -58,19 +74,20 @@ void CHLVT_EditView::buildPages() {
     basicPage_ = makeBasicPage();
     addTab(basicPage_, QString::fromStdString(scriptText(state_, strings::kTabBasic)));
     itemList_ = makeList(ids::kItemList, false);
-    addTab(itemList_, QString::fromStdString(scriptText(state_, strings::kTabItems)));
+    addListTab(itemList_, strings::kTabItems);
     consumableList_ = makeList(ids::kConsumableList, true);
-    addTab(consumableList_, QString::fromStdString(scriptText(state_, strings::kTabConsumables)));
+    addListTab(consumableList_, strings::kTabConsumables);
     soulList_ = makeList(ids::kSoulList, true);
-    addTab(soulList_, QString::fromStdString(scriptText(state_, strings::kTabSouls)));
+    addListTab(soulList_, strings::kTabSouls);
     setCurrentIndex(0);
 
     connect(itemList_, &CListCtrlEx::cellRightClicked, this,
-            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupItems); });
+            [this](int, int, QPoint at) { platform::ShowContextMenu(this, ids::kPopupItems, at); });
     connect(itemList_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kItemModify); });
-    connect(soulList_, &CListCtrlEx::cellRightClicked, this,
-            [this](int, int, QPoint) { platform::ShowContextMenu(this, ids::kPopupAttributes); });
+    connect(soulList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
+        platform::ShowContextMenu(this, ids::kPopupAttributes, at);
+    });
     connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
     connect(basicDialog_, &CBasicDialog::edited, this, &CHLVT_EditView::edited);
@@ -92,6 +109,12 @@ CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
         return list_texts::cellText(id, save_, catalogue_, row, column);
     });
     return list;
+}
+
+void CHLVT_EditView::addListTab(CListCtrlEx* list, const char* title) {
+    const QString text = QString::fromStdString(scriptText(state_, title));
+    list->setAccessibleName(text);
+    addTab(list, text);
 }
 
 void CHLVT_EditView::refreshRowCounts() {

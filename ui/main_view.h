@@ -54,9 +54,11 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
 
   private:
     void buildPages();
+    void addTabKeys();
     QWidget* makeBasicPage();
     void refreshBasicPage();
     CListCtrlEx* makeList(int id, bool withEditor);
+    void addListTab(CListCtrlEx* list, const char* title);
     void refreshRowCounts();
 
     // Item commands (item list).

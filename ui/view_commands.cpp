@@ -7,6 +7,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "platform/command_target.h"
+#include "platform/qt_translation.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
 #include "res/list_ctrl_values.h"
@@ -27,6 +28,7 @@
 bool CHLVT_EditView::OnCommand(int id) {
     if (stateCommands::handles(id)) {
         stateCommands::apply(id, state_, settings_);
+        platform::useQtTranslation(state_.textScript);
         return true;
     }
     switch (id) {

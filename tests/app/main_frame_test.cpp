@@ -58,6 +58,7 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
     expectItems(*top[0]->menu(), {{"打开(&O)...", 57601, "Ctrl+O", true},
                                   {"保存(&S)", 57603, "Ctrl+S", true},
                                   {"另存为(&A)...", 57604, "", true},
+                                  {"重新载入(&R)", 32811, "F5", true},
                                   {"首次覆盖前备份原文件(&B)", 32810, "", true},
                                   {"-", 0, {}, true},
                                   {"最近的文件", 57616, "", false},

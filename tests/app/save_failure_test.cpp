@@ -84,6 +84,8 @@ TEST(SaveFailure, FolderOnAReadOnlyMount) {
     REQUIRE_MOUNTED(host);
     host.saveOverReadOnly();
     host.expectFailedAndUntouched();
+    EXPECT_EQ(host.boxes.shown().front().kind, platform::BoxKind::Error);
+    EXPECT_TRUE(host.boxes.shown().front().detail.contains(QString::fromUtf8("文件系统只读")));
 }
 
 TEST(SaveFailure, DiskFullOnASmallTmpfs) {
@@ -93,6 +95,7 @@ TEST(SaveFailure, DiskFullOnASmallTmpfs) {
     ASSERT_GT(host.original.size(), 50u * 1024);
     host.action(ids::kFileSave)->trigger();
     host.expectFailedAndUntouched();
+    EXPECT_TRUE(host.boxes.shown().front().detail.contains(QString::fromUtf8("磁盘已满")));
 }
 
 TEST(SaveFailure, TargetImmutable) {

@@ -1,0 +1,76 @@
+#include "app/failure_reason.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "res/strings.h"
+#include "save/save_layout.h"
+
+namespace failure_reason {
+namespace {
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+QString ofError(int error) {
+    switch (error) {
+        case 0:
+            return {};
+        case ENOENT:
+            return text(strings::kReasonNoSuchFile);
+        case EACCES:
+        case EPERM:
+            return text(strings::kReasonPermission);
+        case ENOSPC:
+        case EDQUOT:
+            return text(strings::kReasonDiskFull);
+        case EROFS:
+            return text(strings::kReasonReadOnly);
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString ofRead(const SaveRead& read) {
+    using Status = SaveRead::Status;
+    switch (read.status) {
+        case Status::Ok:
+            return {};
+        case Status::CannotOpen:
+        case Status::ReadFailed:
+            return ofError(read.error);
+        case Status::Folder:
+            return text(strings::kReasonFolder);
+        case Status::NotRegular:
+            return text(strings::kTargetNotRegular);
+        case Status::Empty:
+            return text(strings::kReasonEmpty);
+        case Status::TooLarge:
+            return text(strings::kReasonTooLarge).arg(layout::kMaxSaveSize >> 20);
+    }
+    return {};
+}
+
+QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
+    switch (outcome.failure) {
+        case WriteOutcome::Failure::NotRegular:
+            return text(strings::kTargetNotRegular);
+        case WriteOutcome::Failure::DanglingLink:
+            return text(strings::kDanglingLink);
+        case WriteOutcome::Failure::SharedLink:
+            return text(strings::kSharedLink);
+        case WriteOutcome::Failure::Backup: {
+            const QString error = ofError(outcome.error);
+            return text(strings::kNoBackupReason) + backupPath +
+                   (error.isEmpty() ? QString()
+                                    : QStringLiteral(" (") + error + QStringLiteral(")"));
+        }
+        case WriteOutcome::Failure::None:
+        case WriteOutcome::Failure::System:
+            break;
+    }
+    return ofError(outcome.error);
+}
+
+}  // namespace failure_reason

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "save/open_file.h"
+#include "save/safe_write.h"
+
+// The reason of a refused open or a failed save in the user's words, for the
+// detail line of its message box; empty where there is nothing more to say.
+namespace failure_reason {
+
+QString ofRead(const SaveRead& read);
+QString ofWrite(const WriteOutcome& outcome, const QString& backupPath);
+// An errno in the user's words: the common ones in the window's language, the
+// others as the system words them.
+QString ofError(int error);
+
+}  // namespace failure_reason

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "res/list_ctrl_values.h"
+#include "tests/ui/list_test_host.h"
+#include "ui/list_ctrl_ex.h"
+
+// The keyboard inside a list: the cell editor opens, commits and cancels by keys,
+// and the context menu comes for the current row.
+
+namespace {
+
+using list_test::ListHost;
+
+QLineEdit* editorOf(ListHost& host) { return const_cast<QLineEdit*>(host.list->cellEditor()); }
+
+TEST(ListKeys, EnterCommitsAndEscapeRestoresTheCell) {
+    ListHost host;
+    host.edit(2, 1, "77");
+    QTest::keyClick(editorOf(host), Qt::Key_Return);
+    EXPECT_FALSE(host.editorShown());
+    EXPECT_EQ(host.list->cellText(2, 1), "77");
+    ASSERT_EQ(host.log.size(), 2u) << "the parent and the grandparent are told";
+    EXPECT_TRUE(host.list->hasFocus());
+
+    host.log.clear();
+    host.edit(3, 1, "55");
+    QTest::keyClick(editorOf(host), Qt::Key_Escape);
+    EXPECT_FALSE(host.editorShown());
+    EXPECT_EQ(host.list->cellText(3, 1), "30");
+    EXPECT_TRUE(host.log.empty()) << "a cancelled edit tells nobody";
+    // Leaving the list afterwards commits nothing either.
+    host.other->setFocus();
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST(ListKeys, F2OrEnterOpensTheEditorOnTheCurrentRow) {
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        ListHost host;
+        // The name column is current, so the first editable one opens.
+        host.list->setCurrentIndex(host.list->model()->index(4, 0));
+        host.list->setFocus();
+        QTest::keyClick(host.list, key);
+        ASSERT_TRUE(host.editorShown());
+        EXPECT_EQ(host.list->GetEditRow(), 4);
+        EXPECT_EQ(host.list->GetEditColumn(), 1);
+        QTest::keyClicks(editorOf(host), "9");
+        QTest::keyClick(editorOf(host), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(host.list->cellText(4, 1), "9");
+    }
+}
+
+TEST(ListKeys, MenuKeyAndShiftF10AskForTheCurrentRowsMenu) {
+    ListHost host;
+    QSignalSpy asked(host.list, &CListCtrlEx::cellRightClicked);
+    host.clickCell(5, 0);
+    QTest::keyClick(host.list, Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                              host.list->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(host.list, &menuKey);
+    ASSERT_EQ(asked.count(), 2);
+    for (const QList<QVariant>& call : asked) {
+        EXPECT_EQ(call.at(0).toInt(), 5);
+        const QPoint at = host.viewport()->mapFromGlobal(call.at(2).toPoint());
+        EXPECT_EQ(host.list->rowAt(at.y() - 1), 5) << "the menu opens at the row's cell";
+    }
+}
+
+TEST(ListRows, GrowWithTheFontButNeverBelowTheirHeight) {
+    ListHost host;
+    EXPECT_EQ(host.list->rowHeight(0), list_test::kRowHeight);
+    QFont large = host.list->font();
+    large.setPixelSize(40);
+    host.list->setFont(large);
+    EXPECT_GE(host.list->rowHeight(0), QFontMetrics(large).height());
+    EXPECT_GT(host.list->rowHeight(0), list_test::kRowHeight);
+}
+
+TEST(ListColumns, FitToTheirLongestTextAndNeverNarrow) {
+    ListHost host;
+    host.list->setCellText(6, 0, "a label far longer than the column");
+    const int before = host.list->columnWidth(0);
+    host.list->fitColumnToTexts(0);
+    const int needed =
+        host.list->fontMetrics().horizontalAdvance("a label far longer than the column");
+    EXPECT_GT(host.list->columnWidth(0), before);
+    EXPECT_GE(host.list->columnWidth(0), needed);
+    host.list->setColumnWidth(1, 300);
+    host.list->fitColumnToTexts(1);
+    EXPECT_EQ(host.list->columnWidth(1), 300);
+}
+
+}  // namespace
