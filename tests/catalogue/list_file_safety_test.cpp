@@ -92,19 +92,28 @@ TEST_F(ListFileSafety, CatalogueNamesEachListThatWasRefusedOrCut) {
     GameCatalogue catalogue(state);
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
-    ASSERT_EQ(catalogue.listProblems().size(), 2u);
+    // In load order: souls, items, skills, equipment skills, item skills; the last two
+    // were never written.
+    ASSERT_EQ(catalogue.listProblems().size(), 4u);
     const auto& soulProblem = catalogue.listProblems()[0];
     EXPECT_EQ(soulProblem.file, souls);
     EXPECT_EQ(soulProblem.kind, Kind::NotRegular);
     const auto& itemProblem = catalogue.listProblems()[1];
     EXPECT_EQ(itemProblem.kind, Kind::Cut);
+    EXPECT_EQ(catalogue.listProblems()[2].kind, Kind::Missing);
+    EXPECT_EQ(catalogue.listProblems()[2].file,
+              TempDataRoot::listPath(root.path(), 0, 0, "EquipSkillDataList.dat"));
+    EXPECT_EQ(catalogue.listProblems()[3].kind, Kind::Missing);
     EXPECT_EQ(itemProblem.rowLimit, 1000);
     EXPECT_EQ(catalogue.count(kKindItem), 1000);
     EXPECT_EQ(catalogue.count(kKindSkill), 1);
 
     // A load of lists that are all in order clears what an earlier one found.
     std::filesystem::remove(souls);
+    root.writeList(0, 0, "SoulDataList.dat", "1 s\n");
     root.writeList(0, 0, "ItemDataList.dat", "1 i\n");
+    root.writeList(0, 0, "EquipSkillDataList.dat", "1 0 e 0 x 0 0\n");
+    root.writeList(0, 0, "ItemSkillDataList.txt", "0 1 a\n");
     catalogue.setDataRoot(root.path() + "/");
     catalogue.load(0, 0);
     EXPECT_TRUE(catalogue.listProblems().empty());

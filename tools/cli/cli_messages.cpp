@@ -83,6 +83,8 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
 std::string listProblem(const GameCatalogue::ListProblem& problem) {
     using Kind = GameCatalogue::ListProblem::Kind;
     switch (problem.kind) {
+        case Kind::Missing:
+            return cli_texts::kListMissing;
         case Kind::NotRegular:
             return cli_texts::kListNotRegular;
         case Kind::TooLarge:

@@ -60,6 +60,8 @@ inline constexpr const char* kFolderNotSynced =
     "warning: saved, but the folder could not be synced; after a power cut the old file may "
     "come back";
 inline constexpr const char* kListNotRegular = "warning: data list not read: not a regular file";
+inline constexpr const char* kListMissing =
+    "warning: data list missing or unreadable; its names show as unknown";
 inline constexpr const char* kListTooLarge = "warning: data list not read: too large";
 inline constexpr const char* kOtherVariant =
     "only saves of one variant can be compared (--variant reads both as one)";
