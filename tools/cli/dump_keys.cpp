@@ -6,7 +6,11 @@ namespace dump_keys {
 
 std::string keyOf(const DumpJson& value, int occurrence) {
     std::string key = value.dump(-1, ' ', false, DumpJson::error_handler_t::replace);
-    if (occurrence >= 0) key += "#" + std::to_string(occurrence);
+    // Appended in two steps: g++ 12 at -O3 sees a false overlap in "#" + string.
+    if (occurrence >= 0) {
+        key += '#';
+        key += std::to_string(occurrence);
+    }
     return key;
 }
 
