@@ -7,7 +7,6 @@
 #include <QSettings>
 
 #include "app/about_dlg.h"
-#include "app/core/settings_location.h"
 #include "app/hlvt_edit_doc.h"
 #include "app/local_path.h"
 #include "app/main_frame.h"
@@ -22,6 +21,7 @@
 #include "res/settings_keys.h"
 #include "res/strings.h"
 #include "save/write_access.h"
+#include "settings/settings_location.h"
 #include "ui/basic_dialog.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_file.h"
 #include "catalogue/app_state.h"
 #include "platform/command_target.h"
+#include "settings/settings_file.h"
 
 class CHLVT_EditDoc;
 class CHLVT_EditView;

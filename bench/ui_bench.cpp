@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_file.h"
 #include "app/hlvt_edit_app.h"
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
 #include "save/save_file.h"
+#include "settings/settings_file.h"
 #include "support/save_builder.h"
 #include "tools/demo_save/demo_save_maker.h"
 #include "ui/list_ctrl_ex.h"

@@ -4,7 +4,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "platform/context_menu.h"
@@ -13,6 +12,7 @@
 #include "res/shell_texts.h"
 #include "res/strings.h"
 #include "save/save_file.h"
+#include "settings/state_commands.h"
 #include "ui/basic_dialog.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/list_texts.h"

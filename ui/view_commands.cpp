@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/state_commands.h"
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "platform/command_target.h"
@@ -14,6 +13,7 @@
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "save/soul_rows.h"
+#include "settings/state_commands.h"
 #include "ui/item_edit_refusal.h"
 #include "ui/list_cell_number.h"
 #include "ui/list_ctrl_ex.h"

@@ -16,13 +16,13 @@
 #include <string>
 
 #include "app/app_host.h"
-#include "app/core/settings_file.h"
-#include "app/core/settings_location.h"
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "res/build_config.h"
 #include "res/ids.h"
+#include "settings/settings_file.h"
+#include "settings/settings_location.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_file.h"
 #include "app/shell_fixture.h"
 #include "catalogue/app_state.h"
 #include "save/save_file.h"
+#include "settings/settings_file.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_file.h"
-#include "app/core/state_commands.h"
 #include "basic_page_fixture.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
@@ -20,6 +18,8 @@
 #include "res/basic_page_texts.h"
 #include "res/ids.h"
 #include "save/save_file.h"
+#include "settings/settings_file.h"
+#include "settings/state_commands.h"
 #include "support/case_printer.h"
 #include "ui/basic_dialog.h"
 #include "ui/combo_dialog.h"

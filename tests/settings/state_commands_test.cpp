@@ -1,4 +1,4 @@
-#include "app/core/state_commands.h"
+#include "settings/state_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/settings_file.h"
 #include "catalogue/app_state.h"
 #include "res/ids.h"
+#include "settings/settings_file.h"
 #include "support/case_printer.h"
 
 namespace {

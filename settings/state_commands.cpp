@@ -1,8 +1,8 @@
-#include "app/core/state_commands.h"
+#include "settings/state_commands.h"
 
-#include "app/core/settings_file.h"
 #include "catalogue/app_state.h"
 #include "res/ids.h"
+#include "settings/settings_file.h"
 
 namespace stateCommands {
 

@@ -1,4 +1,4 @@
-#include "app/core/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <QFile>
 #include <QSettings>
@@ -7,7 +7,8 @@
 #include "catalogue/app_state.h"
 #include "res/settings_keys.h"
 
-SettingsFile::SettingsFile(std::string folder) : path_(std::move(folder) + "/" + settings::kFileName) {}
+SettingsFile::SettingsFile(std::string folder)
+    : path_(std::move(folder) + "/" + settings::kFileName) {}
 
 namespace {
 QString keyPath(const char* key) { return QString(settings::kSection) + "/" + key; }

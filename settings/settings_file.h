@@ -9,7 +9,7 @@ struct AppState;
 // "LANGUAGE" (the script, read at start and written by the script menu) and "GAME"
 // (the variant, read at start and never written).
 class SettingsFile {
-public:
+  public:
     // folder: the settings folder; the file is folder + "/CRVN_EDIT.ini".
     explicit SettingsFile(std::string folder);
 
@@ -23,6 +23,6 @@ public:
     // not be written. Nothing else in the file changes.
     bool writeLanguage(int textScript) const;
 
-private:
+  private:
     std::string path_;
 };
