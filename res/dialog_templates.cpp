@@ -50,12 +50,14 @@ constexpr std::array kItemControls{
     ControlTemplate{K::StaticText, kNone, 11, 29, 17, 9, strings::kSoulLabel, kStyleNone},
 };
 
+// The filter box comes first, so typing starts there as the dialog opens.
 constexpr std::array kComboControls{
-    ControlTemplate{K::DropDownList, ids::kEntryCombo, 7, 7, 105, 126, nullptr, kTabStop},
-    ControlTemplate{K::Edit, ids::kNumberEdit, 119, 7, 31, 14, nullptr, kAutoHScroll | kTabStop},
-    ControlTemplate{K::DropDownList, ids::kCategoryCombo, 7, 29, 53, 75, nullptr, kTabStop},
-    ControlTemplate{K::DefaultPushButton, ids::kOk, 76, 29, 36, 14, strings::kOk, kTabStop},
-    ControlTemplate{K::PushButton, ids::kCancel, 114, 29, 36, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::Edit, ids::kPickerFilter, 7, 7, 105, 14, nullptr, kAutoHScroll | kTabStop},
+    ControlTemplate{K::DropDownList, ids::kEntryCombo, 7, 27, 105, 126, nullptr, kTabStop},
+    ControlTemplate{K::Edit, ids::kNumberEdit, 119, 27, 31, 14, nullptr, kAutoHScroll | kTabStop},
+    ControlTemplate{K::DropDownList, ids::kCategoryCombo, 7, 49, 53, 75, nullptr, kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 76, 49, 36, 14, strings::kOk, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 114, 49, 36, 14, strings::kCancel, kTabStop},
 };
 
 constexpr DialogTemplate kAbout{
@@ -68,7 +70,7 @@ constexpr DialogTemplate kBasic{ids::kBasicDialog,  nullptr,       kSongTi, 9, 4
 constexpr DialogTemplate kItem{
     ids::kItemDialog, strings::kDialogCaption, kSongTi, 9, 136, 230, DialogFrame::Modal,
     kItemControls};
-constexpr DialogTemplate kCombo{ids::kComboDialog,  strings::kDialogCaption, kSongTi, 9, 157, 50,
+constexpr DialogTemplate kCombo{ids::kComboDialog,  strings::kDialogCaption, kSongTi, 9, 157, 70,
                                 DialogFrame::Modal, kComboControls};
 
 constexpr std::array<const DialogTemplate*, 5> kAll{&kAbout, &kForm, &kBasic, &kItem, &kCombo};

@@ -67,6 +67,7 @@ constexpr int kTabControl = 1001;
 constexpr int kNumberEdit = 1006;
 constexpr int kEntryCombo = 1008;
 constexpr int kCategoryCombo = 1009;
+constexpr int kPickerFilter = 1010;  // the picker's filter box above its entry list
 constexpr int kDifficultyCombo = 1011;
 constexpr int kBasicApply = 1007;      // the basic page's "确定": page into header block
 constexpr int kBasicReload = 1008;     // the basic page's "取消": header block into page

@@ -27,6 +27,12 @@ inline constexpr int kPageInsetTop = 22;
 inline constexpr int kPageInsetRight = 2;
 inline constexpr int kPageInsetBottom = 2;
 
+// The find bar under a list: its inner margin, the gap between box and status, the
+// box's width.
+inline constexpr int kFindBarMargin = 2;
+inline constexpr int kFindBarSpacing = 6;
+inline constexpr int kFindBoxWidth = 260;
+
 // Item list 1102: four fixed columns, then one per attribute slot made from
 // strings::kColumnAttributeFormat.
 inline constexpr std::array<Column, 4> kItemListFixedColumns{{

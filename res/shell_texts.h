@@ -22,6 +22,13 @@ inline constexpr std::array<const char*, 2> kNextTabKeys{"Ctrl+Tab", "Ctrl+PgDow
 inline constexpr std::array<const char*, 3> kPreviousTabKeys{"Ctrl+Shift+Tab", "Ctrl+Shift+Backtab",
                                                              "Ctrl+PgUp"};
 
+// Keys of the find bar under the item, consumable and soul lists. They belong to each
+// list's page, so they act only while the focus is on that page.
+inline constexpr const char* kFindKeys = "Ctrl+F";
+inline constexpr const char* kFindNextKeys = "F3";
+inline constexpr const char* kFindPreviousKeys = "Shift+F3";
+inline constexpr const char* kFindCloseKeys = "Esc";
+
 // Periods of the lock-key panes' refresh while the window shows.
 inline constexpr int kLockKeyRefreshMs = 250;
 

@@ -158,6 +158,19 @@ inline constexpr const char* kMenuInvertSelection = "反选";
 
 inline constexpr const char* kPickerAll = "全部";           // through scriptText
 inline constexpr const char* kPickerNoChoice = "选择错误";  // through scriptText
+// The filter box above the entry list: its grey hint and its name for screen readers
+// (through scriptText).
+inline constexpr const char* kPickerFilterHint = "输入名称或编号筛选";
+inline constexpr const char* kPickerFilterName = "筛选";
+
+// ---- Find bar of the item, consumable and soul lists ---------------------------
+// Through scriptText, once, when the view builds its pages.
+
+inline constexpr const char* kFindHint = "查找名称（F3 下一个，Shift+F3 上一个）";
+inline constexpr const char* kFindBarName = "查找栏";
+inline constexpr const char* kFindBoxName = "查找名称";
+inline constexpr const char* kFindStatusName = "查找结果";
+inline constexpr const char* kFindNotFound = "未找到";
 
 // ---- Item dialog ---------------------------------------------------------------
 // Its attribute-list titles and widths live in res/picker_item_texts.h.

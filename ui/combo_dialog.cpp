@@ -28,7 +28,9 @@ CComboDialog::CComboDialog(const GameCatalogue& catalogue, QWidget* parent)
     entries_ = builder.controlAs<QComboBox>(ids::kEntryCombo);
     number_ = builder.controlAs<QLineEdit>(ids::kNumberEdit);
     m_cbCategory = builder.controlAs<QComboBox>(ids::kCategoryCombo);
+    filter_ = builder.controlAs<QLineEdit>(ids::kPickerFilter);
     connect(m_cbCategory, &QComboBox::currentIndexChanged, this, &CComboDialog::onCategoryChanged);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { refillEntries(); });
 }
 
 void CComboDialog::showEvent(QShowEvent* event) {
@@ -52,12 +54,23 @@ void CComboDialog::OnInitDialog() {
             m_cbCategory->addItem(qtText(category.text), category.code);
         m_cbCategory->setCurrentIndex(0);
     }
-    refillEntries(picker::kAllCategories);
+    {
+        // The script may have changed since the last run.
+        const AppState& state = catalogue_.state();
+        const QSignalBlocker quiet(filter_);
+        filter_->clear();
+        filter_->setPlaceholderText(qtText(scriptText(state, strings::kPickerFilterHint)));
+        filter_->setAccessibleName(qtText(scriptText(state, strings::kPickerFilterName)));
+    }
+    refillEntries();
     number_->setText(QString::number(m_nNumber));
+    filter_->setFocus(Qt::OtherFocusReason);
 }
 
-void CComboDialog::refillEntries(int categoryCode) {
-    const picker::Entries shown = logic().entries(categoryCode);
+void CComboDialog::refillEntries() {
+    const QVariant category = m_cbCategory->currentData();
+    const int categoryCode = category.isValid() ? category.toInt() : picker::kAllCategories;
+    const picker::Entries shown = logic().entries(categoryCode, filter_->text().toStdString());
     entries_->clear();
     for (const picker::Entry& entry : shown.entries)
         entries_->addItem(qtText(entry.text), entry.value);
@@ -66,7 +79,7 @@ void CComboDialog::refillEntries(int categoryCode) {
 
 void CComboDialog::onCategoryChanged(int index) {
     if (index < 0) return;
-    refillEntries(m_cbCategory->itemData(index).toInt());
+    refillEntries();
 }
 
 bool CComboDialog::OnCommand(int id) {

@@ -14,7 +14,8 @@ class QShowEvent;
 // The picker (template 134): one catalogue entry, narrowed by a category, and a
 // number to go with it. The caller sets the fields, runs it with
 // platform::execDialog and, on ids::kOk, reads m_nValue and m_nNumber back; Cancel
-// leaves them as they were. Every showing starts over from "全部".
+// leaves them as they were. Every showing starts over from "全部" and an empty filter;
+// the filter and the category narrow the entries together.
 class CComboDialog : public QDialog, public platform::CommandTarget {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ class CComboDialog : public QDialog, public platform::CommandTarget {
 
     QComboBox* entryBox() const { return entries_; }
     QLineEdit* numberBox() const { return number_; }
+    QLineEdit* filterBox() const { return filter_; }
 
     bool OnCommand(int id) override;
 
@@ -46,11 +48,12 @@ class CComboDialog : public QDialog, public platform::CommandTarget {
 
   private:
     PickerLogic logic() const;
-    void refillEntries(int categoryCode);
+    void refillEntries();
     void onCategoryChanged(int index);
     void OnOK();
 
     const GameCatalogue& catalogue_;
     QComboBox* entries_ = nullptr;
     QLineEdit* number_ = nullptr;
+    QLineEdit* filter_ = nullptr;
 };

@@ -246,6 +246,14 @@ void CListCtrlEx::selectRowRange(int first, int last) {
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
 }
 
+void CListCtrlEx::moveToRow(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    const QModelIndex cell = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    selectRowRange(row, row);
+    scrollTo(cell);
+}
+
 int CListCtrlEx::CollectSelectedRows() {
     if (selectedRows_.empty()) selectedRows_.resize(list_values::kSelectedRowCapacity + 1);
     // Walk the selection's row ranges rather than every row: a virtual list may be long.

@@ -86,6 +86,9 @@ class CListCtrlEx : public QTableView {
     void setRowSelected(int row, bool selected);
     // Selects first..last (either order) and unselects every other row.
     void selectRowRange(int first, int last);
+    // Selects that row alone, makes it the current row and scrolls it into view; a row
+    // the list does not have changes nothing.
+    void moveToRow(int row);
     // Collects the selected rows in ascending order, at most the buffer's capacity;
     // further selected rows are left out of the count.
     int CollectSelectedRows();

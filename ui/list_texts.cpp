@@ -106,6 +106,18 @@ std::string cellText(int listId, const SaveFile& save, const GameCatalogue& cata
     }
 }
 
+int nameColumnOf(int listId) {
+    switch (listId) {
+        case ids::kItemList:
+            return kItemNameColumn;
+        case ids::kConsumableList:
+        case ids::kSoulList:
+            return kNameColumn;
+        default:
+            return -1;
+    }
+}
+
 std::vector<ColumnSpec> columnsOf(int listId, const AppState& state) {
     std::vector<ColumnSpec> columns;
     const auto addFixed = [&](const auto& table) {

@@ -25,6 +25,10 @@ std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int r
 std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,
                      int column);
 
+// The column that shows the record's name in the list with that control id; -1 for
+// any other id.
+int nameColumnOf(int listId);
+
 // A column as the list is built with it: the title already in the state's script.
 struct ColumnSpec {
     std::string title;

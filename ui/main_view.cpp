@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
@@ -14,6 +15,7 @@
 #include "save/save_file.h"
 #include "settings/state_commands.h"
 #include "ui/basic_dialog.h"
+#include "ui/find_bar.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/list_texts.h"
 
@@ -114,7 +116,19 @@ CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
 void CHLVT_EditView::addListTab(CListCtrlEx* list, const char* title) {
     const QString text = QString::fromStdString(scriptText(state_, title));
     list->setAccessibleName(text);
-    addTab(list, text);
+    addTab(pageWithFindBar(*list), text);
+}
+
+QWidget* CHLVT_EditView::pageWithFindBar(CListCtrlEx& list) {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("page%1").arg(list.controlId()));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    list.setParent(page);
+    column->addWidget(&list, 1);
+    column->addWidget(new FindBar(list, list_texts::nameColumnOf(list.controlId()), state_, page));
+    return page;
 }
 
 void CHLVT_EditView::refreshRowCounts() {

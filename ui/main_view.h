@@ -16,8 +16,8 @@ class SaveFile;
 class SettingsFile;
 
 // The one view of the main window: the tab control (id 1001) with the basic-parameters
-// page and the item, consumable and soul lists. It owns the program's catalogue and
-// answers the lists' cell requests from the save in place.
+// page and the item, consumable and soul lists, each over a find bar of its own. It owns the
+// program's catalogue and answers the lists' cell requests from the save in place.
 class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     Q_OBJECT
 
@@ -59,6 +59,8 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void refreshBasicPage();
     CListCtrlEx* makeList(int id, bool withEditor);
     void addListTab(CListCtrlEx* list, const char* title);
+    // The tab page of a list: the list over its find bar.
+    QWidget* pageWithFindBar(CListCtrlEx& list);
     void refreshRowCounts();
 
     // Item commands (item list).

@@ -8,8 +8,41 @@
 #include "catalogue/script_text.h"
 #include "res/picker_item_texts.h"
 #include "res/strings.h"
+#include "ui/text_match.h"
 
 namespace picker {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+Entries filterEntries(const Entries& all, std::string_view filter, std::string_view alsoAs) {
+    const std::string_view needle = trimmed(filter);
+    if (needle.empty()) return all;
+    const std::string_view converted = trimmed(alsoAs);
+    const bool byId = allDigits(needle);
+    Entries out;
+    for (const Entry& entry : all.entries) {
+        const bool kept = byId ? std::to_string(entry.value).starts_with(needle)
+                               : text_match::containsIgnoringCase(entry.text, needle) ||
+                                     (!converted.empty() &&
+                                      text_match::containsIgnoringCase(entry.text, converted));
+        if (kept) out.entries.push_back(entry);
+    }
+    out.selected = out.entries.empty() ? -1 : 0;
+    return out;
+}
 
 std::int32_t parseNumber(std::string_view text) {
     std::size_t i = 0;
@@ -79,6 +112,11 @@ bool PickerLogic::isExcluded(std::int32_t id) const {
         excluded_[0] <= 0 ? 0 : std::min(static_cast<std::size_t>(excluded_[0]), available);
     const auto ids = excluded_.subspan(1, count);
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+picker::Entries PickerLogic::entries(int categoryCode, std::string_view filter) const {
+    return picker::filterEntries(entries(categoryCode), filter,
+                                 scriptText(catalogue_.state(), filter));
 }
 
 picker::Entries PickerLogic::entries(int categoryCode) const {

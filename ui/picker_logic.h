@@ -56,6 +56,14 @@ struct Entries {
     int selected = -1;  // index into entries; -1 none
 };
 
+// The entries a typed filter keeps, in their order, the first of them selected. White
+// space around the filter does not count, and a filter of nothing keeps every entry
+// with its preselection. Digits alone keep the entries whose value starts with them, so
+// an id narrows the list as it is typed; any other text keeps the entries whose name
+// holds it, or holds alsoAs (the filter as the current script writes it), ASCII
+// letters in either case.
+Entries filterEntries(const Entries& all, std::string_view filter, std::string_view alsoAs = {});
+
 // The number at the start of a text: optional white space and sign, decimal digits
 // up to the first non-digit; 0 without digits; clamped to the int32 range.
 std::int32_t parseNumber(std::string_view text);
@@ -75,6 +83,9 @@ class PickerLogic {
     // The entries that pass for a category code, with the last one whose value is
     // the current value preselected.
     picker::Entries entries(int categoryCode) const;
+    // Those entries narrowed by a typed filter, as picker::filterEntries keeps them;
+    // simplified characters typed under the traditional script still find their names.
+    picker::Entries entries(int categoryCode, std::string_view filter) const;
 
     int mode() const { return mode_; }
     std::int32_t currentValue() const { return currentValue_; }

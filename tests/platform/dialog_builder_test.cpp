@@ -69,7 +69,8 @@ TEST_F(PickerTemplateTest, ControlsSitAtTheirDialogUnitPositions) {
     const Units units = unitsOf(dialog);
     const struct {
         int id, x, y, w, h;
-    } rows[] = {{1006, 119, 7, 31, 14}, {1, 76, 29, 36, 14}, {2, 114, 29, 36, 14}};
+    } rows[] = {
+        {1010, 7, 7, 105, 14}, {1006, 119, 27, 31, 14}, {1, 76, 49, 36, 14}, {2, 114, 49, 36, 14}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         const QWidget* control = builder.control(row.id);
@@ -78,7 +79,7 @@ TEST_F(PickerTemplateTest, ControlsSitAtTheirDialogUnitPositions) {
                   QRect(roundDiv(row.x * units.x, 4), roundDiv(row.y * units.y, 8),
                         roundDiv(row.w * units.x, 4), roundDiv(row.h * units.y, 8)));
     }
-    EXPECT_EQ(dialog.size(), QSize(roundDiv(157 * units.x, 4), roundDiv(50 * units.y, 8)));
+    EXPECT_EQ(dialog.size(), QSize(roundDiv(157 * units.x, 4), roundDiv(70 * units.y, 8)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
 }

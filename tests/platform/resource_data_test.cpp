@@ -20,11 +20,12 @@ struct ControlRow {
 
 // The controls the windows rely on, as the dialogs are laid out.
 const ControlRow kControls[] = {
-    {"picker_entries", 134, 1008, K::DropDownList, 7, 7, 105, 126, nullptr},
-    {"picker_number", 134, 1006, K::Edit, 119, 7, 31, 14, nullptr},
-    {"picker_categories", 134, 1009, K::DropDownList, 7, 29, 53, 75, nullptr},
-    {"picker_ok", 134, 1, K::DefaultPushButton, 76, 29, 36, 14, "确定"},
-    {"picker_cancel", 134, 2, K::PushButton, 114, 29, 36, 14, "取消"},
+    {"picker_filter", 134, 1010, K::Edit, 7, 7, 105, 14, nullptr},
+    {"picker_entries", 134, 1008, K::DropDownList, 7, 27, 105, 126, nullptr},
+    {"picker_number", 134, 1006, K::Edit, 119, 27, 31, 14, nullptr},
+    {"picker_categories", 134, 1009, K::DropDownList, 7, 49, 53, 75, nullptr},
+    {"picker_ok", 134, 1, K::DefaultPushButton, 76, 49, 36, 14, "确定"},
+    {"picker_cancel", 134, 2, K::PushButton, 114, 49, 36, 14, "取消"},
     {"item_ok", 133, 1, K::DefaultPushButton, 15, 209, 50, 14, "确定"},
     {"item_cancel", 133, 2, K::PushButton, 69, 209, 50, 14, "取消"},
     {"item_attributes", 133, 1102, K::ListControl, 7, 47, 122, 158, nullptr},
@@ -71,7 +72,7 @@ TEST(DialogTemplateDataTest, FramesCaptionsFontsAndSizes) {
         {101, nullptr, "宋体", 320, 200, dialogs::DialogFrame::Child},
         {130, nullptr, "宋体", 491, 220, dialogs::DialogFrame::Child},
         {133, "Dialog", "宋体", 136, 230, dialogs::DialogFrame::Modal},
-        {134, "Dialog", "宋体", 157, 50, dialogs::DialogFrame::Modal},
+        {134, "Dialog", "宋体", 157, 70, dialogs::DialogFrame::Modal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);

@@ -210,6 +210,80 @@ TEST_F(ComboDialogTest, EveryRunStartsFromAll) {
     });
 }
 
+TEST_F(ComboDialogTest, TypedFilterNarrowsWithTheCategoryAndEnterTakesTheFirstMatch) {
+    platform::MessageBoxRecorder boxes;  // a refused OK shows a box; none may come
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 3;
+    dialog.m_nValue = 201;
+    dialog.m_nNumber = 1;
+    const int result = runWith(dialog, [](PickerHand& hand) {
+        QLineEdit& filter = *hand.dialog.filterBox();
+        EXPECT_EQ(hand.dialog.focusWidget(), &filter) << "typing starts in the filter";
+        EXPECT_EQ(filter.accessibleName().toStdString(), "筛选");
+        EXPECT_FALSE(filter.placeholderText().isEmpty());
+        // Each step types into the box and reads the entries and the selected one.
+        const struct {
+            const char* keys;  // null: one backspace
+            std::vector<std::string> entries;
+            const char* selected;
+        } steps[] = {
+            {"I", {"fist", "wind"}, "fist"},  // the first match, not the current value
+            {"n", {"wind"}, "wind"},         {"d", {"wind"}, "wind"}, {"x", {}, ""},
+            {nullptr, {"wind"}, "wind"},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.keys != nullptr ? step.keys : "backspace");
+            if (step.keys != nullptr) {
+                QTest::keyClicks(&filter, step.keys);
+            } else {
+                QTest::keyClick(&filter, Qt::Key_Backspace);
+            }
+            EXPECT_EQ(hand.entryTexts(), step.entries);
+            EXPECT_EQ(hand.entries().currentText().toStdString(), step.selected);
+        }
+        filter.clear();
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"fist", "heal", "wind"}));
+        EXPECT_EQ(hand.entries().currentText().toStdString(), "wind") << "preselection again";
+
+        // Digits are ids; the category still applies.
+        QTest::keyClicks(&filter, "8");
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"fist", "heal"}));
+        PickerHand::chooseByKeys(hand.categories(), 2);  // "治疗"
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"heal"}));
+        EXPECT_EQ(hand.entries().currentText().toStdString(), "heal");
+        filter.setFocus();
+        QTest::keyClick(&filter, Qt::Key_Return);
+        EXPECT_FALSE(hand.dialog.isVisible());
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(dialog.m_nValue, 85);
+    EXPECT_EQ(dialog.m_nNumber, 1);
+
+    // The next run starts with an empty filter again.
+    runWith(dialog, [](PickerHand& hand) {
+        EXPECT_TRUE(hand.dialog.filterBox()->text().isEmpty());
+        EXPECT_EQ(hand.entries().count(), 3);
+        EXPECT_EQ(hand.entries().currentText().toStdString(), "heal");
+    });
+}
+
+TEST_F(ComboDialogTest, EnterWithNothingMatchingWarnsAndStaysOpen) {
+    platform::MessageBoxRecorder boxes;
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 10;
+    dialog.m_nValue = 0;
+    const int result = runWith(dialog, [&](PickerHand& hand) {
+        QTest::keyClicks(hand.dialog.filterBox(), "zzz");
+        EXPECT_EQ(hand.entries().count(), 0);
+        QTest::keyClick(hand.dialog.filterBox(), Qt::Key_Return);
+        EXPECT_TRUE(hand.dialog.isVisible());
+        EXPECT_EQ(boxes.texts(), QStringList{"选择错误"});
+    });
+    EXPECT_EQ(result, ids::kCancel);
+    EXPECT_EQ(dialog.m_nValue, 0);
+}
+
 TEST(ComboDialogEmpty, EmptyListOnlyCancelOrWarning) {
     TempDataRoot root;
     AppState state;

@@ -195,4 +195,17 @@ TEST(ColumnTitles, ItemWidthsAndLastTitle) {
     EXPECT_EQ(columns[19].title, "属性16");
 }
 
+// The find bar searches the column nameColumnOf answers: it must be the one titled so.
+TEST(ColumnTitles, NameColumnIsTheOneTitledName) {
+    AppState state;
+    for (int list : {ids::kItemList, ids::kConsumableList, ids::kSoulList}) {
+        const auto columns = list_texts::columnsOf(list, state);
+        const int name = list_texts::nameColumnOf(list);
+        ASSERT_GE(name, 0) << list;
+        ASSERT_LT(static_cast<std::size_t>(name), columns.size()) << list;
+        EXPECT_EQ(columns[static_cast<std::size_t>(name)].title, "名称") << list;
+    }
+    EXPECT_EQ(list_texts::nameColumnOf(ids::kSkillList), -1);
+}
+
 }  // namespace

@@ -165,6 +165,90 @@ TEST(PickerLogicEmpty, EmptyCatalogueGivesNoEntries) {
     }
 }
 
+TEST_F(PickerLogicTest, FilterAndCategoryNarrowTogether) {
+    const PickerLogic logic(catalogue, picker::kModeSoul, 102);
+    const struct {
+        const char* name;
+        int category;
+        const char* filter;
+        std::vector<std::int32_t> values;
+        int selected;
+    } rows[] = {
+        {"empty_filter_keeps_the_preselection", 1, "", {102, 106}, 0},
+        {"name_within_the_category", 1, "SWORD", {102, 106}, 0},
+        {"name_outside_the_category", 0, "sword", {}, -1},
+        {"first_match_not_the_current_value", picker::kAllCategories, "d", {101, 102, 106}, 0},
+        {"id_within_the_category", 1, "106", {106}, 0},
+        {"id_prefix_under_all", picker::kAllCategories, "10", {101, 102, 103, 104, 105, 106}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const picker::Entries shown = logic.entries(row.category, row.filter);
+        EXPECT_EQ(values(shown), row.values);
+        EXPECT_EQ(shown.selected, row.selected);
+    }
+}
+
+TEST(PickerFilterScript, SimplifiedTypingFindsTraditionalNames) {
+    TempDataRoot root;
+    AppState state;
+    GameCatalogue catalogue(state);
+    // 剑气 and 劍魂 in the GB set's code page.
+    root.writeList(0, 0, "SoulDataList.dat",
+                   "301 \xbd\xa3\xc6\xf8 0 0 0 1 0 x\n302 \x84\xa6\xbb\xea 0 0 0 1 0 x\n");
+    catalogue.setDataRoot(root.path());
+    catalogue.load(0, 0);
+    const PickerLogic logic(catalogue, picker::kModeSoul, 0);
+    EXPECT_EQ(logic.entries(picker::kAllCategories, "剑").entries,
+              (std::vector<picker::Entry>{{"剑气", 301}}));
+    state.textScript = 1;
+    EXPECT_EQ(logic.entries(picker::kAllCategories, "剑").entries,
+              (std::vector<picker::Entry>{{"剑气", 301}, {"劍魂", 302}}));
+    EXPECT_EQ(logic.entries(picker::kAllCategories, "劍").entries,
+              (std::vector<picker::Entry>{{"劍魂", 302}}));
+}
+
+struct FilterCase {
+    const char* name;
+    const char* filter;
+    const char* alsoAs;
+    std::vector<std::int32_t> values;
+    int selected;
+};
+
+class PickerFilter : public ::testing::TestWithParam<FilterCase> {};
+
+// Names in both scripts, one with digits, and the current value at index 1.
+TEST_P(PickerFilter, KeepsTheMatchingEntriesInOrder) {
+    const picker::Entries all{{{"Blade", 101},
+                               {"sword", 102},
+                               {"palm", 103},
+                               {"剑气", 210},
+                               {"劍法", 220},
+                               {"1st strike", 1102}},
+                              1};
+    const picker::Entries shown = picker::filterEntries(all, GetParam().filter, GetParam().alsoAs);
+    std::vector<std::int32_t> kept;
+    for (const auto& entry : shown.entries) kept.push_back(entry.value);
+    EXPECT_EQ(kept, GetParam().values);
+    EXPECT_EQ(shown.selected, GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, PickerFilter,
+    ::testing::Values(FilterCase{"Empty", "", "", {101, 102, 103, 210, 220, 1102}, 1},
+                      FilterCase{"BlanksOnly", "  ", "  ", {101, 102, 103, 210, 220, 1102}, 1},
+                      FilterCase{"NameInEitherCase", "bLA", "", {101}, 0},
+                      FilterCase{"NamePartAnywhere", "s", "", {102, 1102}, 0},
+                      FilterCase{"ChineseName", "剑", "", {210}, 0},
+                      FilterCase{"ConvertedFormToo", "剑", "劍", {210, 220}, 0},
+                      FilterCase{"DigitsMatchIdsFromTheStart", "10", "", {101, 102, 103}, 0},
+                      FilterCase{"DigitsInsideAnIdDoNotCount", "02", "", {}, -1},
+                      FilterCase{"DigitsWithBlanksAround", " 1102 ", "", {1102}, 0},
+                      FilterCase{"DigitsAndLettersAreAName", "1st", "", {1102}, 0},
+                      FilterCase{"NoMatch", "zzz", "zzz", {}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct NumberCase {
     const char* name;
     const char* text;

@@ -45,7 +45,7 @@ TEST(ViewLayout, FirstUpdateBuildsFourPagesAndEmptyLists) {
     };
     for (const Expect& e : lists) {
         CListCtrlEx& list = host.list(e.id);
-        EXPECT_EQ(view.widget(e.tab), &list) << e.id;
+        EXPECT_EQ(list.parentWidget(), view.widget(e.tab)) << e.id;
         EXPECT_EQ(list.controlId(), e.id);
         EXPECT_TRUE(list.isOwnerData());
         EXPECT_EQ(list.rowCount(), 0) << e.id;
