@@ -21,12 +21,12 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/basic_page_logic.h"
+#include "edit/list_texts.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
-#include "ui/basic_page_logic.h"
-#include "ui/list_texts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/basic_page_logic.h"
 #include "platform/command_target.h"
-#include "ui/basic_page_logic.h"
 
 class CListCtrlEx;
 class GameCatalogue;

@@ -8,12 +8,12 @@
 
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
+#include "edit/picker_logic.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
 #include "res/strings.h"
-#include "ui/picker_logic.h"
 
 namespace {
 

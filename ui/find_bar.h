@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/find_logic.h"
+#include "edit/find_logic.h"
 
 struct AppState;
 class CListCtrlEx;

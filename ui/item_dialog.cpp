@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <bit>
 
+#include "edit/picker_logic.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/modal_dialog.h"
@@ -12,7 +13,6 @@
 #include "res/picker_item_texts.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
-#include "ui/picker_logic.h"
 
 // The list reads bound cells as little-endian words straight from the record.
 static_assert(std::endian::native == std::endian::little);

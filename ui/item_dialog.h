@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "edit/item_dialog_logic.h"
 #include "platform/command_target.h"
-#include "ui/item_dialog_logic.h"
 
 class CComboDialog;
 class CListCtrlEx;

@@ -15,11 +15,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "edit/list_cell_number.h"
 #include "platform/balloon_help.h"
 #include "platform/command_target.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
-#include "ui/list_cell_number.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/list_texts.h"
 #include "platform/context_menu.h"
 #include "res/ids.h"
 #include "res/layout.h"
@@ -17,7 +18,6 @@
 #include "ui/basic_dialog.h"
 #include "ui/find_bar.h"
 #include "ui/list_ctrl_ex.h"
-#include "ui/list_texts.h"
 
 CHLVT_EditView::CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFile& settings,
                                QWidget* parent)

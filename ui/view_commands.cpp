@@ -5,6 +5,8 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/list_cell_number.h"
+#include "edit/view_item_kind.h"
 #include "platform/command_target.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"
@@ -15,10 +17,8 @@
 #include "save/soul_rows.h"
 #include "settings/state_commands.h"
 #include "ui/item_edit_refusal.h"
-#include "ui/list_cell_number.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
-#include "ui/view_item_kind.h"
 
 // The commands of the view's lists: items and their attributes, souls, and the
 // quantities typed into the consumable and soul lists. Every edit works on the save

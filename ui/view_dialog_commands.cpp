@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_kind.h"
+#include "edit/view_item_kind.h"
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
 #include "save/save_file.h"
@@ -7,7 +8,6 @@
 #include "ui/item_edit_refusal.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
-#include "ui/view_item_kind.h"
 
 // The item and soul commands that open a dialog. A dialog edits a working copy; the
 // save changes only when it ends with OK.

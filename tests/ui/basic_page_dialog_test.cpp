@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "basic_page_fixture.h"
+#include "edit/basic_page_fixture.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"

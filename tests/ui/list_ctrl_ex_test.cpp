@@ -14,10 +14,10 @@
 #include <limits>
 #include <vector>
 
+#include "edit/list_cell_number.h"
 #include "platform/dialog_builder.h"
 #include "res/ids.h"
 #include "tests/ui/list_test_host.h"
-#include "ui/list_cell_number.h"
 
 namespace {
 

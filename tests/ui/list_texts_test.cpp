@@ -1,4 +1,4 @@
-#include "ui/list_texts.h"
+#include "edit/list_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/basic_page_logic.h"
 #include "save/file_lock.h"
 #include "save/save_file.h"
-#include "ui/basic_page_logic.h"
 
 // What every command shares: the settings of the common options.
 struct CliOptions {

@@ -2,12 +2,12 @@
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/item_dialog_logic.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/item_rules.h"
 #include "tools/cli/value_parse.h"
-#include "ui/item_dialog_logic.h"
 
 // A new equipment item as the item dialog makes one: an item of the dialog's item
 // box, a soul of its soul box, attributes appended as its attribute command does.

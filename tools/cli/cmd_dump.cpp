@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "catalogue/script_text.h"
+#include "edit/basic_page_logic.h"
+#include "edit/list_texts.h"
 #include "res/ids.h"
 #include "res/layout.h"
 #include "res/strings.h"
@@ -10,8 +12,6 @@
 #include "tools/cli/commands.h"
 #include "tools/cli/dump_json.h"
 #include "tools/cli/save_views.h"
-#include "ui/basic_page_logic.h"
-#include "ui/list_texts.h"
 
 // The text dump shows the window's four pages as tab-separated tables: the page's
 // title, a line of the list's column titles, then its rows as the cells read.

@@ -1,9 +1,9 @@
+#include "edit/basic_page_logic.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/save_views.h"
-#include "ui/basic_page_logic.h"
 
 namespace cli_commands {
 

@@ -1,11 +1,11 @@
 #include <vector>
 
+#include "edit/basic_page_logic.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/header_edit.h"
 #include "tools/cli/param_fields.h"
 #include "tools/cli/value_parse.h"
-#include "ui/basic_page_logic.h"
 
 namespace cli_commands {
 namespace {

@@ -4,14 +4,14 @@
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
+#include "edit/basic_page_logic.h"
+#include "edit/item_dialog_logic.h"
+#include "edit/list_texts.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/save_views.h"
-#include "ui/basic_page_logic.h"
-#include "ui/item_dialog_logic.h"
-#include "ui/list_texts.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "edit/view_item_kind.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
@@ -10,7 +11,6 @@
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/dump_keys.h"
 #include "tools/cli/header_edit.h"
-#include "ui/view_item_kind.h"
 
 namespace {
 

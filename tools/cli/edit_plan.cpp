@@ -7,14 +7,14 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/item_dialog_logic.h"
+#include "edit/picker_logic.h"
 #include "save/save_file.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/dump_keys.h"
 #include "tools/cli/item_rules.h"
 #include "tools/cli/param_fields.h"
-#include "ui/item_dialog_logic.h"
-#include "ui/picker_logic.h"
 
 namespace {
 

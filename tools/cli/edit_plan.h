@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "edit/basic_page_logic.h"
 #include "save/save_records.h"
 #include "tools/cli/dump_json.h"
 #include "tools/cli/edits_json.h"
-#include "ui/basic_page_logic.h"
 
 class CliSession;
 

@@ -4,8 +4,8 @@
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/item_dialog_logic.h"
 #include "save/save_file.h"
-#include "ui/item_dialog_logic.h"
 
 namespace item_rules {
 namespace {

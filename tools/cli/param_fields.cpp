@@ -1,7 +1,7 @@
 #include "tools/cli/param_fields.h"
 
+#include "edit/basic_page_logic.h"
 #include "tools/cli/cli_texts.h"
-#include "ui/basic_page_logic.h"
 
 namespace param_fields {
 

@@ -1,12 +1,12 @@
 #include "tools/cli/save_views.h"
 
 #include "catalogue/script_text.h"
+#include "edit/basic_page_logic.h"
 #include "res/strings.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/param_fields.h"
-#include "ui/basic_page_logic.h"
 
 namespace save_views {
 

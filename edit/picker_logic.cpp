@@ -1,4 +1,4 @@
-#include "ui/picker_logic.h"
+#include "edit/picker_logic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
+#include "edit/text_match.h"
 #include "res/picker_item_texts.h"
 #include "res/strings.h"
-#include "ui/text_match.h"
 
 namespace picker {
 

@@ -1,4 +1,4 @@
-#include "ui/view_item_kind.h"
+#include "edit/view_item_kind.h"
 
 #include "save/save_file.h"
 #include "save/save_layout.h"

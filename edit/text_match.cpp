@@ -1,4 +1,4 @@
-#include "ui/text_match.h"
+#include "edit/text_match.h"
 
 #include <algorithm>
 

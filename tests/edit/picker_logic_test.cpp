@@ -1,4 +1,4 @@
-#include "ui/picker_logic.h"
+#include "edit/picker_logic.h"
 
 #include <gtest/gtest.h>
 

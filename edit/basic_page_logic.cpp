@@ -1,4 +1,4 @@
-#include "ui/basic_page_logic.h"
+#include "edit/basic_page_logic.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ui/basic_page_logic.h"
+#include "edit/basic_page_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basic_page_fixture.h"
+#include "edit/basic_page_fixture.h"
 #include "support/case_printer.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/find_logic.h"
+#include "edit/find_logic.h"
 
-#include "ui/text_match.h"
+#include "edit/text_match.h"
 
 namespace find_rows {
 

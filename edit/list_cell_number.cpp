@@ -1,4 +1,4 @@
-#include "ui/list_cell_number.h"
+#include "edit/list_cell_number.h"
 
 #include <array>
 #include <charconv>

@@ -1,15 +1,15 @@
-#include "ui/list_texts.h"
+#include "edit/list_texts.h"
 
 #include <cstdint>
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/script_text.h"
+#include "edit/list_cell_number.h"
 #include "res/ids.h"
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
-#include "ui/list_cell_number.h"
 
 namespace list_texts {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/find_logic.h"
+#include "edit/find_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/item_dialog_logic.h"
+#include "edit/item_dialog_logic.h"
 
 #include <gtest/gtest.h>
 

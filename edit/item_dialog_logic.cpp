@@ -1,12 +1,12 @@
-#include "ui/item_dialog_logic.h"
+#include "edit/item_dialog_logic.h"
 
 #include <algorithm>
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/picker_logic.h"
 #include "res/strings.h"
-#include "ui/picker_logic.h"
 
 namespace item_dialog {
 
