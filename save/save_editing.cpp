@@ -1,4 +1,7 @@
+#include "save/save_editing.h"
+
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -6,7 +9,6 @@
 #include <stdexcept>
 
 #include "save/binary_access.h"
-#include "save/save_file.h"
 
 using layout::kItemRefTable;
 using layout::kItemTable;
@@ -18,49 +20,50 @@ constexpr std::size_t kBagKind = offsetof(BagSlot, kind);
 
 }  // namespace
 
-std::int32_t SaveFile::clampQuantity(std::int64_t quantity) {
+std::int32_t SaveEditing::clampQuantity(std::int64_t quantity) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(quantity, 0, kMaxQuantity));
 }
 
-int SaveFile::AddItem(const CItem& record) {
-    if (!loaded_) return 0;
+int SaveEditing::AddItem(const CItem& record) {
+    if (!image_.loaded()) return 0;
     std::int32_t largest = 0;
-    binary::forEachRecord(records(kItemTable), layout::kRecordSize[kItemTable],
+    binary::forEachRecord(tables_.records(kItemTable), layout::kRecordSize[kItemTable],
                           [&largest](int, const unsigned char* record) {
                               largest =
                                   std::max(largest, binary::loadWord(record + field::kItemId));
                           });
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
-    if (!canAppend(kItemTable, 1) || !canAppend(kItemRefTable, 1)) return kTableFull;
+    if (!tables_.canAppend(kItemTable, 1) || !tables_.canAppend(kItemRefTable, 1))
+        return kTableFull;
     const std::int32_t id = largest + 1;
 
     CItem item = record;
     item.id = id;
-    appendItem(item);
+    tables_.appendItem(item);
 
     for (int slot = 0; slot < layout::kBagEditableSlots; ++slot) {
-        if (bagSlot(slot).kind == layout::kEmptyBagKind) {
-            setBagSlot(slot, {item.kind, id, 1});
+        if (image_.bagSlot(slot).kind == layout::kEmptyBagKind) {
+            image_.setBagSlot(slot, {item.kind, id, 1});
             break;
         }
     }
-    writeBagSlotCount();
+    image_.writeBagSlotCount();
 
-    appendItemRef({item.kind, id});
-    RebuildLists();
+    tables_.appendItemRef({item.kind, id});
+    derived_.RebuildLists();
     return 1;
 }
 
-int SaveFile::ApplyItemCounts() {
-    if (!loaded_) return 0;
-    const bool equipWasCurrent = equipCurrent_ && equipBuiltFrom_ == catalogueStamp();
+int SaveEditing::ApplyItemCounts() {
+    if (!image_.loaded()) return 0;
+    const bool equipWasCurrent = derived_.equipCurrent();
     freeItemRows_.clear();
     freeRefRows_.clear();
-    itemRowFreed_.assign(static_cast<std::size_t>(TableCount(kItemTable)), false);
+    itemRowFreed_.assign(static_cast<std::size_t>(tables_.TableCount(kItemTable)), false);
     equipMayChange_ = false;
 
     // Quantities before the edit, and how many references are marked already.
-    const std::span<const unsigned char> refTable = records(kItemRefTable);
+    const std::span<const unsigned char> refTable = tables_.records(kItemRefTable);
     const std::size_t refSize = layout::kRecordSize[kItemRefTable];
     std::vector<int> start(kItemCountKinds + 1, 0);
     refsMarked_ = 0;
@@ -86,9 +89,10 @@ int SaveFile::ApplyItemCounts() {
     std::int64_t raised = 0;  // new units at most; fewer when freed rows are reused
     bool lowered = false;
     std::array<bool, kItemCountKinds> done{};
-    for (int i = 0; i < itemList_.size(); ++i) {
-        const int kind = itemList_.kindAt(i);
-        const std::int32_t wanted = clampQuantity(itemList_.ListAt(i).y);
+    const SItemList& list = derived_.itemList();
+    for (int i = 0; i < list.size(); ++i) {
+        const int kind = list.kindAt(i);
+        const std::int32_t wanted = clampQuantity(list.ListAt(i).y);
         if (done[static_cast<std::size_t>(kind)]) continue;
         done[static_cast<std::size_t>(kind)] = true;
         const std::int32_t had = before[static_cast<std::size_t>(kind)].y;
@@ -100,7 +104,7 @@ int SaveFile::ApplyItemCounts() {
 
     // One walk of table 1 for maxItemId and the records marked already; only a
     // lowered quantity looks items up by id, so only then is the map built.
-    itemsMarked_ = walkItems(lowered);
+    itemsMarked_ = derived_.walkItems(lowered);
 
     // Table 3's rows of each kind, in row order. Within one apply a kind's rows
     // change only during its own step (marking, or reuse of rows freed by an
@@ -122,17 +126,18 @@ int SaveFile::ApplyItemCounts() {
     // change that does not fit leaves the save as it was.
     struct Kept {
         ByteBuffer header;
-        Table items;
-        Table refs;
+        SaveImage::Table items;
+        SaveImage::Table refs;
     };
     std::optional<Kept> kept;
     const std::int64_t idsLeft =
-        std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(maxItemId_);
+        std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(derived_.maxItemId());
     const int units =
         static_cast<int>(std::min<std::int64_t>(raised, std::numeric_limits<int>::max()));
-    const bool mayNotFit =
-        raised > idsLeft || !canAppend(kItemTable, units) || !canAppend(kItemRefTable, units);
-    if (mayNotFit) kept = Kept{header_, tables_[kItemTable], tables_[kItemRefTable]};
+    const bool mayNotFit = raised > idsLeft || !tables_.canAppend(kItemTable, units) ||
+                           !tables_.canAppend(kItemRefTable, units);
+    if (mayNotFit)
+        kept = Kept{image_.header(), image_.table(kItemTable), image_.table(kItemRefTable)};
 
     int result = 1;
     for (const Step& step : steps) {
@@ -150,18 +155,17 @@ int SaveFile::ApplyItemCounts() {
         const bool itemsMove = itemsMarked_ > 0;
         CompactItems(itemsMove, refsMarked_ > 0);
         if (itemsMove || equipMayChange_ || !equipWasCurrent) {
-            RebuildLists();
+            derived_.RebuildLists();
         } else {
-            rebuildGoodsList();
-            equipCurrent_ = true;
+            derived_.rebuildGoodsKeepingEquip();
         }
     } else {
         if (kept) {
-            header_ = std::move(kept->header);
-            tables_[kItemTable] = std::move(kept->items);
-            tables_[kItemRefTable] = std::move(kept->refs);
+            image_.header() = std::move(kept->header);
+            image_.table(kItemTable) = std::move(kept->items);
+            image_.table(kItemRefTable) = std::move(kept->refs);
         }
-        RebuildLists();
+        derived_.RebuildLists();
     }
     freeItemRows_.clear();
     freeRefRows_.clear();
@@ -171,12 +175,13 @@ int SaveFile::ApplyItemCounts() {
 
 // Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
 // is emptied for 0); with none, n > 0 takes the first slot of negative kind.
-void SaveFile::setBagQuantity(int kind, std::int32_t n) {
+void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
     // The editable slots checked once: this runs for every changed kind.
-    const std::size_t first = layout::bagSlotOffset(shifts_, 0);
+    const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
     const std::size_t length = layout::kBagSlotSize * layout::kBagEditableSlots;
-    if (!binary::fits(header_.size(), first, length)) throw std::out_of_range("bag slots");
-    const std::span<unsigned char> bag = std::span<unsigned char>(header_).subspan(first, length);
+    ByteBuffer& header = image_.header();
+    if (!binary::fits(header.size(), first, length)) throw std::out_of_range("bag slots");
+    const std::span<unsigned char> bag = std::span<unsigned char>(header).subspan(first, length);
     const auto kindAt = [&bag](std::size_t at) {
         return binary::loadWord(bag.data() + at + kBagKind);
     };
@@ -200,10 +205,10 @@ void SaveFile::setBagQuantity(int kind, std::int32_t n) {
             }
         }
     }
-    writeBagSlotCount();
+    image_.writeBagSlotCount();
 }
 
-int SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRows) {
+int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> refRows) {
     setBagQuantity(kind, n);
 
     // The first n units in table order survive; the rest are marked and freed.
@@ -215,12 +220,12 @@ int SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRow
         }
         // A damaged save's reference may name an item of another kind: that item
         // stays, as if no item had the id.
-        const int itemRow = idRow(field(kItemRefTable, row, field::kRefItemId));
-        if (itemRow != kNoRow) {
-            const std::int32_t itemKind = field(kItemTable, itemRow, field::kItemKind);
+        const int itemRow = derived_.idRow(tables_.field(kItemRefTable, row, field::kRefItemId));
+        if (itemRow != SaveDerived::kNoRow) {
+            const std::int32_t itemKind = tables_.field(kItemTable, itemRow, field::kItemKind);
             if (itemKind == kind || itemKind < 0) freeItemRow(itemRow);
         }
-        setField(kItemRefTable, row, field::kRefKind, kMarked);
+        tables_.setField(kItemRefTable, row, field::kRefKind, kMarked);
         ++refsMarked_;
         freeRefRows_.push_back(row);
     }
@@ -232,25 +237,26 @@ int SaveFile::SetKindCount(int kind, std::int32_t n, std::span<const int> refRow
     return 1;
 }
 
-void SaveFile::freeItemRow(int row) {
-    const std::int32_t kind = field(kItemTable, row, field::kItemKind);
-    setField(kItemTable, row, field::kItemKind, kMarked);
+void SaveEditing::freeItemRow(int row) {
+    const std::int32_t kind = tables_.field(kItemTable, row, field::kItemKind);
+    tables_.setField(kItemTable, row, field::kItemKind, kMarked);
     if (kind >= 0) ++itemsMarked_;
     const auto at = static_cast<std::size_t>(row);
     if (at >= itemRowFreed_.size()) itemRowFreed_.resize(at + 1, false);
     if (itemRowFreed_[at]) return;
-    if (!stackableKind(kind)) equipMayChange_ = true;
+    if (!derived_.stackableKind(kind)) equipMayChange_ = true;
     itemRowFreed_[at] = true;
     freeItemRows_.push_back(row);
 }
 
 // One new unit of kind: a freed row (last freed first) keeps its id and place;
 // otherwise a new id one above maxItemId. 1 made, or why not.
-int SaveFile::createUnit(int kind) {
+int SaveEditing::createUnit(int kind) {
     const bool reuseItem = !freeItemRows_.empty();
-    if (!reuseItem && maxItemId_ == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
-    if ((!reuseItem && !canAppend(kItemTable, 1)) ||
-        (freeRefRows_.empty() && !canAppend(kItemRefTable, 1))) {
+    if (!reuseItem && derived_.maxItemId() == std::numeric_limits<std::int32_t>::max())
+        return kNoItemIdLeft;
+    if ((!reuseItem && !tables_.canAppend(kItemTable, 1)) ||
+        (freeRefRows_.empty() && !tables_.canAppend(kItemRefTable, 1))) {
         return kTableFull;
     }
 
@@ -258,33 +264,32 @@ int SaveFile::createUnit(int kind) {
     if (reuseItem) {
         const int row = freeItemRows_.back();
         freeItemRows_.pop_back();
-        id = field(kItemTable, row, field::kItemId);
-        setItemAt(row, CItem::fresh(id, kind));
+        id = tables_.field(kItemTable, row, field::kItemId);
+        tables_.setItemAt(row, CItem::fresh(id, kind));
         --itemsMarked_;
     } else {
-        id = maxItemId_ + 1;
-        const int row = appendItem(CItem::fresh(id, kind)) - 1;
-        maxItemId_ = id;
-        setIdRow(id, row);
+        id = derived_.maxItemId() + 1;
+        const int row = tables_.appendItem(CItem::fresh(id, kind)) - 1;
+        derived_.mapNewItem(id, row);
     }
-    if (!stackableKind(kind)) equipMayChange_ = true;
+    if (!derived_.stackableKind(kind)) equipMayChange_ = true;
     if (!freeRefRows_.empty()) {
         const int row = freeRefRows_.back();
         freeRefRows_.pop_back();
-        setItemRefAt(row, {kind, id});
+        tables_.setItemRefAt(row, {kind, id});
         --refsMarked_;
     } else {
-        appendItemRef({kind, id});
+        tables_.appendItemRef({kind, id});
     }
     return 1;
 }
 
-void SaveFile::CompactItems(bool items, bool refs) {
+void SaveEditing::CompactItems(bool items, bool refs) {
     for (const int t : {kItemTable, kItemRefTable}) {
         if (!(t == kItemTable ? items : refs)) continue;
         const std::size_t size = layout::kRecordSize[t];
         const std::size_t kindField = t == kItemTable ? field::kItemKind : field::kRefKind;
-        const std::span<unsigned char> block = records(t);
+        const std::span<unsigned char> block = tables_.records(t);
         unsigned char* base = block.data();
         std::size_t kept = 0;
         binary::forEachRecord(block, size, [&](int row, const unsigned char* record) {
@@ -293,6 +298,6 @@ void SaveFile::CompactItems(bool items, bool refs) {
             if (kept != at) std::memmove(base + kept * size, record, size);
             ++kept;
         });
-        setTableCount(t, static_cast<int>(kept));
+        tables_.setTableCount(t, static_cast<int>(kept));
     }
 }

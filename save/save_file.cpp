@@ -1,369 +1,41 @@
 #include "save/save_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <limits>
-#include <stdexcept>
-
 #include "catalogue/game_catalogue.h"
-#include "save/binary_access.h"
 
-using layout::kRecordSize;
-using layout::kTableCount;
-
-namespace {
-
-// The smaller fixed header of the two variants: the header of every image that
-// can be accepted holds at least these bytes, the probe among them.
-constexpr std::size_t kSmallestFixedHeader =
-    std::min(layout::headerFixedSize(shiftsFor(layout::kHalvet)),
-             layout::headerFixedSize(shiftsFor(layout::kOstrel)));
-static_assert(layout::kProbeOffset + 4 <= kSmallestFixedHeader);
-
-// Appends up to n bytes of the file to bytes; true when all n came.
-bool readMore(SaveInput& input, ByteBuffer& bytes, std::size_t n) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + n);
-    const std::size_t got = input.read(bytes.data() + had, n);
-    bytes.resize(had + got);
-    return got == n;
-}
-
-void copyInto(ByteBuffer& to, const unsigned char* from, std::size_t n) {
-    to.resize(n);
-    if (n > 0) std::memcpy(to.data(), from, n);
-}
-
-}  // namespace
-
-SaveFile::SaveFile(AppState& state) : state_(state), itemList_(itemCounts_), equipList_(*this) {}
+SaveFile::SaveFile(AppState& state)
+    : state_(state),
+      image_(state),
+      tables_(image_),
+      derived_(*this, state, tables_),
+      editing_(image_, tables_, derived_) {}
 
 int SaveFile::ReadSaveFile(const std::string& path) {
-    lastRead_ = SaveRead{};
-    if (path.empty()) return 0;
-    // Kept absolute: the catalogue reload during the parse changes folder, and a
-    // later save without a path must still land on this file.
-    std::error_code error;
-    const std::string absolute = std::filesystem::absolute(path, error).string();
-    if (error) return 0;
-    SaveInput input(absolute, layout::kMaxSaveSize, reader_);
-    int result = 0;
-    if (input.readable()) {
-        Blocks blocks;
-        result = readBlocks(input, blocks);
-    }
-    input.finish();
-    lastRead_ = std::move(input.outcome());
-    if (result == 1) {
-        lastPath_ = absolute;
-        readStamp_ = lastRead_.stamp;
-    }
+    const int result = image_.ReadSaveFile(path);
+    if (result == 1) adopt();
     return result;
 }
 
-int SaveFile::readBlocks(SaveInput& input, Blocks& b) {
-    const auto length = static_cast<std::size_t>(input.size());
-    // A file that ended early is parsed as the bytes it gave, as if they had been
-    // the whole file; one whose read failed is not parsed at all.
-    const auto cut = [this, &input, &b]() {
-        if (!input.readable()) return 0;
-        std::vector<unsigned char> image(b.header.begin(), b.header.end());
-        for (const ByteBuffer& table : b.tables)
-            image.insert(image.end(), table.begin(), table.end());
-        image.insert(image.end(), b.trailing.begin(), b.trailing.end());
-        return image.empty() ? 0 : ParseSave(image);
-    };
-    if (length < layout::kMinSaveSize)
-        return readMore(input, b.header, length) ? ParseSave(b.header) : cut();
-
-    // The header in three steps, each as far as the one before says it reaches;
-    // the tables are measured against the file's size before any is read.
-    if (!readMore(input, b.header, kSmallestFixedHeader)) return cut();
-    damage_ = {};
-    const int variant = decideVariant(b.header);
-    if (variant < 0) return 0;
-    const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
-    if (!readMore(input, b.header, fixed - b.header.size())) return cut();
-    Measure m;
-    const int measured = measure(b.header, length, variant, m);
-    if (measured != 1) return measured;
-    if (!readMore(input, b.header, m.headerSize - b.header.size())) return cut();
-    for (int t = 0; t < kTableCount; ++t) {
-        makeRoom(b.tables[t], t, m.counts[t]);
-        if (!readMore(input, b.tables[t], m.counts[t] * kRecordSize[t])) return cut();
-    }
-    if (!readMore(input, b.trailing, length - m.tablesEnd)) return cut();
-
-    header_ = std::move(b.header);
-    for (int t = 0; t < kTableCount; ++t) tables_[t].bytes = std::move(b.tables[t]);
-    trailing_ = std::move(b.trailing);
-    adopt(m);
-    return 1;
-}
-
-std::int64_t SaveFile::HeaderSize(std::span<const unsigned char> image, layout::Shifts shifts) {
-    std::int32_t words = 0;
-    if (!binary::readInt32(image, layout::tailWordCountOffset(shifts), words)) return -1;
-    return static_cast<std::int64_t>(layout::headerFixedSize(shifts)) +
-           4 * static_cast<std::int64_t>(words);
-}
-
-int SaveFile::decideVariant(std::span<const unsigned char> head) const {
-    if (state_.saveTypeSetting == layout::kHalvet || state_.saveTypeSetting == layout::kOstrel)
-        return state_.saveTypeSetting;
-    std::int32_t probe = 0;
-    binary::readInt32(head, layout::kProbeOffset, probe);
-    if (probe > layout::kOstrelMaxProbe) return -1;
-    return probe > layout::kHalvetMaxProbe ? layout::kOstrel : layout::kHalvet;
-}
-
-int SaveFile::measure(std::span<const unsigned char> head, std::size_t imageLength, int variant,
-                      Measure& m) {
-    const layout::Shifts shifts = shiftsFor(variant);
-    const auto length = static_cast<std::int64_t>(imageLength);
-    const std::int64_t headerSize = HeaderSize(head, shifts);
-    const auto damaged = [this](Damage part, int table, std::int64_t value) {
-        damage_ = {part, table, value};
-        return -1;
-    };
-    const auto fixed = static_cast<std::int64_t>(layout::headerFixedSize(shifts));
-    if (headerSize < 0) return damaged(Damage::kHeaderPastEnd, -1, length);
-    if (headerSize < fixed)
-        return damaged(Damage::kNegativeTailWords, -1, (headerSize - fixed) / 4);
-    if (headerSize > length) return damaged(Damage::kTailPastEnd, -1, (headerSize - fixed) / 4);
-    std::int64_t end = headerSize;
-    for (int t = 0; t < kTableCount; ++t) {
-        std::int32_t count = 0;
-        binary::readInt32(head, layout::tableCountOffset(shifts, t), count);
-        if (count < 0) return damaged(Damage::kNegativeCount, t, count);
-        // Each term is below 2^41, so the sum cannot overflow 64 bits.
-        end += static_cast<std::int64_t>(count) * static_cast<std::int64_t>(kRecordSize[t]);
-        if (end > length) return damaged(Damage::kTablePastEnd, t, count);
-        m.counts[t] = static_cast<std::size_t>(count);
-    }
-    m.variant = variant;
-    m.shifts = shifts;
-    m.headerSize = static_cast<std::size_t>(headerSize);
-    m.tablesEnd = static_cast<std::size_t>(end);
-    return 1;
-}
-
 int SaveFile::ParseSave(std::span<const unsigned char> image) {
-    damage_ = {};
-    if (image.size() < layout::kMinSaveSize) return 0;
-    // Decide and measure everything before touching any state.
-    const int variant = decideVariant(image);
-    if (variant < 0) return 0;
-    Measure m;
-    const int measured = measure(image, image.size(), variant, m);
-    if (measured != 1) return measured;
-
-    // Every check has passed: from here only an allocation failure can stop the
-    // copy, and that leaves the save empty rather than half replaced. The blocks
-    // go into the arrays already held, so reopening a save reuses their memory.
-    loaded_ = false;
-    copyInto(header_, image.data(), m.headerSize);
-    std::size_t pos = m.headerSize;
-    for (int t = 0; t < kTableCount; ++t) {
-        const std::size_t bytes = m.counts[t] * kRecordSize[t];
-        makeRoom(tables_[t].bytes, t, m.counts[t]);
-        copyInto(tables_[t].bytes, image.data() + pos, bytes);
-        pos += bytes;
-    }
-    copyInto(trailing_, image.data() + pos, image.size() - pos);
-    adopt(m);
-    return 1;
+    const int result = image_.ParseSave(image);
+    if (result == 1) adopt();
+    return result;
 }
 
-void SaveFile::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
-    // Room for the first growth by the 1024-record rule, and for an eighth more
-    // beyond it: untouched room costs address space, not memory.
-    const std::size_t step = layout::kGrowthStep;
-    const std::size_t most = layout::kMaxSaveSize / kRecordSize[t];
-    const std::size_t records =
-        std::min(most, (count + std::max(step, count / 8) + step - 1) / step * step);
-    const std::size_t wanted = std::max(records, count) * kRecordSize[t];
-    if (bytes.capacity() >= wanted) return;
-    bytes.clear();  // nothing to carry over into the new array
-    bytes.reserve(wanted);
-}
-
-void SaveFile::adopt(const Measure& m) {
-    for (int t = 0; t < kTableCount; ++t) tables_[t].capacity = static_cast<int>(m.counts[t]);
-    loaded_ = true;
-    variant_ = m.variant;
-    shifts_ = m.shifts;
-    freeItemRows_.clear();
-    freeRefRows_.clear();
-
-    state_.currentVariant = m.variant;
-    if (state_.catalogueRef != nullptr) state_.catalogueRef->load(m.variant, state_.textScript);
+void SaveFile::adopt() {
+    const int variant = image_.variant();
+    const layout::Shifts shifts = image_.shifts();
+    state_.currentVariant = variant;
+    if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
     // The offsets in force match the loaded save, with or without a catalogue.
-    state_.variantOffsets[0] = m.shifts.a;
-    state_.variantOffsets[1] = m.shifts.b;
-    state_.variantOffsets[2] = m.shifts.c;
-    state_.variantOffsets[3] = m.shifts.d;
-
-    RebuildLists();
+    state_.variantOffsets[0] = shifts.a;
+    state_.variantOffsets[1] = shifts.b;
+    state_.variantOffsets[2] = shifts.c;
+    state_.variantOffsets[3] = shifts.d;
+    derived_.RebuildLists();
 }
 
-std::array<std::span<const unsigned char>, kTableCount + 2> SaveFile::imageBlocks() const {
-    std::array<std::span<const unsigned char>, kTableCount + 2> blocks{};
-    blocks.front() = header_;
-    for (int t = 0; t < kTableCount; ++t) blocks[static_cast<std::size_t>(t) + 1] = records(t);
-    blocks.back() = trailing_;
-    return blocks;
-}
-
-std::size_t SaveFile::JoinedSize() const {
-    if (!loaded_) return 0;
-    std::size_t size = 0;
-    for (const std::span<const unsigned char> block : imageBlocks()) size += block.size();
-    return size;
-}
-
-std::size_t SaveFile::JoinSave(std::span<unsigned char> buffer) const {
-    const std::size_t size = JoinedSize();
-    if (!loaded_ || buffer.size() < size) return 0;
-    unsigned char* out = buffer.data();
-    for (const std::span<const unsigned char> block : imageBlocks()) {
-        if (!block.empty()) std::memcpy(out, block.data(), block.size());
-        out += block.size();
-    }
-    return size;
-}
-
-std::vector<unsigned char> SaveFile::JoinSave() const {
-    std::vector<unsigned char> image(JoinedSize());
-    JoinSave(image);
-    return image;
-}
-
-int SaveFile::WriteSaveFile(const std::string& path) {
-    lastWrite_ = WriteOutcome{};
-    lastWrite_.failure = WriteOutcome::Failure::System;
-    if (!loaded_) return 0;
-    const std::string& target = path.empty() ? lastPath_ : path;
-    if (target.empty()) return 0;
-    if (JoinedSize() < layout::kMinSaveSize) return 0;
-    // Straight from the blocks to the file: no joined copy of a large save.
-    const auto blocks = imageBlocks();
-    lastWrite_ = safeWrite(target, blocks, writer_, writeOptions_);
-    return lastWrite_.written ? 1 : 0;
-}
-
-// --- Header -----------------------------------------------------------------------
-
-std::optional<std::int32_t> SaveFile::headerInt(std::size_t offset) const {
-    std::int32_t value = 0;
-    if (!loaded_ || !binary::readInt32(header_, offset, value)) return std::nullopt;
-    return value;
-}
-
-int SaveFile::setHeaderInt(std::size_t offset, std::int32_t value) {
-    if (!loaded_ || !binary::fits(header_.size(), offset, 4)) return 0;
-    const auto overlaps = [offset](std::size_t begin, std::size_t length) {
-        return offset < begin + length && begin < offset + 4;
-    };
-    if (overlaps(layout::tableCountOffset(shifts_, 0), 4 * kTableCount) ||
-        overlaps(layout::tailWordCountOffset(shifts_), 4)) {
-        return 0;
-    }
-    binary::writeInt32(header_, offset, value);
-    return 1;
-}
-
-BagSlot SaveFile::bagSlot(int slot) const {
-    if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
-    return binary::decodeRecord<BagSlot>(header_, layout::bagSlotOffset(shifts_, slot));
-}
-
-void SaveFile::setBagSlot(int slot, const BagSlot& value) {
-    if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
-    binary::encodeRecord(header_, layout::bagSlotOffset(shifts_, slot), value);
-}
-
-void SaveFile::writeBagSlotCount() {
-    binary::writeInt32(header_, layout::bagSlotCountOffset(shifts_), layout::kBagSlotCountValue);
-}
-
-// --- Tables -----------------------------------------------------------------------
-
-int SaveFile::TableCount(int t) const {
-    std::int32_t count = 0;
-    if (!loaded_ || t < 0 || t >= kTableCount) return 0;
-    binary::readInt32(header_, layout::tableCountOffset(shifts_, t), count);
-    return count;
-}
-
-void SaveFile::setTableCount(int t, int count) {
-    binary::writeInt32(header_, layout::tableCountOffset(shifts_, t), count);
-}
-
-int SaveFile::capacity(int t) const {
-    if (t < 0 || t >= kTableCount) return 0;
-    return tables_[t].capacity;
-}
-
-std::span<const unsigned char> SaveFile::records(int t) const {
-    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].bytes.size()) throw std::out_of_range("table past its array");
-    return std::span<const unsigned char>(tables_[t].bytes).first(used);
-}
-
-std::span<unsigned char> SaveFile::records(int t) {
-    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].bytes.size()) throw std::out_of_range("table past its array");
-    return std::span<unsigned char>(tables_[t].bytes).first(used);
-}
-
-std::span<const unsigned char> SaveFile::rowSpan(int t, int row) const {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
-        throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return std::span<const unsigned char>(tables_[t].bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
-}
-
-std::span<unsigned char> SaveFile::rowSpan(int t, int row) {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
-        throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return std::span<unsigned char>(tables_[t].bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
-}
-
-std::int32_t SaveFile::field(int t, int row, std::size_t offset) const {
-    std::int32_t value = 0;
-    binary::readInt32(rowSpan(t, row), offset, value);
-    return value;
-}
-
-void SaveFile::setField(int t, int row, std::size_t offset, std::int32_t value) {
-    binary::writeInt32(rowSpan(t, row), offset, value);
-}
-
-CItem SaveFile::itemAt(int row) const {
-    return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
-}
-void SaveFile::setItemAt(int row, const CItem& item) {
-    binary::encodeRecord(rowSpan(layout::kItemTable, row), 0, item);
-    equipCurrent_ = false;
-}
-ItemRef SaveFile::itemRefAt(int row) const {
-    return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
-}
-void SaveFile::setItemRefAt(int row, const ItemRef& ref) {
-    binary::encodeRecord(rowSpan(layout::kItemRefTable, row), 0, ref);
-}
-SoulEntry SaveFile::soulAt(int row) const {
-    return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
-}
-void SaveFile::setSoulAt(int row, const SoulEntry& soul) {
-    binary::encodeRecord(rowSpan(layout::kSoulTable, row), 0, soul);
-}
-std::span<const unsigned char> SaveFile::recordBytes(int t, int row) const {
-    return rowSpan(t, row);
+int SaveFile::removeRecord(int t, int row) {
+    const int done = tables_.removeRecord(t, row);
+    if (done == 1 && (t == layout::kItemTable || t == layout::kItemRefTable)) RebuildLists();
+    return done;
 }

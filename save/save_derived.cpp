@@ -1,0 +1,135 @@
+#include "save/save_derived.h"
+
+#include <algorithm>
+#include <array>
+
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/game_catalogue.h"
+#include "save/binary_access.h"
+
+using layout::kRecordSize;
+
+SaveDerived::SaveDerived(SaveFile& save, const AppState& state, const SaveTables& tables)
+    : state_(state), tables_(tables), itemList_(itemCounts_), equipList_(save) {}
+
+void SaveDerived::BuildIdRowMap() { walkItems(true); }
+
+int SaveDerived::walkItems(bool mapIds) {
+    if (mapIds) {
+        if (idRowMap_.empty()) {
+            idRowMap_.assign(kIdMapSize, kNoRow);
+        } else {
+            std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
+        }
+        overflowRows_.clear();
+    }
+    std::int32_t largest = 0;
+    int negative = 0;
+    binary::forEachRecord(tables_.records(layout::kItemTable), kRecordSize[layout::kItemTable],
+                          [&](int row, const unsigned char* record) {
+                              const std::int32_t id = binary::loadWord(record + field::kItemId);
+                              largest = std::max(largest, id);
+                              if (binary::loadWord(record + field::kItemKind) < 0) ++negative;
+                              if (mapIds) setIdRow(id, row);
+                          });
+    maxItemId_ = largest;
+    return negative;
+}
+
+void SaveDerived::mapNewItem(std::int32_t id, int row) {
+    maxItemId_ = id;
+    setIdRow(id, row);
+}
+
+void SaveDerived::setIdRow(std::int32_t id, int row) {
+    if (id >= 0 && id <= kMaxItemId) {
+        if (!idRowMap_.empty()) idRowMap_[static_cast<std::size_t>(id)] = row;
+    } else {
+        overflowRows_[id] = row;
+    }
+}
+
+int SaveDerived::idRow(std::int32_t id) const {
+    if (id >= 0 && id <= kMaxItemId)
+        return idRowMap_.empty() ? kNoRow : idRowMap_[static_cast<std::size_t>(id)];
+    const auto found = overflowRows_.find(id);
+    return found != overflowRows_.end() ? found->second : kNoRow;
+}
+
+void SaveDerived::CountKinds(ItemCountTable& counts) const {
+    for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
+    binary::forEachRecord(tables_.records(layout::kItemRefTable),
+                          kRecordSize[layout::kItemRefTable],
+                          [&counts](int, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
+                              if (kind >= 0 && kind < kItemCountKinds)
+                                  ++counts[static_cast<std::size_t>(kind)].y;
+                          });
+}
+
+bool SaveDerived::stackableKind(std::int32_t kind) const {
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return false;
+    const int row = catalogue->rowOf(kKindItem, kind);
+    return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
+}
+
+SaveDerived::CatalogueStamp SaveDerived::catalogueStamp() const {
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return {};
+    return {catalogue, catalogue->loadedVariant(), catalogue->loadedScript(),
+            catalogue->count(kKindItem)};
+}
+
+void SaveDerived::rebuildEquipList() {
+    equipList_.clear();
+    // Saves hold many records of few kinds: each kind below kKnownKinds is looked
+    // up in the catalogue once per walk.
+    constexpr std::int32_t kKnownKinds = 4096;
+    std::array<signed char, kKnownKinds> known;
+    known.fill(-1);
+    binary::forEachRecord(tables_.records(layout::kItemTable), kRecordSize[layout::kItemTable],
+                          [&](int row, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kItemKind);
+                              bool stackable = false;
+                              if (kind >= 0 && kind < kKnownKinds) {
+                                  signed char& seen = known[static_cast<std::size_t>(kind)];
+                                  if (seen < 0) seen = stackableKind(kind) ? 1 : 0;
+                                  stackable = seen == 1;
+                              } else {
+                                  stackable = stackableKind(kind);
+                              }
+                              if (!stackable) equipList_.append(row);
+                          });
+    equipBuiltAt_ = tables_.itemWrites();
+    equipBuiltFrom_ = catalogueStamp();
+}
+
+void SaveDerived::rebuildGoodsList() {
+    itemList_.clear();
+    CountKinds(itemCounts_);
+    const GameCatalogue* catalogue = state_.catalogueRef;
+    if (catalogue == nullptr) return;
+    const int known = catalogue->count(kKindItem);
+    for (int row = 0; row < known; ++row) {
+        const ItemData& item = catalogue->item(row);
+        // Goods with ids past the count table have no quantity to show or edit.
+        if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
+            itemList_.append(item.id);
+    }
+}
+
+int SaveDerived::RebuildLists() {
+    rebuildEquipList();
+    rebuildGoodsList();
+    return itemList_.size();
+}
+
+void SaveDerived::rebuildGoodsKeepingEquip() {
+    rebuildGoodsList();
+    equipBuiltAt_ = tables_.itemWrites();
+}
+
+bool SaveDerived::equipCurrent() const {
+    return equipBuiltAt_ == tables_.itemWrites() && equipBuiltFrom_ == catalogueStamp();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "save/save_derived.h"
+#include "save/save_image.h"
+#include "save/save_records.h"
+#include "save/save_tables.h"
+
+// The item edits over one save: a new equipment item, and the quantities of the
+// goods list made true in tables 1 and 3 and in the bag.
+class SaveEditing {
+  public:
+    // Every unit of goods is a record of its own; a quantity above this is taken
+    // as this, a negative one as 0.
+    static constexpr std::int32_t kMaxQuantity = SaveDerived::kMaxItemId;
+    // Results when the change does not fit; the save is then as it was.
+    static constexpr int kNoItemIdLeft = -1;  // the largest id is the largest int32
+    static constexpr int kTableFull = -2;     // table 1 or 3 would outgrow the largest save
+
+    SaveEditing(SaveImage& image, SaveTables& tables, SaveDerived& derived)
+        : image_(image), tables_(tables), derived_(derived) {}
+
+    int AddItem(const CItem& record);
+    int ApplyItemCounts();
+
+    static std::int32_t clampQuantity(std::int64_t quantity);
+
+  private:
+    void setBagQuantity(int kind, std::int32_t n);
+    int SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
+    int createUnit(int kind);
+    void freeItemRow(int row);
+    void CompactItems(bool items, bool refs);
+
+    SaveImage& image_;
+    SaveTables& tables_;
+    SaveDerived& derived_;
+    // Rows freed during one ApplyItemCounts, for table 1 and table 3; empty
+    // between calls. Vectors, so any number of freed rows fits.
+    std::vector<int> freeItemRows_;
+    std::vector<int> freeRefRows_;
+    // Rows of table 1 on freeItemRows_ during one ApplyItemCounts: a row goes on
+    // the stack once, however many references name it.
+    std::vector<bool> itemRowFreed_;
+    // During one ApplyItemCounts: records of tables 1 and 3 with a negative kind,
+    // and whether a record of table 1 may have left or joined the equipment.
+    int itemsMarked_ = 0;
+    int refsMarked_ = 0;
+    bool equipMayChange_ = false;
+};

@@ -1,0 +1,140 @@
+#include "save/save_tables.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "save/binary_access.h"
+
+using layout::kRecordSize;
+using layout::kTableCount;
+
+namespace {
+
+// A table may hold no more records than a readable save could.
+constexpr std::int64_t maxRecords(int t) {
+    return static_cast<std::int64_t>(layout::kMaxSaveSize / kRecordSize[t]);
+}
+
+template <class Record>
+std::array<unsigned char, sizeof(Record)> bytesOf(const Record& record) {
+    std::array<unsigned char, sizeof(Record)> buffer{};
+    binary::encodeRecord(std::span<unsigned char>(buffer), 0, record);
+    return buffer;
+}
+
+}  // namespace
+
+int SaveTables::capacity(int t) const {
+    if (t < 0 || t >= kTableCount) return 0;
+    return image_.table(t).capacity;
+}
+
+std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+        throw std::out_of_range("table row");
+    const std::size_t size = kRecordSize[t];
+    return std::span<const unsigned char>(image_.table(t).bytes)
+        .subspan(static_cast<std::size_t>(row) * size, size);
+}
+
+std::span<unsigned char> SaveTables::rowSpan(int t, int row) {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+        throw std::out_of_range("table row");
+    const std::size_t size = kRecordSize[t];
+    return std::span<unsigned char>(image_.table(t).bytes)
+        .subspan(static_cast<std::size_t>(row) * size, size);
+}
+
+std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
+    std::int32_t value = 0;
+    binary::readInt32(rowSpan(t, row), offset, value);
+    return value;
+}
+
+void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
+    binary::writeInt32(rowSpan(t, row), offset, value);
+}
+
+CItem SaveTables::itemAt(int row) const {
+    return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
+}
+void SaveTables::setItemAt(int row, const CItem& item) {
+    binary::encodeRecord(rowSpan(layout::kItemTable, row), 0, item);
+    ++itemWrites_;
+}
+ItemRef SaveTables::itemRefAt(int row) const {
+    return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
+}
+void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
+    binary::encodeRecord(rowSpan(layout::kItemRefTable, row), 0, ref);
+}
+SoulEntry SaveTables::soulAt(int row) const {
+    return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
+}
+void SaveTables::setSoulAt(int row, const SoulEntry& soul) {
+    binary::encodeRecord(rowSpan(layout::kSoulTable, row), 0, soul);
+}
+
+bool SaveTables::canAppend(int t, int n) const {
+    return image_.loaded() && t >= 0 && t < kTableCount && n >= 0 &&
+           static_cast<std::int64_t>(TableCount(t)) + n <= maxRecords(t);
+}
+
+int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int n) {
+    if (!canAppend(t, n) || records.size() / kRecordSize[t] < static_cast<std::size_t>(n))
+        return TableCount(t);
+    SaveImage::Table& table = image_.table(t);
+    const std::size_t size = kRecordSize[t];
+    const int count = TableCount(t);
+    const std::int64_t wanted = static_cast<std::int64_t>(count) + n;
+    const std::size_t used = static_cast<std::size_t>(count) * size;
+    const std::size_t added = static_cast<std::size_t>(n) * size;
+    // records may lie inside this table's own array, which growing can move.
+    const unsigned char* begin = table.bytes.data();
+    const std::less_equal<const unsigned char*> notAfter;
+    const bool aliased = added > 0 && notAfter(begin, records.data()) &&
+                         notAfter(records.data(), begin + table.bytes.size());
+    std::vector<unsigned char> copy;
+    if (aliased) copy.assign(records.data(), records.data() + added);
+    const unsigned char* source = aliased ? copy.data() : records.data();
+    if (wanted > table.capacity) {
+        // The capacity seen is the 1024-record rule; the vector underneath grows
+        // geometrically, so a large table is not copied on every step.
+        const std::int64_t step = layout::kGrowthStep;
+        const std::int64_t capacity = (wanted + step - 1) / step * step;
+        table.bytes.resize(static_cast<std::size_t>(capacity) * size);
+        table.capacity = static_cast<int>(capacity);
+    }
+    if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
+    setTableCount(t, static_cast<int>(wanted));
+    if (t == layout::kItemTable) ++itemWrites_;
+    return TableCount(t);
+}
+
+int SaveTables::appendItem(const CItem& item) {
+    const auto bytes = bytesOf(item);
+    return AppendRecords(layout::kItemTable, bytes, 1);
+}
+int SaveTables::appendItemRef(const ItemRef& ref) {
+    const auto bytes = bytesOf(ref);
+    return AppendRecords(layout::kItemRefTable, bytes, 1);
+}
+int SaveTables::appendSoul(const SoulEntry& soul) {
+    const auto bytes = bytesOf(soul);
+    return AppendRecords(layout::kSoulTable, bytes, 1);
+}
+
+int SaveTables::removeRecord(int t, int row) {
+    if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
+    const std::size_t size = kRecordSize[t];
+    const int count = TableCount(t);
+    unsigned char* base = image_.table(t).bytes.data();
+    std::memmove(base + static_cast<std::size_t>(row) * size,
+                 base + static_cast<std::size_t>(row + 1) * size,
+                 static_cast<std::size_t>(count - row - 1) * size);
+    setTableCount(t, count - 1);
+    return 1;
+}
