@@ -54,14 +54,14 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
     if (!folder_.empty()) (void)chdir(folder_.c_str());
     settings_ = std::make_unique<SettingsFile>(settingsFolderFor(folder_));
-    settings_->readInto(state_);
-    platform::useQtTranslation(state_.textScript);
+    settings_->readInto(editor_.state());
+    platform::useQtTranslation(editor_.state().textScript);
 
-    document_ = std::make_unique<CHLVT_EditDoc>(state_);
+    document_ = std::make_unique<CHLVT_EditDoc>(editor_.state(), editor_.save());
     document_->setKeepBackup(
         userStore_->value(settings::kKeepBackupKey, settings::kKeepBackupDefault).toBool());
     frame_ = std::make_unique<CMainFrame>(*this);
-    view_ = new CHLVT_EditView(state_, document_->saveFile(), *settings_);
+    view_ = new CHLVT_EditView(editor_, *settings_);
     view_->catalogue().setDataRoot(dataFolderFor(folder_));
     frame_->setView(view_);
     document_->setFrame(frame_.get());

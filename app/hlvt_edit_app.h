@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/app_state.h"
+#include "edit/save_editor.h"
 #include "platform/command_target.h"
 #include "settings/settings_file.h"
 
@@ -42,7 +43,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     // False ends the program: the file named on the command line was refused.
     bool InitInstance(const StartOptions& options = {});
 
-    AppState& state() { return state_; }
+    AppState& state() { return editor_.state(); }
+    SaveEditor& editor() { return editor_; }
     const SettingsFile& settings() const { return *settings_; }
     CHLVT_EditDoc& document() { return *document_; }
     CMainFrame& frame() { return *frame_; }
@@ -83,7 +85,7 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void updateCaption();
     void openRecent(int index);
 
-    AppState state_;
+    SaveEditor editor_;
     std::string folder_;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<QSettings> ownStore_;

@@ -16,8 +16,8 @@
 #include "save/file_lock.h"
 #include "save/temporary_name.h"
 
-CHLVT_EditDoc::CHLVT_EditDoc(AppState& state)
-    : state_(state), save_(state), title_(QString::fromUtf8(strings::kUntitled)) {}
+CHLVT_EditDoc::CHLVT_EditDoc(AppState& state, SaveFile& save)
+    : state_(state), save_(save), title_(QString::fromUtf8(strings::kUntitled)) {}
 
 bool CHLVT_EditDoc::OnNewDocument() { return true; }
 

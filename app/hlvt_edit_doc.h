@@ -15,7 +15,8 @@ class CMainFrame;
 // kept as the file system's bytes (local_path); the QString forms are for showing.
 class CHLVT_EditDoc {
   public:
-    explicit CHLVT_EditDoc(AppState& state);
+    // The save is the editing model's; the document reads and writes it.
+    CHLVT_EditDoc(AppState& state, SaveFile& save);
     CHLVT_EditDoc(const CHLVT_EditDoc&) = delete;
     CHLVT_EditDoc& operator=(const CHLVT_EditDoc&) = delete;
 
@@ -64,7 +65,7 @@ class CHLVT_EditDoc {
     void showListProblems();
 
     AppState& state_;
-    SaveFile save_;
+    SaveFile& save_;
     CMainFrame* frame_ = nullptr;
     QString path_;
     std::string localPath_;

@@ -36,6 +36,7 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
+#include "edit/save_editor.h"
 #include "save/save_file.h"
 #include "settings/settings_file.h"
 #include "support/save_builder.h"
@@ -209,10 +210,10 @@ double scrollMs(CListCtrlEx& list, bool toBottom) {
 int benchScroll(int argc, char** argv, int paints) {
     QApplication qt(argc, argv);
     QTemporaryDir settingsDir;
-    AppState state;
-    SaveFile save(state);
+    SaveEditor editor;
+    SaveFile& save = editor.save();
     SettingsFile settings(settingsDir.path().toStdString());
-    CHLVT_EditView view(state, save, settings);
+    CHLVT_EditView view(editor, settings);
     view.catalogue().setDataRoot(programFolder());
     view.resize(900, 600);
     view.OnInitialUpdate();

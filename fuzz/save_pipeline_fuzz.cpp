@@ -22,6 +22,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
+#include "edit/goods_quantities.h"
 #include "edit/list_texts.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
@@ -158,18 +159,17 @@ void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
 // and quantity. Small signed quantities keep each run short and still reach the
 // clamp at 0.
 void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
-    SItemList& list = save.itemList();
-    if (list.size() == 0) return;
+    const int goods = save.itemList().size();
+    if (goods == 0) return;
     const std::size_t n = image.size();
     const int edits = image[n - 1] % 5;
+    std::vector<GoodsQuantity> quantities;
     for (int e = 0; e < edits; ++e) {
         const std::size_t at = n - 2 - 2 * static_cast<std::size_t>(e);
-        const int entry = image[at] % list.size();
-        const auto quantity = static_cast<signed char>(image[at - 1]);
-        list.ListAt(entry).y = SaveFile::clampQuantity(quantity);
+        quantities.push_back({image[at] % goods, static_cast<signed char>(image[at - 1])});
     }
     const std::vector<unsigned char> before = save.JoinSave();
-    const int applied = save.ApplyItemCounts();
+    const int applied = setGoodsQuantities(save, quantities);
     if (applied == 0) fail("ApplyItemCounts refused a loaded save");
     // Only a change that does not fit is refused, and then nothing changes.
     if (applied != 1 && save.JoinSave() != before)

@@ -150,6 +150,14 @@ void CListCtrlEx::setRowCount(int count) { model_->setOwnerRowCount(count); }
 
 void CListCtrlEx::refreshRows(int count) { model_->refreshOwnerRows(count); }
 
+void CListCtrlEx::rowsChanged(int first, int last, int count) {
+    if (count == rowCount()) {
+        model_->ownerRowsChanged(first, last);
+    } else {
+        refreshRows(count);
+    }
+}
+
 int CListCtrlEx::rowCount() const { return model_->rowCount(); }
 
 int CListCtrlEx::columnCount() const { return model_->columnCount(); }

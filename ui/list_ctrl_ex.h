@@ -59,6 +59,9 @@ class CListCtrlEx : public QTableView {
     // The owner's rows changed in place (an edit): rows past count go, new ones come
     // at the end, all are drawn anew; selection and current row stay.
     void refreshRows(int count);
+    // The owner's rows first..last changed and it now has count rows: only those rows
+    // are drawn anew when the count stayed, otherwise as refreshRows.
+    void rowsChanged(int first, int last, int count);
 
     int rowCount() const;
     int columnCount() const;

@@ -1,5 +1,6 @@
 #include "ui/list_table_model.h"
 
+#include <algorithm>
 #include <utility>
 
 ListTableModel::ListTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -78,6 +79,14 @@ void ListTableModel::refreshOwnerRows(int count) {
         emit dataChanged(index(0, 0), index(ownerRowCount_ - 1, columnCount() - 1),
                          {Qt::DisplayRole});
     }
+}
+
+void ListTableModel::ownerRowsChanged(int first, int last) {
+    if (!isOwnerData() || columnCount() == 0) return;
+    first = std::max(first, 0);
+    last = std::min(last, ownerRowCount_ - 1);
+    if (first > last) return;
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
 }
 
 int ListTableModel::appendRow(const std::string& label) {

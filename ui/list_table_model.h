@@ -37,6 +37,8 @@ class ListTableModel : public QAbstractTableModel {
     // ones come at the end, every other row is drawn anew; selection and current
     // row of the rows that stay are kept.
     void refreshOwnerRows(int count);
+    // Owner-data only: rows first..last hold new texts; the count is as it was.
+    void ownerRowsChanged(int first, int last);
 
     // Kept-text mode only: appends a row with the label in column 0; answers its index,
     // or -1 in owner-data mode.

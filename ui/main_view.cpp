@@ -8,6 +8,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "edit/list_texts.h"
+#include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "res/ids.h"
 #include "res/layout.h"
@@ -19,12 +20,49 @@
 #include "ui/find_bar.h"
 #include "ui/list_ctrl_ex.h"
 
-CHLVT_EditView::CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFile& settings,
-                               QWidget* parent)
-    : QTabWidget(parent), state_(state), save_(save), settings_(settings), catalogue_(state) {
+CHLVT_EditView::CHLVT_EditView(SaveEditor& editor, const SettingsFile& settings, QWidget* parent)
+    : QTabWidget(parent),
+      editor_(editor),
+      state_(editor.state()),
+      save_(editor.save()),
+      settings_(settings),
+      catalogue_(editor.catalogue()) {
     setObjectName(QStringLiteral("view"));
     setProperty("controlId", ids::kTabControl);
     addTabKeys();
+    listenerToken_ = editor_.addListener([this](const EditChange& change) { onEdit(change); });
+}
+
+GameCatalogue& CHLVT_EditView::catalogue() { return catalogue_; }
+
+void CHLVT_EditView::onEdit(const EditChange& change) {
+    if (!isBuilt()) return;
+    CListCtrlEx* list = nullptr;
+    switch (change.part) {
+        case EditPart::Everything:
+            refreshRowCounts();
+            refreshBasicPage();
+            return;
+        case EditPart::Header:
+            break;
+        case EditPart::Equipment:
+            list = itemList_;
+            break;
+        case EditPart::Goods:
+            list = consumableList_;
+            break;
+        case EditPart::Souls:
+            list = soulList_;
+            break;
+    }
+    if (list != nullptr) {
+        if (change.rowsMoved) {
+            list->setRowCount(change.rowCount);
+        } else {
+            list->rowsChanged(change.firstRow, change.lastRow, change.rowCount);
+        }
+    }
+    if (change.saveChanged) emit edited();
 }
 
 void CHLVT_EditView::addTabKeys() {
@@ -44,7 +82,7 @@ CHLVT_EditView::~CHLVT_EditView() {
     for (CListCtrlEx* list : {itemList_, consumableList_, soulList_}) {
         if (list != nullptr) list->setRowCount(0);
     }
-    if (state_.catalogueRef == &catalogue_) state_.catalogueRef = nullptr;
+    editor_.removeListener(listenerToken_);
 }
 
 CListCtrlEx* CHLVT_EditView::listById(int id) const {
@@ -62,7 +100,6 @@ CListCtrlEx* CHLVT_EditView::listById(int id) const {
 
 void CHLVT_EditView::OnInitialUpdate() {
     if (!isBuilt()) {
-        state_.catalogueRef = &catalogue_;
         catalogue_.load(state_.currentVariant, state_.textScript);
         buildPages();
         return;

@@ -10,6 +10,8 @@
 #include "save/save_records.h"
 
 struct AppState;
+struct EditChange;
+class SaveEditor;
 class CBasicDialog;
 class CListCtrlEx;
 class SaveFile;
@@ -22,12 +24,11 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     Q_OBJECT
 
   public:
-    CHLVT_EditView(AppState& state, SaveFile& save, const SettingsFile& settings,
-                   QWidget* parent = nullptr);
+    CHLVT_EditView(SaveEditor& editor, const SettingsFile& settings, QWidget* parent = nullptr);
     ~CHLVT_EditView() override;
 
-    // Run after every new or opened document. The first call makes the catalogue
-    // reachable, loads it and builds the pages; every later one refreshes them.
+    // Run after every new or opened document. The first call loads the catalogue
+    // and builds the pages; every later one refreshes them.
     void OnInitialUpdate();
     bool isBuilt() const { return count() > 0; }
 
@@ -35,7 +36,7 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void OnNotify(int controlId, int code) override;
     void OnUpdateCommand(int id, platform::CommandState& state) override;
 
-    GameCatalogue& catalogue() { return catalogue_; }
+    GameCatalogue& catalogue();
     CListCtrlEx* itemList() const { return itemList_; }
     CListCtrlEx* consumableList() const { return consumableList_; }
     CListCtrlEx* soulList() const { return soulList_; }
@@ -78,15 +79,18 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
 
     // The first selected row of the list, or -1 when none is.
     static int firstSelectedRow(CListCtrlEx& list);
-    // Redraws a list whose rows may have changed, keeping selection and current row.
-    static void redraw(CListCtrlEx& list, int rows);
     // Whether to go on with a quantity that adds that many records to the save.
     bool confirmGrowth(std::int64_t records);
 
+    // What an edit changed: the lists repaint those rows, keeping selection.
+    void onEdit(const EditChange& change);
+
+    SaveEditor& editor_;
     AppState& state_;
     SaveFile& save_;
+    int listenerToken_ = 0;
     const SettingsFile& settings_;
-    GameCatalogue catalogue_;
+    GameCatalogue& catalogue_;
     QWidget* basicPage_ = nullptr;
     CBasicDialog* basicDialog_ = nullptr;
     CListCtrlEx* itemList_ = nullptr;

@@ -6,6 +6,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
+#include "edit/save_editor.h"
 #include "edit/view_item_kind.h"
 #include "platform/command_target.h"
 #include "platform/qt_translation.h"
@@ -14,15 +15,14 @@
 #include "res/list_ctrl_values.h"
 #include "res/strings.h"
 #include "save/save_file.h"
-#include "save/soul_rows.h"
 #include "settings/state_commands.h"
 #include "ui/item_edit_refusal.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 
 // The commands of the view's lists: items and their attributes, souls, and the
-// quantities typed into the consumable and soul lists. Every edit works on the save
-// in memory and ends by redrawing what it changed. Without a loaded save there is
+// quantities typed into the consumable and soul lists. Every edit goes to the editing
+// model, which tells the view what it changed. Without a loaded save there is
 // nothing to edit, so every one of them does nothing then.
 
 bool CHLVT_EditView::OnCommand(int id) {
@@ -76,8 +76,6 @@ int CHLVT_EditView::firstSelectedRow(CListCtrlEx& list) {
     return list.CollectSelectedRows() > 0 ? list.SelectedRow(1) : -1;
 }
 
-void CHLVT_EditView::redraw(CListCtrlEx& list, int rows) { list.refreshRows(rows); }
-
 bool CHLVT_EditView::confirmGrowth(std::int64_t records) {
     if (records <= list_values::kConfirmGrowthRecords) return true;
     const QString text =
@@ -95,27 +93,16 @@ void CHLVT_EditView::copyAttributes() {
 
 void CHLVT_EditView::pasteAttributes() {
     const int row = firstSelectedRow(*itemList_);
-    if (!clipboard_ || row < 0 || row >= save_.equipList().size()) return;
-    const EquipItem target = save_.equipList().ListAt(row);
-    CItem item = target.get();
-    item.slotCount = clipboard_->slotCount;
-    item.attrSlots = clipboard_->attrSlots;
-    target.set(item);
-    redraw(*itemList_, save_.equipList().size());
-    emit edited();
+    if (clipboard_) editor_.pasteAttributes(row, *clipboard_);
 }
 
 // ---- Souls -------------------------------------------------------------------------
 
 void CHLVT_EditView::deleteSouls() {
     const int n = soulList_->CollectSelectedRows();
-    if (n == 0 || !save_.hasHeader()) return;
     std::vector<int> rows;
     for (int i = 1; i <= n; ++i) rows.push_back(soulList_->SelectedRow(i));
-    removeSoulRows(save_, std::move(rows));
-    // Other souls now stand in the rows that were selected: the rows start afresh.
-    soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
-    emit edited();
+    editor_.removeSouls(std::move(rows));
 }
 
 // ---- Typed numbers -----------------------------------------------------------------
@@ -126,22 +113,15 @@ void CHLVT_EditView::applyQuantityEdit() {
         row >= consumableList_->rowCount() || row >= save_.itemList().size()) {
         return;
     }
-    ItemCount& entry = save_.itemList().ListAt(row);
-    const std::int32_t before = entry.y;
+    const std::int32_t before = save_.itemList().ListAt(row).y;
     const std::int32_t wanted =
         SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
     // Every unit is a record of its own: a slip of the finger can add thousands.
     if (wanted == before || !confirmGrowth(std::int64_t{wanted} - before)) {
-        redraw(*consumableList_, save_.itemList().size());
+        consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }
-    entry.y = wanted;
-    const int applied = save_.ApplyItemCounts();
-    // The rebuild may have moved or changed table 1 as well.
-    redraw(*consumableList_, save_.itemList().size());
-    redraw(*itemList_, save_.equipList().size());
-    showItemEditRefusal(this, state_, applied);
-    if (applied == 1) emit edited();
+    showItemEditRefusal(this, state_, editor_.setGoodsQuantity(row, wanted));
 }
 
 void CHLVT_EditView::applySoulValueEdit() {
@@ -150,11 +130,5 @@ void CHLVT_EditView::applySoulValueEdit() {
         row >= soulList_->rowCount() || row >= save_.TableCount(layout::kSoulTable)) {
         return;
     }
-    SoulEntry soul = save_.soulAt(row);
-    const std::int32_t value = cell_number::parse(soulList_->GetEditText());
-    if (value == soul.soulValue) return;
-    soul.soulValue = value;
-    save_.setSoulAt(row, soul);
-    redraw(*soulList_, save_.TableCount(layout::kSoulTable));
-    emit edited();
+    editor_.setSoulValue(row, cell_number::parse(soulList_->GetEditText()));
 }

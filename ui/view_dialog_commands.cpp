@@ -1,5 +1,5 @@
 #include "catalogue/catalogue_kind.h"
-#include "edit/view_item_kind.h"
+#include "edit/save_editor.h"
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
 #include "save/save_file.h"
@@ -39,51 +39,27 @@ void CHLVT_EditView::addItem() {
 
     CItemDialog dialog(catalogue_, working, this);
     if (platform::execDialog(dialog) != ids::kOk) return;
-    const int added = save_.AddItem(working);
-    // The new item may be goods, which the consumable list counts.
-    redraw(*itemList_, save_.equipList().size());
-    redraw(*consumableList_, save_.itemList().size());
-    showItemEditRefusal(this, state_, added);
-    if (added == 1) emit edited();
+    showItemEditRefusal(this, state_, editor_.addItem(working));
 }
 
 void CHLVT_EditView::modifyItem() {
     const int row = firstSelectedRow(*itemList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.equipList().size()) return;
-    const EquipItem target = save_.equipList().ListAt(row);
-    const CItem before = target.get();
-    CItem working = before;
-
+    CItem working = save_.equipList().ListAt(row).get();
     CItemDialog dialog(catalogue_, working, this);
     if (platform::execDialog(dialog) != ids::kOk) return;
-    target.set(working);
-    emit edited();
-    if (working.kind == before.kind) {
-        redraw(*itemList_, save_.equipList().size());
-        return;
-    }
-    carryItemKind(save_, before.id, working.kind);
-    // Another kind may move the item between the equipment and the goods.
-    save_.RebuildLists();
-    redraw(*itemList_, save_.equipList().size());
-    redraw(*consumableList_, save_.itemList().size());
+    editor_.replaceItem(row, working);
 }
 
 void CHLVT_EditView::addSoul() {
     if (!save_.hasHeader()) return;
     const PickedSoul picked = pickSoul(catalogue_, this, {0, 0});
-    if (!picked.chosen) return;
-    save_.appendSoul(picked.soul);
-    redraw(*soulList_, save_.TableCount(layout::kSoulTable));
-    emit edited();
+    if (picked.chosen) editor_.addSoul(picked.soul);
 }
 
 void CHLVT_EditView::modifySoul() {
     const int row = firstSelectedRow(*soulList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.TableCount(layout::kSoulTable)) return;
     const PickedSoul picked = pickSoul(catalogue_, this, save_.soulAt(row));
-    if (!picked.chosen) return;
-    save_.setSoulAt(row, picked.soul);
-    redraw(*soulList_, save_.TableCount(layout::kSoulTable));
-    emit edited();
+    if (picked.chosen) editor_.setSoul(row, picked.soul);
 }

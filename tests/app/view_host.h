@@ -9,6 +9,7 @@
 
 #include "app/shell_fixture.h"
 #include "catalogue/app_state.h"
+#include "edit/save_editor.h"
 #include "save/save_file.h"
 #include "settings/settings_file.h"
 #include "ui/list_ctrl_ex.h"
@@ -19,10 +20,11 @@
 struct ViewHost {
     TempDataRoot root;
     QTemporaryDir settingsDir;
-    AppState state;
-    SaveFile save{state};
+    SaveEditor editor;
+    AppState& state = editor.state();
+    SaveFile& save = editor.save();
     SettingsFile settings{settingsDir.path().toStdString()};
-    CHLVT_EditView view{state, save, settings};
+    CHLVT_EditView view{editor, settings};
 
     explicit ViewHost(int script = 0) {
         shell_fixture::writeLists(root);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include "app/view_host.h"
 #include "platform/command_target.h"
@@ -111,6 +112,34 @@ TEST(ViewSelection, ACommitKeepsSelectionCurrentRowAndFocus) {
     EXPECT_EQ(souls.CollectSelectedRows(), 1);
     EXPECT_TRUE(souls.isRowSelected(2));
     EXPECT_EQ(souls.currentIndex().row(), 2);
+}
+
+TEST(ViewRepaint, AnEditRepaintsItsRowsWithoutAResetOfTheList) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave(4)), 1);
+    host.showTab(kSoulsTab);
+    QAbstractItemModel* souls = host.list(ids::kSoulList).model();
+    QSignalSpy resets(souls, &QAbstractItemModel::modelReset);
+    QSignalSpy repainted(souls, &QAbstractItemModel::dataChanged);
+    host.type(ids::kSoulList, 2, 1, "55");
+    EXPECT_EQ(host.save.soulAt(2).soulValue, 55);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(repainted.count(), 1);
+    EXPECT_EQ(repainted[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(repainted[0][1].toModelIndex().row(), 2);
+
+    // Deleting rows moves the others up: then the list starts afresh.
+    host.list(ids::kSoulList).selectRowRange(0, 0);
+    platform::dispatchCommand(host.view, ids::kAttrDelete);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(host.list(ids::kSoulList).rowCount(), 3);
+
+    host.showTab(kGoodsTab);
+    QSignalSpy goodsResets(host.list(ids::kConsumableList).model(),
+                           &QAbstractItemModel::modelReset);
+    host.type(ids::kConsumableList, rowNamed(host.list(ids::kConsumableList), "Ore"), 1, "4");
+    EXPECT_EQ(refsOfKind(host.save, kOre), 4);
+    EXPECT_EQ(goodsResets.count(), 0);
 }
 
 }  // namespace

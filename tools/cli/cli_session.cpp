@@ -46,10 +46,9 @@ int reportNoRoom(std::ostream& err, std::string_view file, int result) {
     return cli_exit::kNoRoom;
 }
 
-CliSession::CliSession(const CliOptions& options) : catalogue_(state_), save_(state_) {
+CliSession::CliSession(const CliOptions& options) {
     state_.saveTypeSetting = options.saveType;
     state_.textScript = options.script;
-    state_.catalogueRef = &catalogue_;
     catalogue_.setDataRoot(options.dataDir);
     save_.setWriteOptions({.backup = options.backup});
 }

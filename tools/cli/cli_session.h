@@ -7,6 +7,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
+#include "edit/save_editor.h"
 #include "save/file_lock.h"
 #include "save/save_file.h"
 
@@ -51,20 +52,23 @@ class CliSession {
     // user may not write. 1 written; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
-    AppState& state() { return state_; }
-    const AppState& state() const { return state_; }
-    GameCatalogue& catalogue() { return catalogue_; }
-    const GameCatalogue& catalogue() const { return catalogue_; }
-    SaveFile& save() { return save_; }
-    const SaveFile& save() const { return save_; }
+    // The editing model the commands edit through, as the window does.
+    SaveEditor& editor() { return editor_; }
+    AppState& state() { return editor_.state(); }
+    const AppState& state() const { return editor_.state(); }
+    GameCatalogue& catalogue() { return editor_.catalogue(); }
+    const GameCatalogue& catalogue() const { return editor_.catalogue(); }
+    SaveFile& save() { return editor_.save(); }
+    const SaveFile& save() const { return editor_.save(); }
     const std::string& path() const { return path_; }
     // The basic page's rules over the opened save's header, as it was measured.
-    BasicPageLogic pageLogic() const { return {catalogue_, basic_page::layoutOf(save_)}; }
+    BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
-    AppState state_;
-    GameCatalogue catalogue_;
-    SaveFile save_;
+    SaveEditor editor_;
+    AppState& state_ = editor_.state();
+    GameCatalogue& catalogue_ = editor_.catalogue();
+    SaveFile& save_ = editor_.save();
     std::string path_;
     FileLock lock_;
 };

@@ -64,9 +64,10 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
     // All quantities first, bounded as the consumable list bounds a typed one, then
     // one pass, so units freed by one kind go to a later kind in catalogue order.
     SaveFile& save = session.save();
+    std::vector<GoodsQuantity> quantities;
     for (const CountArgument& argument : parsed)
-        save.itemList().ListAt(argument.entry).y = SaveFile::clampQuantity(argument.quantity);
-    if (const int applied = save.ApplyItemCounts(); applied != 1)
+        quantities.push_back({argument.entry, argument.quantity});
+    if (const int applied = session.editor().setGoodsQuantities(quantities); applied != 1)
         return reportNoRoom(err, files.save, applied);
     if (!session.write(files.output, err)) return cli_exit::kFile;
 

@@ -76,9 +76,10 @@ int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int
     if (kindChanged) save.RebuildLists();
 
     if (!plan.quantities.empty()) {
+        std::vector<GoodsQuantity> quantities;
         for (const EditPlan::Quantity& quantity : plan.quantities)
-            save.itemList().ListAt(quantity.entry).y = quantity.quantity;
-        if (const int applied = save.ApplyItemCounts(); applied != 1)
+            quantities.push_back({quantity.entry, quantity.quantity});
+        if (const int applied = session.editor().setGoodsQuantities(quantities); applied != 1)
             return noRoom(check, "goods", applied);
     }
     for (const EditPlan::NewItem& item : plan.newItems) {

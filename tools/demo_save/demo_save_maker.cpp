@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/goods_quantities.h"
 #include "save/binary_access.h"
 #include "save/safe_write.h"
 #include "save/save_file.h"
@@ -108,10 +110,11 @@ void addEquipment(SaveFile& save, const GameCatalogue& catalogue) {
 }
 
 void addGoods(SaveFile& save) {
-    SItemList& goods = save.itemList();
-    const int kinds = std::min(kGoods, goods.size());
-    for (int i = 0; i < kinds; ++i) goods.ListAt(i * goods.size() / kinds).y = 2 + (i * 5) % 17;
-    save.ApplyItemCounts();
+    const int entries = save.itemList().size();
+    const int kinds = std::min(kGoods, entries);
+    std::vector<GoodsQuantity> quantities;
+    for (int i = 0; i < kinds; ++i) quantities.push_back({i * entries / kinds, 2 + (i * 5) % 17});
+    setGoodsQuantities(save, quantities);
 }
 
 void addSouls(SaveFile& save, const GameCatalogue& catalogue) {

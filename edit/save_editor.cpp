@@ -1,0 +1,146 @@
+#include "edit/save_editor.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "edit/view_item_kind.h"
+#include "save/soul_rows.h"
+
+SaveEditor::SaveEditor() : catalogue_(state_), save_(state_) {
+    // Reachable from the start, so any open can load the lists it needs.
+    state_.catalogueRef = &catalogue_;
+}
+
+int SaveEditor::addListener(Listener listener) {
+    const int token = nextToken_++;
+    listeners_.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void SaveEditor::removeListener(int token) {
+    std::erase_if(listeners_, [token](const auto& entry) { return entry.first == token; });
+}
+
+void SaveEditor::tell(const EditChange& change) {
+    // A copy: a listener may add or remove listeners while it is told.
+    const auto listeners = listeners_;
+    for (const auto& [token, listener] : listeners) listener(change);
+}
+
+void SaveEditor::tellWholeList(EditPart part, bool saveChanged) {
+    int rows = 0;
+    switch (part) {
+        case EditPart::Equipment:
+            rows = save_.equipList().size();
+            break;
+        case EditPart::Goods:
+            rows = save_.itemList().size();
+            break;
+        case EditPart::Souls:
+            rows = save_.TableCount(layout::kSoulTable);
+            break;
+        case EditPart::Everything:
+        case EditPart::Header:
+            break;
+    }
+    tell({part, 0, rows - 1, rows, false, saveChanged});
+}
+
+bool SaveEditor::hasRow(int table, int row) const {
+    if (!save_.hasHeader() || row < 0) return false;
+    if (table == layout::kItemTable) return row < save_.equipList().size();
+    return row < save_.TableCount(table);
+}
+
+int SaveEditor::open(const std::string& path) {
+    const int result = save_.ReadSaveFile(path);
+    if (result == 1) tell({EditPart::Everything});
+    return result;
+}
+
+int SaveEditor::parse(std::span<const unsigned char> image) {
+    const int result = save_.ParseSave(image);
+    if (result == 1) tell({EditPart::Everything});
+    return result;
+}
+
+int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
+    if (!save_.hasHeader()) return 0;
+    const int result = ::setGoodsQuantities(save_, quantities);
+    if (result == 0) return result;
+    // Also a refused change rebuilt the lists from the tables as they were; units
+    // that came or went may have moved rows of table 1 under the equipment list.
+    tellWholeList(EditPart::Goods, result == 1);
+    tellWholeList(EditPart::Equipment, result == 1);
+    return result;
+}
+
+int SaveEditor::setGoodsQuantity(int entry, std::int64_t quantity) {
+    const GoodsQuantity one{entry, quantity};
+    return setGoodsQuantities({&one, 1});
+}
+
+int SaveEditor::addItem(const CItem& record) {
+    if (!save_.hasHeader()) return 0;
+    const int result = save_.AddItem(record);
+    if (result == 1) {
+        // The new item may be goods, which the goods list counts.
+        tellWholeList(EditPart::Equipment);
+        tellWholeList(EditPart::Goods);
+    }
+    return result;
+}
+
+void SaveEditor::replaceItem(int row, const CItem& record) {
+    if (!hasRow(layout::kItemTable, row)) return;
+    const EquipItem target = save_.equipList().ListAt(row);
+    const CItem before = target.get();
+    target.set(record);
+    if (record.kind == before.kind) {
+        tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
+        return;
+    }
+    carryItemKind(save_, before.id, record.kind);
+    // Another kind may move the item between the equipment and the goods.
+    save_.RebuildLists();
+    tellWholeList(EditPart::Equipment);
+    tellWholeList(EditPart::Goods);
+}
+
+void SaveEditor::pasteAttributes(int row, const CItem& source) {
+    if (!hasRow(layout::kItemTable, row)) return;
+    const EquipItem target = save_.equipList().ListAt(row);
+    CItem item = target.get();
+    item.slotCount = source.slotCount;
+    item.attrSlots = source.attrSlots;
+    target.set(item);
+    tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
+}
+
+bool SaveEditor::addSoul(const SoulEntry& soul) {
+    if (!save_.hasHeader()) return false;
+    const int before = save_.TableCount(layout::kSoulTable);
+    if (save_.appendSoul(soul) == before) return false;
+    tell({EditPart::Souls, before, before, before + 1, false});
+    return true;
+}
+
+void SaveEditor::setSoul(int row, const SoulEntry& soul) {
+    if (!hasRow(layout::kSoulTable, row)) return;
+    save_.setSoulAt(row, soul);
+    tell({EditPart::Souls, row, row, save_.TableCount(layout::kSoulTable), false});
+}
+
+void SaveEditor::setSoulValue(int row, std::int32_t value) {
+    if (!hasRow(layout::kSoulTable, row)) return;
+    SoulEntry soul = save_.soulAt(row);
+    if (soul.soulValue == value) return;
+    soul.soulValue = value;
+    setSoul(row, soul);
+}
+
+void SaveEditor::removeSouls(std::vector<int> rows) {
+    if (!save_.hasHeader() || removeSoulRows(save_, std::move(rows)) == 0) return;
+    const int count = save_.TableCount(layout::kSoulTable);
+    tell({EditPart::Souls, 0, count - 1, count, true});
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalogue/app_state.h"
+#include "catalogue/game_catalogue.h"
+#include "edit/edit_change.h"
+#include "edit/goods_quantities.h"
+#include "save/save_file.h"
+
+// The editing model over one save: it owns the application state, the catalogue and
+// the save, offers the edits by intent the window and the tool make, and tells its
+// listeners what each one changed. Nothing else writes into the save's derived
+// lists. Without a loaded save every edit does nothing and tells nobody.
+class SaveEditor {
+  public:
+    SaveEditor();
+    SaveEditor(const SaveEditor&) = delete;
+    SaveEditor& operator=(const SaveEditor&) = delete;
+
+    AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
+    GameCatalogue& catalogue() { return catalogue_; }
+    const GameCatalogue& catalogue() const { return catalogue_; }
+    SaveFile& save() { return save_; }
+    const SaveFile& save() const { return save_; }
+
+    using Listener = std::function<void(const EditChange&)>;
+    // Answers a token for removeListener.
+    int addListener(Listener listener);
+    void removeListener(int token);
+
+    // ReadSaveFile / ParseSave; an accepted save is told as Everything.
+    int open(const std::string& path);
+    int parse(std::span<const unsigned char> image);
+
+    // Goods: every quantity first, then one ApplyItemCounts (its result).
+    int setGoodsQuantities(std::span<const GoodsQuantity> quantities);
+    int setGoodsQuantity(int entry, std::int64_t quantity);
+
+    // Items (rows of the equipment list). AddItem's result for addItem.
+    int addItem(const CItem& record);
+    // The item dialog's OK: the record, and a new kind carried to its references.
+    void replaceItem(int row, const CItem& record);
+    // The attribute slots of source onto the item at row.
+    void pasteAttributes(int row, const CItem& source);
+
+    // Souls (rows of table 4). addSoul answers false when the table is full.
+    bool addSoul(const SoulEntry& soul);
+    void setSoul(int row, const SoulEntry& soul);
+    void setSoulValue(int row, std::int32_t value);
+    void removeSouls(std::vector<int> rows);
+
+  private:
+    bool hasRow(int table, int row) const;
+    void tell(const EditChange& change);
+    void tellWholeList(EditPart part, bool saveChanged = true);
+
+    AppState state_;
+    GameCatalogue catalogue_;
+    SaveFile save_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextToken_ = 1;
+};
