@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "save/save_file.h"
 #include "save/save_records.h"
 #include "support/save_builder.h"
 #include "support/temp_data_root.h"
@@ -83,6 +84,14 @@ inline void writeFile(const std::string& path, const std::vector<unsigned char>&
 inline std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Units of a kind in the save: its references in table 3.
+inline int refsOfKind(const SaveFile& save, int kind) {
+    int n = 0;
+    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
+        n += save.itemRefAt(r).kind == kind;
+    return n;
 }
 
 // Two swords (one with three attributes), two units of ore, and the given souls.

@@ -25,13 +25,6 @@ constexpr int kGoodsTab = 2;
 constexpr int kSoulsTab = 3;
 constexpr int kQuantityColumn = 1;
 
-int refsOfKind(const SaveFile& save, int kind) {
-    int n = 0;
-    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
-        n += save.itemRefAt(r).kind == kind;
-    return n;
-}
-
 int unitsInFile(const QString& path, int kind) {
     AppState state;
     SaveFile save(state);

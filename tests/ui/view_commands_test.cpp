@@ -24,13 +24,6 @@ std::vector<SoulEntry> souls(const SaveFile& save) {
     return out;
 }
 
-int refsOfKind(const SaveFile& save, int kind) {
-    int n = 0;
-    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
-        n += save.itemRefAt(r).kind == kind;
-    return n;
-}
-
 // Right-clicks a cell and chooses command from the popup the view shows.
 void choose(ViewHost& host, int listId, int row, int command, int expectedPosition) {
     int shownAt = -1;

@@ -20,13 +20,6 @@ using namespace shell_fixture;
 constexpr int kGoodsTab = 2;
 constexpr int kSoulsTab = 3;
 
-int refsOfKind(const SaveFile& save, int kind) {
-    int n = 0;
-    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r)
-        n += save.itemRefAt(r).kind == kind;
-    return n;
-}
-
 int rowNamed(const CListCtrlEx& list, const std::string& name) {
     for (int r = 0; r < list.rowCount(); ++r) {
         if (list.cellText(r, 0) == name) return r;
