@@ -55,6 +55,19 @@ TEST(ListKeys, F2OrEnterOpensTheEditorOnTheCurrentRow) {
     }
 }
 
+TEST(ListKeys, TabLeavesTheListWhereArrowsMoveInsideIt) {
+    ListHost host;
+    host.clickCell(2, 0);
+    QTest::keyClick(host.list, Qt::Key_Down);
+    EXPECT_EQ(host.list->currentIndex().row(), 3);
+    EXPECT_TRUE(host.list->hasFocus());
+    QTest::keyClick(host.list, Qt::Key_Tab);
+    EXPECT_TRUE(host.other->hasFocus()) << "Tab goes to the next control";
+    EXPECT_EQ(host.list->currentIndex().row(), 3) << "and leaves the current row alone";
+    QTest::keyClick(host.other, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(host.list->hasFocus());
+}
+
 TEST(ListKeys, MenuKeyAndShiftF10AskForTheCurrentRowsMenu) {
     ListHost host;
     QSignalSpy asked(host.list, &CListCtrlEx::cellRightClicked);
