@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
+#include "edit/list_cell_number.h"
 #include "edit/text_match.h"
 #include "res/picker_item_texts.h"
 #include "res/strings.h"
@@ -44,25 +44,7 @@ Entries filterEntries(const Entries& all, std::string_view filter, std::string_v
     return out;
 }
 
-std::int32_t parseNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulated in 64 bits and stopped once past the range, so no digit count
-    // can overflow.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit);
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t parseNumber(std::string_view text) { return cell_number::parse(text); }
 
 }  // namespace picker
 

@@ -65,7 +65,8 @@ struct Entries {
 Entries filterEntries(const Entries& all, std::string_view filter, std::string_view alsoAs = {});
 
 // The number at the start of a text: optional white space and sign, decimal digits
-// up to the first non-digit; 0 without digits; clamped to the int32 range.
+// up to the first non-digit; 0 without digits; clamped to the int32 range. The
+// same rule as a list cell's number, read by the same reader.
 std::int32_t parseNumber(std::string_view text);
 
 }  // namespace picker
