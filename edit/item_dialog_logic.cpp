@@ -38,7 +38,7 @@ int indexOfId(const std::vector<Choice>& choices, std::int32_t id) {
 int shownSlotCount(const CItem& item) { return std::clamp(item.slotCount, 0, kAttributeSlots); }
 
 std::int32_t slotKey(const AttributeSlot& slot) {
-    return picker::attributeKeyOf(slot.attrGroup, slot.attrCode);
+    return attributeKey(slot.attrGroup, slot.attrCode);
 }
 
 std::vector<AttributeRow> attributeRows(const GameCatalogue& catalogue, const CItem& item) {

@@ -32,7 +32,7 @@ std::string soulName(const GameCatalogue& catalogue, std::int32_t soulId) {
 
 // "%s%d": the attribute text directly followed by the value.
 std::string attributeCell(const GameCatalogue& catalogue, const AttributeSlot& slot) {
-    return entryText(catalogue, kKindItemSkill, attributeKeyOf(slot.attrGroup, slot.attrCode)) +
+    return entryText(catalogue, kKindItemSkill, attributeKey(slot.attrGroup, slot.attrCode)) +
            cell_number::format(slot.attrValue);
 }
 
@@ -43,13 +43,6 @@ std::string formatNumbered(const std::string& pattern, int number) {
 }
 
 }  // namespace
-
-int attributeKeyOf(int group, int code) {
-    const auto wrapped =
-        static_cast<std::uint32_t>(group) * static_cast<std::uint32_t>(kAttributeKeyBase) +
-        static_cast<std::uint32_t>(code);
-    return static_cast<int>(wrapped);
-}
 
 std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column) {
     if (row < 0 || column < 0 || column >= kItemColumns) return {};

@@ -38,8 +38,4 @@ struct ColumnSpec {
 // The columns of the list with that control id, in order; empty for any other id.
 std::vector<ColumnSpec> columnsOf(int listId, const AppState& state);
 
-// The attribute key of a slot; the sum wraps as the game's 32-bit arithmetic does,
-// so a damaged group gives some key rather than an overflow.
-int attributeKeyOf(int group, int code);
-
 }  // namespace list_texts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
@@ -112,7 +113,7 @@ picker::Entries PickerLogic::entries(int categoryCode) const {
             for (int row = 0; row < catalogue_.count(kKindItemSkill); ++row) {
                 const ItemSkillData& skill = catalogue_.itemSkill(row);
                 if (inCategory(categoryCode, skill.type))
-                    add(skill.text, picker::attributeKeyOf(skill.type, skill.id));
+                    add(skill.text, attributeKey(skill.type, skill.id));
             }
             break;
         case picker::kModeSkill:

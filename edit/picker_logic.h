@@ -31,13 +31,6 @@ constexpr bool isOfferedSkillId(int id) {
            (id >= kFirstSkillHigh && id <= kLastSkillHigh);
 }
 
-// An attribute key, type * 65536 + id, wrapping as the save's 32-bit words do
-// rather than overflowing on a damaged type.
-constexpr std::int32_t attributeKeyOf(std::int32_t type, std::int32_t id) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(type) * 65536u +
-                                     static_cast<std::uint32_t>(id));
-}
-
 struct Category {
     std::string text;
     int code = kAllCategories;

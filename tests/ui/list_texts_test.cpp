@@ -6,6 +6,7 @@
 
 #include "app/shell_fixture.h"
 #include "catalogue/app_state.h"
+#include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "res/ids.h"
 #include "save/save_file.h"
@@ -124,7 +125,7 @@ TEST(ListTexts, WrappedGroupStillNamesSomething) {
     const std::string text = list_texts::itemCell(f.save, f.catalogue, 4, 5);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.substr(text.size() - 1), "2");
-    EXPECT_EQ(list_texts::attributeKeyOf(0x7fffffff, 9), static_cast<int>(0xffff0009u));
+    EXPECT_EQ(attributeKey(0x7fffffff, 9), static_cast<int>(0xffff0009u));
 }
 
 TEST(ListTexts, TenThousandSoulsEachRead) {

@@ -85,7 +85,7 @@ Json items(const CliSession& session) {
                  {"id", slot.attrCode},
                  {"value", slot.attrValue},
                  {"name", entryText(catalogue, kKindItemSkill,
-                                    list_texts::attributeKeyOf(slot.attrGroup, slot.attrCode))}});
+                                    attributeKey(slot.attrGroup, slot.attrCode))}});
         }
         rows.push_back({{"row", save.equipList().rowAt(i)},
                         {"id", item.id},
