@@ -101,10 +101,7 @@ void CHLVT_EditApp::keepWindowState() {
 void CHLVT_EditApp::OnFileReload() {
     const std::string path = document_->localPathName();
     if (path.empty()) return;
-    CListCtrlEx::CommitEditsIn(frame_.get());
-    CBasicDialog* page = view_->basicDialog();
-    const bool edited = document_->IsModified() || (page != nullptr && page->hasUnstoredEdits());
-    if (edited &&
+    if (hasUnsavedEdits() &&
         !platform::askYesNo(
             frame_.get(), QString::fromUtf8(strings::kReloadDiscards).arg(document_->GetTitle()))) {
         return;
@@ -124,12 +121,21 @@ void CHLVT_EditApp::markModified(bool modified) {
     frame_->setWindowModified(modified);
 }
 
-bool CHLVT_EditApp::storeBasicPage() {
+bool CHLVT_EditApp::pageEdited() {
     CBasicDialog* page = view_->basicDialog();
-    if (page == nullptr || !page->hasUnstoredEdits()) return true;
+    return page != nullptr && page->hasUnstoredEdits();
+}
+
+bool CHLVT_EditApp::hasUnsavedEdits() {
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    return document_->IsModified() || pageEdited();
+}
+
+bool CHLVT_EditApp::storeBasicPage() {
+    if (!pageEdited()) return true;
     switch (platform::askYesNoCancel(frame_.get(), QString::fromUtf8(strings::kStoreBasicPage))) {
         case platform::Reply::Yes:
-            page->ExchangeSave(true);
+            view_->basicDialog()->ExchangeSave(true);
             return true;
         case platform::Reply::No:
             return true;
@@ -140,15 +146,12 @@ bool CHLVT_EditApp::storeBasicPage() {
 }
 
 bool CHLVT_EditApp::SaveModified() {
-    CListCtrlEx::CommitEditsIn(frame_.get());
-    CBasicDialog* page = view_->basicDialog();
-    const bool pageEdited = page != nullptr && page->hasUnstoredEdits();
-    if (!document_->IsModified() && !pageEdited) return true;
+    if (!hasUnsavedEdits()) return true;
     const QString question = QString::fromUtf8(strings::kSaveChanges).arg(document_->GetTitle());
     switch (platform::askYesNoCancel(frame_.get(), question)) {
         case platform::Reply::Yes:
             // Saving the changes takes the page's values with them.
-            if (pageEdited) page->ExchangeSave(true);
+            if (pageEdited()) view_->basicDialog()->ExchangeSave(true);
             return OnFileSave();
         case platform::Reply::No:
             return true;

@@ -76,6 +76,10 @@ class CHLVT_EditApp : public platform::CommandTarget {
     // Stores values typed on the basic page first when the user wants them; false
     // when the user cancels.
     bool storeBasicPage();
+    // Values typed on the basic page and not stored with "确定".
+    bool pageEdited();
+    // Open cells committed first: whether the save or the page holds edits not written.
+    bool hasUnsavedEdits();
     void markModified(bool modified);
     // The window's place, size and tab, for the next start.
     void keepWindowState();

@@ -19,11 +19,19 @@ std::optional<LockKeys> readFromX11() {
                                    : nullptr;
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr) return std::nullopt;
-    // By name: which light has which index is the keyboard map's choice.
+    // By name: which light has which index is the keyboard map's choice. The names'
+    // atoms are asked for once per display, not at every refresh.
     constexpr std::array<const char*, 3> kNames{"Caps Lock", "Num Lock", "Scroll Lock"};
+    static Display* namedFor = nullptr;
+    static std::array<Atom, 3> names{};
+    if (namedFor != display) {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            names[i] = XInternAtom(display, kNames[i], True);
+        namedFor = display;
+    }
     std::array<bool, 3> on{};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const Atom name = XInternAtom(display, kNames[i], True);
+        const Atom name = names[i];
         int lit = 0;
         if (name == 0 || !XkbGetNamedIndicator(display, name, nullptr, &lit, nullptr, nullptr)) {
             return std::nullopt;

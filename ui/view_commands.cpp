@@ -28,7 +28,8 @@
 bool CHLVT_EditView::OnCommand(int id) {
     if (stateCommands::handles(id)) {
         stateCommands::apply(id, state_, settings_);
-        platform::useQtTranslation(state_.textScript);
+        if (id == ids::kScriptSimplified || id == ids::kScriptTraditional)
+            platform::useQtTranslation(state_.textScript);
         return true;
     }
     switch (id) {

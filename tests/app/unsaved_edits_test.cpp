@@ -148,33 +148,25 @@ class DropEdits : public ::testing::TestWithParam<DropCase> {};
 
 TEST_P(DropEdits, CancelKeepsEverythingNoDropsYesSavesFirst) {
     const QString question = QString::fromUtf8("是否保存对 first.sav 的修改？");
-    {
+    struct Answer {
+        Reply reply;
+        int unitsInFile;  // the ore the file holds afterwards: 6 only when saved first
+    };
+    for (const Answer& answer :
+         {Answer{Reply::Cancel, 2}, Answer{Reply::No, 2}, Answer{Reply::Yes, 6}}) {
+        SCOPED_TRACE(static_cast<int>(answer.reply));
         Opened host;
         host.editOre("6");
-        host.questions.answers << Reply::Cancel;
+        host.questions.answers << answer.reply;
         GetParam().run(host);
         EXPECT_EQ(host.questions.asked(), QStringList{question});
-        EXPECT_TRUE(host.frame().isVisible());
-        EXPECT_EQ(host.doc().GetPathName(), host.path);
-        EXPECT_EQ(refsOfKind(host.doc().saveFile(), kOre), 6) << "the edit is still there";
-        EXPECT_TRUE(host.frame().isWindowModified());
-        EXPECT_EQ(unitsInFile(host.path, kOre), 2);
-    }
-    {
-        Opened host;
-        host.editOre("6");
-        host.questions.answers << Reply::No;
-        GetParam().run(host);
-        EXPECT_EQ(host.questions.asked(), QStringList{question});
-        EXPECT_EQ(unitsInFile(host.path, kOre), 2) << "nothing written";
-    }
-    {
-        Opened host;
-        host.editOre("6");
-        host.questions.answers << Reply::Yes;
-        GetParam().run(host);
-        EXPECT_EQ(host.questions.asked(), QStringList{question});
-        EXPECT_EQ(unitsInFile(host.path, kOre), 6) << "saved before it went on";
+        EXPECT_EQ(unitsInFile(host.path, kOre), answer.unitsInFile);
+        if (answer.reply == Reply::Cancel) {
+            EXPECT_TRUE(host.frame().isVisible());
+            EXPECT_EQ(host.doc().GetPathName(), host.path);
+            EXPECT_EQ(refsOfKind(host.doc().saveFile(), kOre), 6) << "the edit is still there";
+            EXPECT_TRUE(host.frame().isWindowModified());
+        }
     }
 }
 
