@@ -322,10 +322,13 @@ bool CListCtrlEx::EditCurrentCell() {
     const QModelIndex current = currentIndex();
     if (editor_ == nullptr || !current.isValid()) return false;
     int column = current.column();
-    for (int c = 0; !isColumnEditable(column) && c < columnCount(); ++c) {
-        if (isColumnEditable(c)) column = c;
+    if (!isColumnEditable(column)) {
+        column = -1;
+        for (int c = 0; c < columnCount() && column < 0; ++c) {
+            if (isColumnEditable(c)) column = c;
+        }
     }
-    if (!isColumnEditable(column)) return false;
+    if (column < 0) return false;
     startEdit(current.row(), column, false);
     return editor_->isVisible();
 }
