@@ -104,12 +104,6 @@ void GameCatalogue::load(int variant, int script) {
         return list_files::listPath(root, variant, script, name);
     };
 
-    const VariantShifts shifts = shiftsFor(variant);
-    state_.variantOffsets[0] = shifts.a;
-    state_.variantOffsets[1] = shifts.b;
-    state_.variantOffsets[2] = shifts.c;
-    state_.variantOffsets[3] = shifts.d;
-
     listProblems_.clear();
     const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
                                               : list_files::kSimplifiedCodePage);
@@ -219,7 +213,8 @@ void GameCatalogue::loadItemSkills(const std::string& file, const ListTextDecode
         itemSkill.text3 = decoder.fieldText(columns[3], limits::kItemSkillText3Bytes);
         if (itemSkill.type >= 0 && itemSkill.type < limits::kItemSkillTypes &&
             inMap(itemSkill.id, limits::kItemSkillMapSize)) {
-            maps_[static_cast<std::size_t>(kKindItemSkill + itemSkill.type)]
+            maps_[static_cast<std::size_t>(kKindItemSkill) +
+                  static_cast<std::size_t>(itemSkill.type)]
                  [static_cast<std::size_t>(itemSkill.id)] = count;
         }
         ++count;

@@ -31,7 +31,9 @@ class TraditionalConverter {
     TraditionalConverter& operator=(const TraditionalConverter&) = delete;
 
     // opencc_open answers (opencc_t)-1, not null, when it fails.
-    bool isOpen() const { return converter_ != reinterpret_cast<opencc_t>(-1); }
+    bool isOpen() const {
+        return converter_ != reinterpret_cast<opencc_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    }
 
     std::string convert(std::string_view text) {
         const std::lock_guard<std::mutex> lock(mutex_);

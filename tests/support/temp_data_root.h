@@ -7,7 +7,7 @@
 // part for catalogue loads: lists written here land in hlvt_data/ or ostr_data/.
 // Removed with everything in it when the object goes.
 class TempDataRoot {
-public:
+  public:
     TempDataRoot();
     ~TempDataRoot();
     TempDataRoot(const TempDataRoot&) = delete;
@@ -25,6 +25,6 @@ public:
     static std::string listPath(const std::string& root, int variant, int script,
                                 std::string_view fileName);
 
-private:
+  private:
     std::string path_;
 };

@@ -49,72 +49,68 @@ TEST_P(CliFileErrors, OneLineNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliFileErrors,
-    ::testing::Values(FileCase{"Missing",
-                               [](const std::string&) { return std::string("/nonexistent/x.sav"); },
-                               "cannot read the file (No such file or directory)"},
-                      FileCase{"Folder",
-                               [](const std::string& f) {
-                                   std::filesystem::create_directories(f + "/dir.sav");
-                                   return f + "/dir.sav";
-                               },
-                               "is a folder, not a save file"},
-                      FileCase{"Empty",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/empty.sav", {});
-                                   return f + "/empty.sav";
-                               },
-                               "the file is empty"},
-                      FileCase{"TooShort",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/short.sav", std::vector<unsigned char>(
-                                                                    layout::kMinSaveSize - 1, 0));
-                                   return f + "/short.sav";
-                               },
-                               "not a save of a known variant"},
-                      FileCase{"ProbeOfNoVariant",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/probe.sav", SaveBuilder().probe(201).build());
-                                   return f + "/probe.sav";
-                               },
-                               "not a save of a known variant"},
-                      FileCase{"TablesPastTheEnd",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/cut.sav",
-                                              SaveBuilder().rawTableCount(1, 1000).build());
-                                   return f + "/cut.sav";
-                               },
-                               "damaged save: table 1 (1000 records) runs past the end of the "
-                               "file"},
-                      FileCase{"NegativeCount",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/count.sav",
-                                              SaveBuilder().rawTableCount(3, -2).build());
-                                   return f + "/count.sav";
-                               },
-                               "damaged save: table 3's record count -2 is negative"},
-                      FileCase{"NegativeTailWords",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/tail.sav",
-                                              SaveBuilder().rawTailWordCount(-1).build());
-                                   return f + "/tail.sav";
-                               },
-                               "damaged save: the header's tail word count -1 is negative"},
-                      FileCase{"TailWordsPastTheEnd",
-                               [](const std::string& f) {
-                                   writeBytes(f + "/long.sav",
-                                              SaveBuilder().rawTailWordCount(100000).build());
-                                   return f + "/long.sav";
-                               },
-                               "damaged save: the header's 100000 tail words run past the end "
-                               "of the file"},
-                      FileCase{"ShorterThanItsVariantsHeader",
-                               [](const std::string& f) {
-                                   // A Halvet-sized file whose probe says Ostrel.
-                                   writeBytes(f + "/ostrel.sav", SaveBuilder().probe(150).build());
-                                   return f + "/ostrel.sav";
-                               },
-                               "damaged save: the file (66624 bytes) is shorter than the header "
-                               "of its variant"}),
+    ::testing::Values(
+        FileCase{"Missing", [](const std::string&) { return std::string("/nonexistent/x.sav"); },
+                 "cannot read the file (No such file or directory)"},
+        FileCase{"Folder",
+                 [](const std::string& f) {
+                     std::filesystem::create_directories(f + "/dir.sav");
+                     return f + "/dir.sav";
+                 },
+                 "is a folder, not a save file"},
+        FileCase{"Empty",
+                 [](const std::string& f) {
+                     writeBytes(f + "/empty.sav", {});
+                     return f + "/empty.sav";
+                 },
+                 "the file is empty"},
+        FileCase{"TooShort",
+                 [](const std::string& f) {
+                     writeBytes(f + "/short.sav",
+                                std::vector<unsigned char>(layout::kMinSaveSize - 1, 0));
+                     return f + "/short.sav";
+                 },
+                 "not a save of a known variant"},
+        FileCase{"ProbeOfNoVariant",
+                 [](const std::string& f) {
+                     writeBytes(f + "/probe.sav", SaveBuilder().probe(201).build());
+                     return f + "/probe.sav";
+                 },
+                 "not a save of a known variant"},
+        FileCase{"TablesPastTheEnd",
+                 [](const std::string& f) {
+                     writeBytes(f + "/cut.sav", SaveBuilder().rawTableCount(1, 1000).build());
+                     return f + "/cut.sav";
+                 },
+                 "damaged save: table 1 (1000 records) runs past the end of the "
+                 "file"},
+        FileCase{"NegativeCount",
+                 [](const std::string& f) {
+                     writeBytes(f + "/count.sav", SaveBuilder().rawTableCount(3, -2).build());
+                     return f + "/count.sav";
+                 },
+                 "damaged save: table 3's record count -2 is negative"},
+        FileCase{"NegativeTailWords",
+                 [](const std::string& f) {
+                     writeBytes(f + "/tail.sav", SaveBuilder().rawTailWordCount(-1).build());
+                     return f + "/tail.sav";
+                 },
+                 "damaged save: the header's tail word count -1 is negative"},
+        FileCase{"TailWordsPastTheEnd",
+                 [](const std::string& f) {
+                     writeBytes(f + "/long.sav", SaveBuilder().rawTailWordCount(100000).build());
+                     return f + "/long.sav";
+                 },
+                 "damaged save: the header's 100000 tail words run past the end "
+                 "of the file"},
+        FileCase{"ShorterThanItsVariantsHeader",
+                 [](const std::string& f) {
+                     // A Halvet-sized file whose probe says Ostrel.
+                     writeBytes(f + "/ostrel.sav", SaveBuilder().probe(150).build());
+                     return f + "/ostrel.sav";
+                 },
+                 "damaged save: the file (66624 bytes) is shorter than the header "
+                 "of its variant"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliErrors, AFailedWriteLeavesTheTargetAndReportsIt) {

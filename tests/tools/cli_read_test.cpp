@@ -66,11 +66,10 @@ TEST_F(CliRead, JsonDumpOfTheKnownSave) {
 
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"file", "variant", "script", "headerSize", "tableCounts",
-                                        "trailingLength", "difficulty", "basic", "skills",
-                                        "equipSkills", "items", "goods", "souls", "skillCount",
-                                        "itemRefs", "bag", "table0", "table2"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "file", "variant", "script", "headerSize", "tableCounts", "trailingLength",
+                        "difficulty", "basic", "skills", "equipSkills", "items", "goods", "souls",
+                        "skillCount", "itemRefs", "bag", "table0", "table2"}));
     EXPECT_EQ(doc["file"], path);
     EXPECT_EQ(doc["variant"], "halvet");
     EXPECT_EQ(doc["script"], "simplified");
@@ -158,27 +157,27 @@ TEST_F(CliRead, TextDumpShowsThePagesCells) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     for (const char* line : {"[基本参数]",
-                                    "属性\t数值",
-                                    "等级\t12",
-                                    "金钱\t5000",
-                                    "Avrelle\t25",
-                                    "难度\t困难",
-                                    "技能\t等级\t使用次数",
-                                    "Fist\t3\t10",
-                                    "Blade\t2\t5",
-                                    "技能\t等级\t经验",
-                                    "Smithing\t5\t650",
-                                    "Herbalism",
-                                    "[物品]",
-                                    "5\tSword\t2\tBladeSoul\tStr+7\tLvl3",
-                                    "[消耗品]",
-                                    "名称\t数量",
-                                    "Potion\t3",
-                                    "Ore\t1",
-                                    "Herb\t0",
-                                    "[武魂]",
-                                    "BladeSoul\t2",
-                                    "SwordSoul\t1"}) {
+                             "属性\t数值",
+                             "等级\t12",
+                             "金钱\t5000",
+                             "Avrelle\t25",
+                             "难度\t困难",
+                             "技能\t等级\t使用次数",
+                             "Fist\t3\t10",
+                             "Blade\t2\t5",
+                             "技能\t等级\t经验",
+                             "Smithing\t5\t650",
+                             "Herbalism",
+                             "[物品]",
+                             "5\tSword\t2\tBladeSoul\tStr+7\tLvl3",
+                             "[消耗品]",
+                             "名称\t数量",
+                             "Potion\t3",
+                             "Ore\t1",
+                             "Herb\t0",
+                             "[武魂]",
+                             "BladeSoul\t2",
+                             "SwordSoul\t1"}) {
         EXPECT_TRUE(has(line)) << line;
     }
     EXPECT_FALSE(has("150\t1\t1"));

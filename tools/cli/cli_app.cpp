@@ -158,6 +158,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     addOutput(apply);
 
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());

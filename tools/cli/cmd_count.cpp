@@ -65,6 +65,7 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
     // one pass, so units freed by one kind go to a later kind in catalogue order.
     SaveFile& save = session.save();
     std::vector<GoodsQuantity> quantities;
+    quantities.reserve(parsed.size());
     for (const CountArgument& argument : parsed)
         quantities.push_back({argument.entry, argument.quantity});
     if (const int applied = session.editor().setGoodsQuantities(quantities); applied != 1)

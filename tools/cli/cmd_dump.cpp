@@ -27,6 +27,7 @@ class TableWriter {
     template <class Columns>
     void titles(const Columns& columns) {
         std::vector<std::string> cells;
+        cells.reserve(std::size(columns));
         for (const auto& column : columns) cells.push_back(scriptText(state_, column.title));
         row(cells);
     }
@@ -77,6 +78,7 @@ void listPage(const CliSession& session, TableWriter& table, const char* title, 
     table.page(title);
     const auto columns = list_texts::columnsOf(listId, session.state());
     std::vector<std::string> cells;
+    cells.reserve(columns.size());
     for (const auto& column : columns) cells.push_back(column.title);
     table.row(cells);
     for (int r = 0; r < rows; ++r) {

@@ -5,7 +5,8 @@
 namespace {
 // An absolute path, so that a stray s2tw.json in the working folder is never used.
 constexpr const char* kConfig = "/usr/share/opencc/s2tw.json";
-const opencc_t kOpenFailed = reinterpret_cast<opencc_t>(-1);
+// OpenCC's own failure value.
+const opencc_t kOpenFailed = reinterpret_cast<opencc_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 }  // namespace
 
 TraditionalText::TraditionalText() {
