@@ -1,9 +1,11 @@
 #include "edit/save_editor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "edit/view_item_kind.h"
+#include "save/binary_access.h"
 #include "save/soul_rows.h"
 
 SaveEditor::SaveEditor() : catalogue_(state_), save_(state_) {
@@ -64,6 +66,48 @@ int SaveEditor::parse(std::span<const unsigned char> image) {
     return result;
 }
 
+int SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
+    if (!save_.hasHeader()) return 0;
+    const auto header = save_.headerBytes();
+    const std::size_t size = std::min(header.size(), block.size());
+    // Runs that match are skipped whole; the page changes a few words of a header
+    // of some 66 000 bytes.
+    constexpr std::size_t kRun = 256;
+    int written = 0;
+    for (std::size_t run = 0; run < size; run += kRun) {
+        const std::size_t end = std::min(size, run + kRun);
+        if (std::memcmp(block.data() + run, header.data() + run, end - run) == 0) continue;
+        for (std::size_t offset = run; offset < end && binary::fits(size, offset, 4); offset += 4) {
+            if (std::memcmp(block.data() + offset, header.data() + offset, 4) == 0) continue;
+            std::int32_t value = 0;
+            binary::readInt32(block, offset, value);
+            if (save_.setHeaderInt(offset, value) == 1) ++written;
+        }
+    }
+    if (written > 0) tell({EditPart::Header});
+    return written;
+}
+
+bool SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>& rule) {
+    if (!save_.hasHeader()) return false;
+    const auto header = save_.headerBytes();
+    std::vector<unsigned char> block(header.begin(), header.end());
+    rule(block);
+    storeHeaderWords(block);
+    // Every word the rule changed is in the header now, unless it was refused.
+    const auto stored = save_.headerBytes();
+    return std::equal(block.begin(), block.end(), stored.begin(), stored.end());
+}
+
+bool SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
+    if (!save_.hasHeader()) return false;
+    std::int32_t was = 0;
+    const bool readable = binary::readInt32(save_.headerBytes(), offset, was);
+    if (save_.setHeaderInt(offset, value) != 1) return false;
+    if (!readable || was != value) tell({EditPart::Header});
+    return true;
+}
+
 int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
     if (!save_.hasHeader()) return 0;
     const int result = ::setGoodsQuantities(save_, quantities);
@@ -91,18 +135,31 @@ int SaveEditor::addItem(const CItem& record) {
     return result;
 }
 
-void SaveEditor::replaceItem(int row, const CItem& record) {
-    if (!hasRow(layout::kItemTable, row)) return;
-    const EquipItem target = save_.equipList().ListAt(row);
-    const CItem before = target.get();
-    target.set(record);
-    if (record.kind == before.kind) {
-        tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
-        return;
-    }
+bool SaveEditor::writeItem(int tableRow, const CItem& record) {
+    const CItem before = save_.itemAt(tableRow);
+    save_.setItemAt(tableRow, record);
+    if (record.kind == before.kind) return false;
     carryItemKind(save_, before.id, record.kind);
     // Another kind may move the item between the equipment and the goods.
     save_.RebuildLists();
+    return true;
+}
+
+void SaveEditor::replaceItem(int row, const CItem& record) {
+    if (!hasRow(layout::kItemTable, row)) return;
+    if (!writeItem(save_.equipList().rowAt(row), record)) {
+        tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
+        return;
+    }
+    tellWholeList(EditPart::Equipment);
+    tellWholeList(EditPart::Goods);
+}
+
+void SaveEditor::replaceTableItem(int tableRow, const CItem& record) {
+    if (!save_.hasHeader() || tableRow < 0 || tableRow >= save_.TableCount(layout::kItemTable))
+        return;
+    writeItem(tableRow, record);
+    // The row may stand in either list, or in neither.
     tellWholeList(EditPart::Equipment);
     tellWholeList(EditPart::Goods);
 }
@@ -139,8 +196,11 @@ void SaveEditor::setSoulValue(int row, std::int32_t value) {
     setSoul(row, soul);
 }
 
-void SaveEditor::removeSouls(std::vector<int> rows) {
-    if (!save_.hasHeader() || removeSoulRows(save_, std::move(rows)) == 0) return;
+int SaveEditor::removeSouls(std::vector<int> rows) {
+    if (!save_.hasHeader()) return 0;
+    const int removed = removeSoulRows(save_, std::move(rows));
+    if (removed == 0) return 0;
     const int count = save_.TableCount(layout::kSoulTable);
     tell({EditPart::Souls, 0, count - 1, count, true});
+    return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -38,6 +39,16 @@ class SaveEditor {
     int open(const std::string& path);
     int parse(std::span<const unsigned char> image);
 
+    // Header words (the basic page). Each word of block that differs from the header
+    // is written into it; a word the header refuses (past its end) is left as it was.
+    // Answers how many words were written.
+    int storeHeaderWords(std::span<const unsigned char> block);
+    // A rule of the basic page run on a copy of the header, whose changed words are
+    // then stored; false when the header refused one of them (the rules never touch
+    // the table directory, so only a damaged header refuses).
+    bool editHeader(const std::function<void(std::span<unsigned char>)>& rule);
+    bool setHeaderWord(std::size_t offset, std::int32_t value);
+
     // Goods: every quantity first, then one ApplyItemCounts (its result).
     int setGoodsQuantities(std::span<const GoodsQuantity> quantities);
     int setGoodsQuantity(int entry, std::int64_t quantity);
@@ -46,6 +57,8 @@ class SaveEditor {
     int addItem(const CItem& record);
     // The item dialog's OK: the record, and a new kind carried to its references.
     void replaceItem(int row, const CItem& record);
+    // The same for a row of table 1, which may be goods as well as equipment.
+    void replaceTableItem(int tableRow, const CItem& record);
     // The attribute slots of source onto the item at row.
     void pasteAttributes(int row, const CItem& source);
 
@@ -53,12 +66,16 @@ class SaveEditor {
     bool addSoul(const SoulEntry& soul);
     void setSoul(int row, const SoulEntry& soul);
     void setSoulValue(int row, std::int32_t value);
-    void removeSouls(std::vector<int> rows);
+    // Answers how many rows went.
+    int removeSouls(std::vector<int> rows);
 
   private:
     bool hasRow(int table, int row) const;
     void tell(const EditChange& change);
     void tellWholeList(EditPart part, bool saveChanged = true);
+    // Writes record over the table-1 row; true when its kind changed, after which
+    // the references carry the new kind and the lists are rebuilt.
+    bool writeItem(int tableRow, const CItem& record);
 
     AppState state_;
     GameCatalogue catalogue_;

@@ -22,8 +22,8 @@
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
-#include "edit/goods_quantities.h"
 #include "edit/list_texts.h"
+#include "edit/save_editor.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
@@ -39,16 +39,14 @@ namespace {
 // One variant and script with its catalogue loaded once, from the lists beside
 // the program; ParseSave's reload is then a no-op for inputs of that variant.
 struct Context {
-    AppState state;
-    std::unique_ptr<GameCatalogue> catalogue;
-    std::unique_ptr<SaveFile> save;
+    std::unique_ptr<SaveEditor> editor = std::make_unique<SaveEditor>();
+    AppState& state = editor->state();
+    GameCatalogue& catalogue = editor->catalogue();
+    SaveFile& save = editor->save();
 
     Context(int variant, int script) {
         state.textScript = script;
-        catalogue = std::make_unique<GameCatalogue>(state);
-        state.catalogueRef = catalogue.get();
-        catalogue->load(variant, script);
-        save = std::make_unique<SaveFile>(state);
+        catalogue.load(variant, script);
     }
 };
 
@@ -97,8 +95,9 @@ std::size_t textLengths(const SaveFile& save, const GameCatalogue& catalogue,
 
 // The basic page as its dialog drives it: read the header into the page, then
 // hand every value back. Nothing edited, so nothing may change.
-void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
-                        std::span<const unsigned char> image) {
+void basicPageRoundTrip(SaveEditor& editor, std::span<const unsigned char> image) {
+    const SaveFile& save = editor.save();
+    const GameCatalogue& catalogue = editor.catalogue();
     const BasicPageLogic logic(catalogue, basic_page::layoutOf(save));
     const auto header = save.headerBytes();
     std::vector<unsigned char> block(header.begin(), header.end());
@@ -124,25 +123,8 @@ void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
     logic.learnedSkills(block);
     logic.addRequest(block);
 
-    // Hand back word by word, as the dialog does, only the words that differ.
-    // Blocks that match are skipped whole: a word-by-word pass over every header
-    // would be most of a run.
-    const auto handBack = [&save](const std::vector<unsigned char>& edited) {
-        constexpr std::size_t kBlock = 256;
-        const auto now = save.headerBytes();
-        for (std::size_t block = 0; block < now.size(); block += kBlock) {
-            const std::size_t end = std::min(now.size(), block + kBlock);
-            if (std::memcmp(edited.data() + block, now.data() + block, end - block) == 0) continue;
-            for (std::size_t offset = block; offset < end && binary::fits(now.size(), offset, 4);
-                 offset += 4) {
-                std::int32_t was = 0, value = 0;
-                binary::readInt32(now, offset, was);
-                binary::readInt32(edited, offset, value);
-                if (value != was) save.setHeaderInt(offset, value);
-            }
-        }
-    };
-    handBack(block);
+    // Handed back as the dialog does: only the words that differ are stored.
+    editor.storeHeaderWords(block);
     if (!joinsTo(save, image)) fail("the basic page changed an unedited save");
 
     // The page's own stores: the difficulty box and the equip-skill rebuild.
@@ -152,13 +134,14 @@ void basicPageRoundTrip(SaveFile& save, const GameCatalogue& catalogue,
         cells.push_back({row.id, row.level.value_or(0), row.exp.value_or(0)});
     }
     logic.storeEquipSkills(block, cells);
-    handBack(block);
+    editor.storeHeaderWords(block);
 }
 
 // Quantities from the input's last bytes: a count of edits, then pairs of entry
 // and quantity. Small signed quantities keep each run short and still reach the
 // clamp at 0.
-void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
+void applyCounts(SaveEditor& editor, std::span<const unsigned char> image) {
+    const SaveFile& save = editor.save();
     const int goods = save.itemList().size();
     if (goods == 0) return;
     const std::size_t n = image.size();
@@ -169,7 +152,7 @@ void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
         quantities.push_back({image[at] % goods, static_cast<signed char>(image[at - 1])});
     }
     const std::vector<unsigned char> before = save.JoinSave();
-    const int applied = setGoodsQuantities(save, quantities);
+    const int applied = editor.setGoodsQuantities(quantities);
     if (applied == 0) fail("ApplyItemCounts refused a loaded save");
     // Only a change that does not fit is refused, and then nothing changes.
     if (applied != 1 && save.JoinSave() != before)
@@ -177,13 +160,13 @@ void applyCounts(SaveFile& save, std::span<const unsigned char> image) {
 }
 
 void pipeline(Context& context, std::span<const unsigned char> image) {
-    SaveFile& save = *context.save;
-    const GameCatalogue& catalogue = *context.catalogue;
+    const SaveFile& save = context.save;
+    const GameCatalogue& catalogue = context.catalogue;
     if (!joinsTo(save, image)) fail("an accepted image does not join to itself");
 
     textLengths(save, catalogue, context.state);
-    basicPageRoundTrip(save, catalogue, image);
-    applyCounts(save, image);
+    basicPageRoundTrip(*context.editor, image);
+    applyCounts(*context.editor, image);
     textLengths(save, catalogue, context.state);
 
     static std::vector<unsigned char> written;
@@ -192,7 +175,7 @@ void pipeline(Context& context, std::span<const unsigned char> image) {
     const int variant = save.variant();
     const int setting = context.state.saveTypeSetting;
     context.state.saveTypeSetting = variant;
-    if (save.ParseSave(written) != 1) fail("the edited save does not open again");
+    if (context.editor->parse(written) != 1) fail("the edited save does not open again");
     if (!joinsTo(save, written)) fail("the reopened save joins differently");
     context.state.saveTypeSetting = setting;
 }
@@ -226,10 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Context& context = contextFor(variant, script);
     context.state.saveTypeSetting = mode == 0 ? AppState::kAutomatic : variant;
-    const int result = context.save->ParseSave(image);
+    const int result = context.editor->parse(image);
     if (result != 1) return 0;
-    if (context.save->variant() != variant) fail("the save took another variant");
-    if (context.catalogue->loadedVariant() != variant) fail("the catalogue is of another variant");
+    if (context.save.variant() != variant) fail("the save took another variant");
+    if (context.catalogue.loadedVariant() != variant) fail("the catalogue is of another variant");
     pipeline(context, image);
     return 0;
 }

@@ -22,15 +22,11 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
 }
 
 void SaveFile::adopt() {
+    // The variant in force, and so its shifts, is the loaded save's, with or without
+    // a catalogue.
     const int variant = image_.variant();
-    const layout::Shifts shifts = image_.shifts();
     state_.currentVariant = variant;
     if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
-    // The offsets in force match the loaded save, with or without a catalogue.
-    state_.variantOffsets[0] = shifts.a;
-    state_.variantOffsets[1] = shifts.b;
-    state_.variantOffsets[2] = shifts.c;
-    state_.variantOffsets[3] = shifts.d;
     derived_.RebuildLists();
 }
 

@@ -141,7 +141,6 @@ int SaveImage::measure(std::span<const unsigned char> head, std::size_t imageLen
         m.counts[t] = static_cast<std::size_t>(count);
     }
     m.variant = variant;
-    m.shifts = shifts;
     m.headerSize = static_cast<std::size_t>(headerSize);
     m.tablesEnd = static_cast<std::size_t>(end);
     return 1;
@@ -191,7 +190,6 @@ void SaveImage::adopt(const Measure& m) {
     for (int t = 0; t < kTableCount; ++t) tables_[t].capacity = static_cast<int>(m.counts[t]);
     loaded_ = true;
     variant_ = m.variant;
-    shifts_ = m.shifts;
 }
 
 std::array<std::span<const unsigned char>, kTableCount + 2> SaveImage::imageBlocks() const {
@@ -252,8 +250,8 @@ int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
     const auto overlaps = [offset](std::size_t begin, std::size_t length) {
         return offset < begin + length && begin < offset + 4;
     };
-    if (overlaps(layout::tableCountOffset(shifts_, 0), 4 * kTableCount) ||
-        overlaps(layout::tailWordCountOffset(shifts_), 4)) {
+    if (overlaps(layout::tableCountOffset(shifts(), 0), std::size_t{4} * kTableCount) ||
+        overlaps(layout::tailWordCountOffset(shifts()), 4)) {
         return 0;
     }
     binary::writeInt32(header_, offset, value);
@@ -262,27 +260,27 @@ int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
 
 BagSlot SaveImage::bagSlot(int slot) const {
     if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
-    return binary::decodeRecord<BagSlot>(header_, layout::bagSlotOffset(shifts_, slot));
+    return binary::decodeRecord<BagSlot>(header_, layout::bagSlotOffset(shifts(), slot));
 }
 
 void SaveImage::setBagSlot(int slot, const BagSlot& value) {
     if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
-    binary::encodeRecord(header_, layout::bagSlotOffset(shifts_, slot), value);
+    binary::encodeRecord(header_, layout::bagSlotOffset(shifts(), slot), value);
 }
 
 void SaveImage::writeBagSlotCount() {
-    binary::writeInt32(header_, layout::bagSlotCountOffset(shifts_), layout::kBagSlotCountValue);
+    binary::writeInt32(header_, layout::bagSlotCountOffset(shifts()), layout::kBagSlotCountValue);
 }
 
 int SaveImage::TableCount(int t) const {
     std::int32_t count = 0;
     if (!loaded_ || t < 0 || t >= kTableCount) return 0;
-    binary::readInt32(header_, layout::tableCountOffset(shifts_, t), count);
+    binary::readInt32(header_, layout::tableCountOffset(shifts(), t), count);
     return count;
 }
 
 void SaveImage::setTableCount(int t, int count) {
-    binary::writeInt32(header_, layout::tableCountOffset(shifts_, t), count);
+    binary::writeInt32(header_, layout::tableCountOffset(shifts(), t), count);
 }
 
 // --- Blocks -----------------------------------------------------------------------

@@ -69,7 +69,7 @@ class SaveImage {
     bool loaded() const { return loaded_; }
     const std::string& lastPath() const { return lastPath_; }
     int variant() const { return variant_; }
-    layout::Shifts shifts() const { return shifts_; }
+    layout::Shifts shifts() const { return shiftsFor(variant_); }
 
     std::size_t HeaderSize() const { return loaded_ ? header_.size() : 0; }
     static std::int64_t HeaderSize(std::span<const unsigned char> image, layout::Shifts shifts);
@@ -105,7 +105,6 @@ class SaveImage {
     // Where an image's blocks lie, measured before anything is read or copied.
     struct Measure {
         int variant = layout::kHalvet;
-        layout::Shifts shifts{0, 0, 0, 0};
         std::size_t headerSize = 0;
         std::array<std::size_t, layout::kTableCount> counts{};
         std::size_t tablesEnd = 0;
@@ -138,7 +137,6 @@ class SaveImage {
     DamageReport damage_;
     bool loaded_ = false;
     int variant_ = 0;
-    layout::Shifts shifts_{0, 0, 0, 0};
     ByteBuffer header_;
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};

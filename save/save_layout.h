@@ -12,9 +12,7 @@ namespace layout {
 
 using Shifts = VariantShifts;
 
-inline Shifts shiftsOf(const AppState& state) {
-    return {state.shiftA(), state.shiftB(), state.shiftC(), state.shiftD()};
-}
+inline Shifts shiftsOf(const AppState& state) { return state.shifts(); }
 
 // --- Sizes and the accept rules --------------------------------------------------
 

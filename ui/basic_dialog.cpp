@@ -7,6 +7,7 @@
 
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
+#include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
@@ -76,8 +77,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     fillEmpty();
 }
 
-void CBasicDialog::SetSaveHeader(SaveFile* save) {
-    save_ = save;
+void CBasicDialog::SetSaveHeader(SaveEditor* editor) {
+    editor_ = editor;
     if (hasHeader()) {
         ExchangeSave(false);
     } else {
@@ -85,33 +86,23 @@ void CBasicDialog::SetSaveHeader(SaveFile* save) {
     }
 }
 
-bool CBasicDialog::hasHeader() const { return save_ != nullptr && save_->hasHeader(); }
+bool CBasicDialog::hasHeader() const { return editor_ != nullptr && editor_->save().hasHeader(); }
 
 void CBasicDialog::takeHeader() {
-    const auto header = save_->headerBytes();
+    const auto header = editor_->save().headerBytes();
     block_.assign(header.begin(), header.end());
     // Rows follow the variant the header was measured with, not a save type the
     // menu has chosen since for the next open.
-    logic_.setHeaderLayout(basic_page::layoutOf(*save_));
+    logic_.setHeaderLayout(basic_page::layoutOf(editor_->save()));
     valueList_->BindData(block_.data(), block_.size());
     skillList_->BindData(block_.data(), block_.size());
 }
 
 int CBasicDialog::giveHeader() {
-    const auto header = save_->headerBytes();
-    const std::size_t size = std::min(header.size(), block_.size());
-    int changed = 0;
-    for (std::size_t offset = 0; binary::fits(size, offset, 4); offset += 4) {
-        if (std::memcmp(block_.data() + offset, header.data() + offset, 4) == 0) continue;
-        std::int32_t value = 0;
-        binary::readInt32(block_, offset, value);
-        if (save_->setHeaderInt(offset, value) == 1) {
-            ++changed;
-        } else {
-            std::memcpy(block_.data() + offset, header.data() + offset, 4);
-        }
-    }
-    if (changed > 0) emit edited();
+    const int changed = editor_->storeHeaderWords(block_);
+    // A word the header refused shows what the header holds.
+    const auto header = editor_->save().headerBytes();
+    std::copy_n(header.begin(), std::min(header.size(), block_.size()), block_.begin());
     return changed;
 }
 

@@ -10,7 +10,7 @@
 class CListCtrlEx;
 class GameCatalogue;
 class QComboBox;
-class SaveFile;
+class SaveEditor;
 
 // The basic-parameters page (template 130): party and companion values, learned
 // skills and equipment skills of the loaded save's header, edited in place.
@@ -25,10 +25,11 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
   public:
     explicit CBasicDialog(GameCatalogue& catalogue, QWidget* parent = nullptr);
 
-    // The save whose header the page edits, or null. The page keeps the pointer and
-    // asks the save for its header at every exchange, so a save that has since been
-    // emptied is treated as none. Loads the page when there is a header.
-    void SetSaveHeader(SaveFile* save);
+    // The editing model whose save's header the page edits, or null. The page keeps
+    // the pointer and asks the save for its header at every exchange, so a save that
+    // has since been emptied is treated as none; changed words go back through the
+    // model, which tells its listeners. Loads the page when there is a header.
+    void SetSaveHeader(SaveEditor* editor);
     // true: page into the header block; false: header block into the page.
     // 1 done; 0 without a loaded save (nothing changes).
     int ExchangeSave(bool toHeader);
@@ -42,10 +43,6 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     CListCtrlEx* skillList() const { return skillList_; }
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
     QComboBox* difficultyBox() const { return difficultyBox_; }
-
-  signals:
-    // Words of the save's header were changed by the page.
-    void edited();
 
   private:
     bool hasHeader() const;
@@ -69,7 +66,7 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
 
     GameCatalogue& catalogue_;
     BasicPageLogic logic_;
-    SaveFile* save_ = nullptr;
+    SaveEditor* editor_ = nullptr;
     std::vector<unsigned char> block_;
     // The header as the page last showed or stored it.
     std::vector<unsigned char> shown_;

@@ -129,7 +129,6 @@ void CHLVT_EditView::buildPages() {
     });
     connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
-    connect(basicDialog_, &CBasicDialog::edited, this, &CHLVT_EditView::edited);
     // A cell still open on the page left behind is taken before the next one shows.
     connect(this, &QTabWidget::currentChanged, this, [this] { CListCtrlEx::CommitEditsIn(this); });
 }
@@ -180,4 +179,4 @@ QWidget* CHLVT_EditView::makeBasicPage() {
     return basicDialog_;
 }
 
-void CHLVT_EditView::refreshBasicPage() { basicDialog_->SetSaveHeader(&save_); }
+void CHLVT_EditView::refreshBasicPage() { basicDialog_->SetSaveHeader(&editor_); }

@@ -37,6 +37,8 @@
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
+#include "tools/cli/cli_app.h"
+#include "tools/cli/dump_json.h"
 #include "tools/demo_save/demo_save_maker.h"
 #include "ui/basic_dialog.h"
 #include "ui/item_dialog.h"
@@ -45,7 +47,7 @@
 
 // The whole program on the demo save and the shipped data lists: edits on every page
 // made with clicks and keys, a save with the shortcut, and the written file held
-// against the same edits made on a SaveFile directly.
+// against the same edits made on a SaveFile directly and by crvn-cli.
 
 namespace {
 
@@ -204,6 +206,7 @@ struct Edits {
     std::int32_t goodsKind = 0;
     std::int32_t quantity = 0;
     int equipRow = -1;
+    std::int32_t itemId = 0;
     int slot = 1;
     std::int32_t attrValue = 0;
     int soulRow = 2;
@@ -230,6 +233,41 @@ std::vector<unsigned char> editedDirectly(const std::vector<unsigned char>& orig
     soul.soulValue = edits.soulValue;
     save.setSoulAt(edits.soulRow, soul);
     return save.JoinSave();
+}
+
+// The same edits made by crvn-cli on a copy of the original: the document dump
+// --json prints, the four values changed in it, given back to apply. 0 when both
+// commands succeed.
+int editedByTool(const std::string& file, const std::string& dataRoot, const Edits& edits) {
+    const std::vector<std::string> common{"crvn-cli", "--data", dataRoot, "--no-backup"};
+    const auto run = [&](std::vector<std::string> args, std::istream& in, std::ostream& out) {
+        args.insert(args.begin(), common.begin(), common.end());
+        std::ostringstream err;
+        const int code = runCli(args, in, out, err);
+        if (code != 0) ADD_FAILURE() << err.str();
+        return code;
+    };
+    std::istringstream none;
+    std::ostringstream dumped;
+    if (const int code = run({"dump", "--json", file}, none, dumped); code != 0) return code;
+    DumpJson document = DumpJson::parse(dumped.str());
+    const auto entry = [&](const char* part, const char* key, std::int32_t value) -> DumpJson& {
+        for (DumpJson& e : document[part]) {
+            if (e[key] == value) return e;
+        }
+        throw std::out_of_range(std::string("no entry in ") + part);
+    };
+    for (DumpJson& value : document["basic"]) {
+        if (value["name"] == "money") value["value"] = edits.money;
+    }
+    entry("goods", "id", edits.goodsKind)["quantity"] = edits.quantity;
+    entry("items", "id",
+          edits.itemId)["attributes"][static_cast<std::size_t>(edits.slot)]["value"] =
+        edits.attrValue;
+    entry("souls", "row", edits.soulRow)["count"] = edits.soulValue;
+    std::istringstream edited(document.dump());
+    std::ostringstream applied;
+    return run({"apply", file, "-"}, edited, applied);
 }
 
 std::int32_t quantityOf(const SaveFile& save, std::int32_t kind) {
@@ -288,6 +326,7 @@ TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     }
     ASSERT_GE(edits.equipRow, 0) << "no item with a second attribute";
     const CItem before = live.equipList().ListAt(edits.equipRow).get();
+    edits.itemId = before.id;
     for (int k = 0; k <= edits.slot; ++k)
         ASSERT_NE(before.attrSlots[static_cast<std::size_t>(k)].attrGroup, kEmptyAttributeType);
     edits.attrValue = before.attrSlots[static_cast<std::size_t>(edits.slot)].attrValue + 4000;
@@ -339,6 +378,13 @@ TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     ASSERT_FALSE(expected.empty());
     ASSERT_NE(expected, original);
     EXPECT_TRUE(written == expected) << firstDifference(written, expected);
+
+    // The tool edits through the same model: the same edits give the same file.
+    const std::string byTool = host.files.filePath("tool.sav").toStdString();
+    shell_fixture::writeFile(byTool, original);
+    ASSERT_EQ(editedByTool(byTool, host.path, edits), 0);
+    const std::vector<unsigned char> toolWritten = shell_fixture::readFile(byTool);
+    EXPECT_TRUE(toolWritten == written) << firstDifference(toolWritten, written);
 
     // Outside the edited words, every block is the original's, byte for byte.
     const ImageBlocks was(original);

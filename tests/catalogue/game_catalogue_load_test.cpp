@@ -197,17 +197,15 @@ TEST_F(CatalogueLoad, MissingTraditionalSetGivesEmptyTables) {
     EXPECT_THROW(catalogue.item(0), std::out_of_range);
 }
 
-TEST_F(CatalogueLoad, SecondLoadOfThePairReadsNothingAndKeepsOffsets) {
+TEST_F(CatalogueLoad, SecondLoadOfThePairReadsNothing) {
     write(kItems, "7 sword\n", 1, 0);
     catalogue.load(1, 0);
     ASSERT_EQ(catalogue.count(kKindItem), 1);
 
     root.removeList(1, 0, kItems);
-    state.variantOffsets = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     catalogue.load(1, 0);
     EXPECT_EQ(catalogue.count(kKindItem), 1);
     EXPECT_EQ(catalogue.item(0).name, "sword");
-    EXPECT_EQ(state.variantOffsets, (std::array<std::int32_t, 10>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
     // Another pair reads again and finds the list gone.
     catalogue.load(0, 0);
@@ -231,22 +229,18 @@ struct OffsetCase {
     std::array<std::int32_t, 4> shifts;
 };
 
-class CatalogueOffsets : public ::testing::TestWithParam<OffsetCase> {};
+class VariantShiftsOfState : public ::testing::TestWithParam<OffsetCase> {};
 
-TEST_P(CatalogueOffsets, LoadSetsTheVariantShifts) {
-    TempDataRoot root;
+TEST_P(VariantShiftsOfState, FollowTheCurrentVariant) {
     AppState state;
-    state.variantOffsets = {9, 9, 9, 9, 0, 0, 0, 0, 0, 0};
-    GameCatalogue catalogue(state);
-    catalogue.setDataRoot(root.path());
-    catalogue.load(GetParam().variant, 0);
-
+    state.currentVariant = GetParam().variant;
     const auto& s = GetParam().shifts;
-    EXPECT_EQ(state.variantOffsets, (std::array<std::int32_t, 10>{s[0], s[1], s[2], s[3]}));
-    EXPECT_EQ(state.shiftB(), s[1]);
+    EXPECT_EQ((std::array<std::int32_t, 4>{state.shiftA(), state.shiftB(), state.shiftC(),
+                                           state.shiftD()}),
+              s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, CatalogueOffsets,
+INSTANTIATE_TEST_SUITE_P(Variants, VariantShiftsOfState,
                          ::testing::Values(OffsetCase{"Halvet", 0, {0, 0, 0, 0}},
                                            OffsetCase{"Ostrel", 1, {0, 400, 800, 800}},
                                            OffsetCase{"OtherNonZero", 7, {0, 400, 800, 800}},

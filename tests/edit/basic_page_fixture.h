@@ -6,6 +6,7 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/save_editor.h"
 #include "save/binary_access.h"
 #include "save/save_layout.h"
 #include "support/save_builder.h"
@@ -16,12 +17,12 @@ namespace basic_page_test {
 // Equipment skills of the catalogue, in catalogue order; 9 is deliberately absent.
 inline const std::vector<std::int32_t> kEquipIds{4, 1, 3, 2};
 
-// A catalogue of both variants with a few skills and, unless told, four equipment
-// skills.
+// An editing model whose catalogue has both variants with a few skills and, unless
+// told, four equipment skills.
 struct CatalogueFixture {
     explicit CatalogueFixture(int variant = layout::kHalvet,
                               const std::vector<std::int32_t>& equipIds = kEquipIds)
-        : catalogue(state) {
+        : state(editor.state()), catalogue(editor.catalogue()) {
         for (int v = 0; v < 2; ++v) {
             root.writeList(v, 0, "SkillDataList.dat",
                            "80 10 skill80 0 t 0 0\n"
@@ -34,7 +35,6 @@ struct CatalogueFixture {
                 equip += std::to_string(id) + " 100 equip" + std::to_string(id) + " 500 t 0 0\n";
             root.writeList(v, 0, "EquipSkillDataList.dat", equip);
         }
-        state.catalogueRef = &catalogue;
         catalogue.setDataRoot(root.path());
         useVariant(variant);
     }
@@ -45,8 +45,9 @@ struct CatalogueFixture {
     }
 
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue;
+    SaveEditor editor;
+    AppState& state;
+    GameCatalogue& catalogue;
 };
 
 // The header block of a built image (its tail of one word included).

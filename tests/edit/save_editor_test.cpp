@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "save/binary_access.h"
 #include "save/save_fixture.h"
 
 // Every edit of the model says which list and which rows it changed, and nothing
@@ -69,6 +71,15 @@ struct EditCase {
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
+// The header with the money word raised by step (0: the header as it is).
+std::vector<unsigned char> moneyChanged(const Editor& e, std::int32_t step) {
+    const auto header = e.editor.save().headerBytes();
+    std::vector<unsigned char> block(header.begin(), header.end());
+    binary::writeInt32(block, layout::kMoney,
+                       e.editor.save().headerInt(layout::kMoney).value() + step);
+    return block;
+}
+
 int goodsCount(const Editor& e) { return e.editor.save().itemList().size(); }
 int equipmentCount(const Editor& e) { return e.editor.save().equipList().size(); }
 
@@ -78,6 +89,34 @@ std::vector<EditChange> wholeGoodsAndEquipment(const Editor& e, bool changed = t
 }
 
 const EditCase kCases[] = {
+    {"header words", [](Editor& e) { e.editor.storeHeaderWords(moneyChanged(e, 77)); },
+     [](const Editor&) { return std::vector<EditChange>{{EditPart::Header}}; }},
+    {"header words as they were", [](Editor& e) { e.editor.storeHeaderWords(moneyChanged(e, 0)); },
+     [](const Editor&) { return std::vector<EditChange>{}; }},
+    {"header rule",
+     [](Editor& e) {
+         e.editor.editHeader([](std::span<unsigned char> header) {
+             binary::writeInt32(header, layout::kLife, 12);
+         });
+     },
+     [](const Editor&) { return std::vector<EditChange>{{EditPart::Header}}; }},
+    {"header word", [](Editor& e) { e.editor.setHeaderWord(layout::kMoney, 5); },
+     [](const Editor&) { return std::vector<EditChange>{{EditPart::Header}}; }},
+    {"header word as it was",
+     [](Editor& e) {
+         e.editor.setHeaderWord(layout::kMoney, e.editor.save().headerInt(layout::kMoney).value());
+     },
+     [](const Editor&) { return std::vector<EditChange>{}; }},
+    {"table item replaced",
+     [](Editor& e) {
+         CItem ore = e.editor.save().itemAt(2);
+         ore.kind = kSword;
+         e.editor.replaceTableItem(2, ore);
+     },
+     [](const Editor& e) {
+         const std::vector<EditChange> both = wholeGoodsAndEquipment(e);
+         return std::vector<EditChange>{both[1], both[0]};
+     }},
     {"goods quantity", [](Editor& e) { e.editor.setGoodsQuantity(e.goodsRow(kOre), 5); },
      [](const Editor& e) { return wholeGoodsAndEquipment(e); }},
     {"goods entry outside the list", [](Editor& e) { e.editor.setGoodsQuantity(999, 5); },
@@ -169,12 +208,42 @@ TEST(Editor, GoodsEditsAreTheSameAsTheSaveOperations) {
     EXPECT_EQ(e.editor.save().JoinSave(), plain.save.JoinSave());
 }
 
+TEST(Editor, HeaderWordsAreStoredWhereTheHeaderTakesThem) {
+    Editor e;
+    ASSERT_EQ(e.editor.parse(smallSave()), 1);
+    const std::vector<unsigned char> before = e.editor.save().JoinSave();
+    const layout::Shifts s = e.editor.save().shifts();
+    const std::size_t directory = layout::tableCountOffset(s, layout::kItemTable);
+
+    std::vector<unsigned char> block = moneyChanged(e, 0);
+    binary::writeInt32(block, layout::kMoney, 4242);
+    binary::writeInt32(block, layout::kLife, 99);
+    binary::writeInt32(block, directory, 1000);  // the table directory is the save's own
+    EXPECT_EQ(e.editor.storeHeaderWords(block), 2);
+
+    std::vector<unsigned char> expected = before;
+    binary::writeInt32(expected, layout::kMoney, 4242);
+    binary::writeInt32(expected, layout::kLife, 99);
+    EXPECT_EQ(e.editor.save().JoinSave(), expected);
+
+    // A rule whose word is refused says so; the words it could store are stored.
+    EXPECT_FALSE(e.editor.editHeader([&](std::span<unsigned char> header) {
+        binary::writeInt32(header, layout::kMoney, 1);
+        binary::writeInt32(header, directory, 1000);
+    }));
+    EXPECT_EQ(e.editor.save().headerInt(layout::kMoney), 1);
+    EXPECT_EQ(e.editor.save().TableCount(layout::kItemTable), 4);
+    EXPECT_FALSE(e.editor.setHeaderWord(directory, 1000));
+}
+
 TEST(Editor, WithoutASaveNothingIsEditedOrTold) {
     Editor e;
     e.editor.setGoodsQuantity(0, 3);
     EXPECT_EQ(e.editor.addItem(sword(0)), 0);
     EXPECT_FALSE(e.editor.addSoul({1, 1}));
     e.editor.removeSouls({0});
+    EXPECT_EQ(e.editor.storeHeaderWords(std::vector<unsigned char>(64, 1)), 0);
+    EXPECT_FALSE(e.editor.setHeaderWord(layout::kMoney, 1));
     EXPECT_TRUE(e.told.empty());
     EXPECT_EQ(e.editor.state().catalogueRef, &e.editor.catalogue()) << "reachable from the start";
 }

@@ -35,11 +35,11 @@ using namespace basic_page_test;
 struct PageHost {
     explicit PageHost(const SaveBuilder& builder, int saveType = AppState::kAutomatic,
                       const std::vector<std::int32_t>& equipIds = kEquipIds)
-        : fx(layout::kHalvet, equipIds), save(fx.state) {
+        : fx(layout::kHalvet, equipIds), save(fx.editor.save()) {
         fx.state.saveTypeSetting = saveType;
         load(builder);
         page = std::make_unique<CBasicDialog>(fx.catalogue);
-        page->SetSaveHeader(&save);
+        page->SetSaveHeader(&fx.editor);
         page->show();
         page->activateWindow();
         (void)QTest::qWaitForWindowActive(page.get());
@@ -48,7 +48,7 @@ struct PageHost {
 
     void load(const SaveBuilder& builder) {
         const auto image = builder.build();
-        if (save.ParseSave(image) != 1) throw std::runtime_error("fixture save refused");
+        if (fx.editor.parse(image) != 1) throw std::runtime_error("fixture save refused");
     }
     std::vector<unsigned char> header() const {
         const auto bytes = save.headerBytes();
@@ -79,7 +79,7 @@ struct PageHost {
     }
 
     CatalogueFixture fx;
-    SaveFile save;
+    SaveFile& save;
     std::unique_ptr<CBasicDialog> page;
     int menuPosition = -1;
 };
@@ -461,7 +461,7 @@ TEST(BasicPage, WithoutASaveThePageIsEmptyAndCommandsDoNothing) {
     EXPECT_EQ(host.page->ExchangeSave(true), 0);
 
     // A save without a header counts as none.
-    SaveFile empty(host.fx.state);
+    SaveEditor empty;
     host.page->SetSaveHeader(&empty);
     host.page->valueList()->setCellText(0, 1, "44");
     PickerUser user{250, "9"};

@@ -93,7 +93,7 @@ int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs&
     }
 
     SaveFile& save = session.save();
-    if (const int added = save.AddItem(record); added != 1)
+    if (const int added = session.editor().addItem(record); added != 1)
         return reportNoRoom(err, files.save, added);
     if (!session.write(files.output, err)) return cli_exit::kFile;
     // AddItem appends the new record as the last row of table 1.

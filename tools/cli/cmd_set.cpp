@@ -3,7 +3,6 @@
 #include "edit/basic_page_logic.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/header_edit.h"
 #include "tools/cli/param_fields.h"
 #include "tools/cli/value_parse.h"
 
@@ -64,20 +63,19 @@ int set(const CliOptions& options, const CliFiles& files,
         parsed.push_back(assignment);
     }
 
-    SaveFile& save = session.save();
+    SaveEditor& editor = session.editor();
     const BasicPageLogic logic = session.pageLogic();
     const auto rows = logic.valueRows();
     for (const Assignment& assignment : parsed) {
         const bool stored =
             assignment.field == param_fields::kDifficultyField
-                ? editHeaderCopy(save,
-                                 [&](std::span<unsigned char> header) {
-                                     logic.storeDifficulty(header, assignment.value);
-                                 })
-                : save.setHeaderInt(
+                ? editor.editHeader([&](std::span<unsigned char> header) {
+                      logic.storeDifficulty(header, assignment.value);
+                  })
+                : editor.setHeaderWord(
                       static_cast<std::size_t>(
                           rows.at(static_cast<std::size_t>(assignment.field)).offset1),
-                      assignment.value) == 1;
+                      assignment.value);
         // Only a header too short for the word refuses; the save is then not written.
         if (!stored) {
             reportError(err, files.save, "the header has no room for the field");

@@ -80,7 +80,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
             return cli_exit::kUsage;
         }
         const int before = save.TableCount(layout::kSoulTable);
-        if (save.appendSoul(soul) == before) {
+        if (!session.editor().addSoul(soul)) {
             parse.fail("the soul table cannot grow");
             return cli_exit::kFile;
         }
@@ -96,7 +96,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
             !parse.number(args[2], "count", soul.soulValue)) {
             return cli_exit::kUsage;
         }
-        save.setSoulAt(row, soul);
+        session.editor().setSoul(row, soul);
         return session.write(files.output, err) ? cli_exit::kOk : cli_exit::kFile;
     }
     if (action == "del") {
@@ -110,7 +110,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
             if (!parse.row(text, row)) return cli_exit::kUsage;
             rows.push_back(row);
         }
-        const int removed = removeSoulRows(save, std::move(rows));
+        const int removed = session.editor().removeSouls(std::move(rows));
         if (!session.write(files.output, err)) return cli_exit::kFile;
         out << "removed " << removed << " souls\n";
         return cli_exit::kOk;

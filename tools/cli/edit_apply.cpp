@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "edit/view_item_kind.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
@@ -10,7 +9,6 @@
 #include "tools/cli/cli_session.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/dump_keys.h"
-#include "tools/cli/header_edit.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ int editHeader(CliSession& session, const EditPlan& plan, EditsJson& check) {
     const BasicPageLogic logic = session.pageLogic();
     const layout::Shifts shifts = session.save().shifts();
     int result = cli_exit::kOk;
-    const bool stored = editHeaderCopy(session.save(), [&](std::span<unsigned char> header) {
+    const bool stored = session.editor().editHeader([&](std::span<unsigned char> header) {
         if (plan.difficulty) logic.storeDifficulty(header, *plan.difficulty);
         for (const EditPlan::Word& word : plan.words)
             binary::writeInt32(header, word.offset, word.value);
@@ -63,37 +61,32 @@ int editHeader(CliSession& session, const EditPlan& plan, EditsJson& check) {
 
 int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int32_t>& addedIds,
                  EditsJson& check) {
-    SaveFile& save = session.save();
+    SaveEditor& editor = session.editor();
+    const SaveFile& save = editor.save();
     if (const int header = editHeader(session, plan, check); header != cli_exit::kOk) return header;
 
     // The item dialog's OK: the record, and its references follow a new kind.
-    bool kindChanged = false;
-    for (const EditPlan::ItemChange& change : plan.itemChanges) {
-        save.setItemAt(change.row, change.record);
-        if (change.kindChanged) carryItemKind(save, change.record.id, change.record.kind);
-        kindChanged = kindChanged || change.kindChanged;
-    }
-    if (kindChanged) save.RebuildLists();
+    for (const EditPlan::ItemChange& change : plan.itemChanges)
+        editor.replaceTableItem(change.row, change.record);
 
     if (!plan.quantities.empty()) {
         std::vector<GoodsQuantity> quantities;
         for (const EditPlan::Quantity& quantity : plan.quantities)
             quantities.push_back({quantity.entry, quantity.quantity});
-        if (const int applied = session.editor().setGoodsQuantities(quantities); applied != 1)
+        if (const int applied = editor.setGoodsQuantities(quantities); applied != 1)
             return noRoom(check, "goods", applied);
     }
     for (const EditPlan::NewItem& item : plan.newItems) {
-        if (const int added = save.AddItem(item.record); added != 1)
+        if (const int added = editor.addItem(item.record); added != 1)
             return noRoom(check, item.path, added);
         // AddItem appends the new record as the last row of table 1.
         addedIds.push_back(save.itemAt(save.TableCount(layout::kItemTable) - 1).id);
     }
 
     for (const EditPlan::SoulChange& change : plan.soulChanges)
-        save.setSoulAt(change.row, change.soul);
+        editor.setSoul(change.row, change.soul);
     for (const SoulEntry& soul : plan.newSouls) {
-        const int before = save.TableCount(layout::kSoulTable);
-        if (save.appendSoul(soul) == before) {
+        if (!editor.addSoul(soul)) {
             check.fail("souls", cli_texts::kTableFull);
             return cli_exit::kNoRoom;
         }

@@ -288,8 +288,7 @@ class PlanReader {
         if (entry.contains("attributes") &&
             !attributes(entry["attributes"], path, record, original))
             return;
-        if (record != original)
-            plan_.itemChanges.push_back({row, record, record.kind != original.kind});
+        if (record != original) plan_.itemChanges.push_back({row, record});
         for (const char* name : {"name", "slotCount", "soul"})
             derived(entry, name, path, saved[name], "items", key, std::string("/") + name);
         derivedAttributes(entry, path, &saved, key, -1);

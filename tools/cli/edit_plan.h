@@ -37,7 +37,6 @@ struct EditPlan {
     struct ItemChange {
         int row = 0;  // in table 1
         CItem record;
-        bool kindChanged = false;
     };
     std::vector<ItemChange> itemChanges;
     struct NewItem {

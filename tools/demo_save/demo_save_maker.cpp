@@ -8,7 +8,7 @@
 #include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
-#include "edit/goods_quantities.h"
+#include "edit/save_editor.h"
 #include "save/binary_access.h"
 #include "save/safe_write.h"
 #include "save/save_file.h"
@@ -55,38 +55,40 @@ std::vector<unsigned char> blankImage(int variant, std::int32_t skillCount) {
     return image;
 }
 
-void setParty(SaveFile& save, int variant) {
+void setParty(SaveEditor& editor, int variant) {
     const std::pair<std::size_t, std::int32_t> values[] = {
         {layout::kDifficulty, 1},   {layout::kPartyLevel, 36},     {layout::kExperience, 184250},
         {layout::kSkillPoints, 12}, {layout::kAttributePoints, 7}, {layout::kMoney, 265400},
         {layout::kLife, 1860},      {layout::kInnerForce, 940},    {layout::kStrength, 58},
         {layout::kInner, 47},       {layout::kBody, 52},           {layout::kSpeed, 39},
         {layout::kDefence, 44}};
-    for (const auto& [offset, value] : values) save.setHeaderInt(offset, value);
+    for (const auto& [offset, value] : values) editor.setHeaderWord(offset, value);
     for (int k = 1; k <= layout::kCompanions; ++k)
-        save.setHeaderInt(layout::companionOffset(variant, k), 20 * k + 5);
+        editor.setHeaderWord(layout::companionOffset(variant, k), 20 * k + 5);
 }
 
-void setSkills(SaveFile& save, const GameCatalogue& catalogue, int skills) {
-    const layout::Shifts s = save.shifts();
+void setSkills(SaveEditor& editor, int skills) {
+    const GameCatalogue& catalogue = editor.catalogue();
+    const layout::Shifts s = editor.save().shifts();
     const int known = catalogue.count(kKindSkill);
     for (int n = 1; n <= skills && known > 0; ++n) {
         // With fewer skills in the list than the probe needs, ids repeat.
         const SkillData& skill = catalogue.skill((n - 1) % known);
-        save.setHeaderInt(layout::skillIdOffset(s, n), skill.id);
-        save.setHeaderInt(layout::skillLevelOffset(s, n), 1 + n % 10);
-        save.setHeaderInt(layout::skillUsesOffset(s, n), 15 * n);
+        editor.setHeaderWord(layout::skillIdOffset(s, n), skill.id);
+        editor.setHeaderWord(layout::skillLevelOffset(s, n), 1 + n % 10);
+        editor.setHeaderWord(layout::skillUsesOffset(s, n), 15 * n);
     }
     const int equipSkills = std::min(kEquipSkills, catalogue.count(kKindEquipSkill));
-    save.setHeaderInt(layout::equipSkillCountOffset(s), equipSkills);
+    editor.setHeaderWord(layout::equipSkillCountOffset(s), equipSkills);
     for (int n = 1; n <= equipSkills; ++n) {
-        save.setHeaderInt(layout::equipSkillIdOffset(s, n), catalogue.equipSkill(n - 1).id);
-        save.setHeaderInt(layout::equipSkillLevelOffset(s, n), 2 + n);
-        save.setHeaderInt(layout::equipSkillExpOffset(s, n), 340 * n);
+        editor.setHeaderWord(layout::equipSkillIdOffset(s, n), catalogue.equipSkill(n - 1).id);
+        editor.setHeaderWord(layout::equipSkillLevelOffset(s, n), 2 + n);
+        editor.setHeaderWord(layout::equipSkillExpOffset(s, n), 340 * n);
     }
 }
 
-void addEquipment(SaveFile& save, const GameCatalogue& catalogue) {
+void addEquipment(SaveEditor& editor) {
+    const GameCatalogue& catalogue = editor.catalogue();
     const int souls = catalogue.count(kKindSoul);
     const int attributes = catalogue.count(kKindItemSkill);
     int added = 0;
@@ -104,45 +106,45 @@ void addEquipment(SaveFile& save, const GameCatalogue& catalogue) {
             item.attrSlots[static_cast<std::size_t>(k)] = {attribute.type, attribute.id,
                                                            5 + 3 * k + added, 0, 0};
         }
-        save.AddItem(item);
+        editor.addItem(item);
         ++added;
     }
 }
 
-void addGoods(SaveFile& save) {
-    const int entries = save.itemList().size();
+void addGoods(SaveEditor& editor) {
+    const int entries = editor.save().itemList().size();
     const int kinds = std::min(kGoods, entries);
     std::vector<GoodsQuantity> quantities;
+    quantities.reserve(static_cast<std::size_t>(std::max(kinds, 0)));
     for (int i = 0; i < kinds; ++i) quantities.push_back({i * entries / kinds, 2 + (i * 5) % 17});
-    setGoodsQuantities(save, quantities);
+    editor.setGoodsQuantities(quantities);
 }
 
-void addSouls(SaveFile& save, const GameCatalogue& catalogue) {
+void addSouls(SaveEditor& editor) {
+    const GameCatalogue& catalogue = editor.catalogue();
     const int souls = std::min(kSouls, catalogue.count(kKindSoul));
     for (int i = 0; i < souls; ++i)
-        save.appendSoul({catalogue.soul(i * 2 % catalogue.count(kKindSoul)).id, 1 + i});
+        editor.addSoul({catalogue.soul(i * 2 % catalogue.count(kKindSoul)).id, 1 + i});
 }
 
 }  // namespace
 
 std::vector<unsigned char> makeDemoSave(int variant, const std::string& dataRoot) {
-    AppState state;
-    state.saveTypeSetting = variant;
-    GameCatalogue catalogue(state);
+    SaveEditor editor;
+    editor.state().saveTypeSetting = variant;
+    GameCatalogue& catalogue = editor.catalogue();
     catalogue.setDataRoot(dataRoot);
-    state.catalogueRef = &catalogue;
     catalogue.load(variant, 0);
     if (catalogue.count(kKindItem) == 0) return {};
 
-    SaveFile save(state);
     const int skills = variant != 0 ? kOstrelSkills : kHalvetSkills;
-    if (save.ParseSave(blankImage(variant, skills)) != 1) return {};
-    setParty(save, variant);
-    setSkills(save, catalogue, skills);
-    addEquipment(save, catalogue);
-    addGoods(save);
-    addSouls(save, catalogue);
-    return save.JoinSave();
+    if (editor.parse(blankImage(variant, skills)) != 1) return {};
+    setParty(editor, variant);
+    setSkills(editor, skills);
+    addEquipment(editor);
+    addGoods(editor);
+    addSouls(editor);
+    return editor.save().JoinSave();
 }
 
 bool writeDemoSaves(const std::string& folder, const std::string& dataRoot, std::string* error) {
