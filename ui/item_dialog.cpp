@@ -13,6 +13,7 @@
 #include "res/picker_item_texts.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
+#include "ui/selected_rows.h"
 
 // The list reads bound cells as little-endian words straight from the record.
 static_assert(std::endian::native == std::endian::little);
@@ -128,18 +129,15 @@ void CItemDialog::addAttribute() {
 }
 
 void CItemDialog::deleteAttributes() {
-    const int count = list_->CollectSelectedRows();
-    if (count == 0) return;
-    std::vector<int> rows;
-    for (int i = 1; i <= count; ++i) rows.push_back(list_->SelectedRow(i));
+    const std::vector<int> rows = selected_rows::all(*list_);
+    if (rows.empty()) return;
     item_dialog::deleteAttributes(item_, rows);
     showRecord();
 }
 
 void CItemDialog::modifyAttribute() {
-    if (list_->CollectSelectedRows() == 0) return;
-    const int row = list_->SelectedRow(1);
-    if (row >= item_dialog::shownSlotCount(item_)) return;
+    const int row = selected_rows::first(*list_);
+    if (row < 0 || row >= item_dialog::shownSlotCount(item_)) return;
     const AttributeSlot& slot = item_.attrSlots[static_cast<std::size_t>(row)];
     if (!pickAttribute(item_dialog::slotKey(slot), slot.attrValue)) return;
     item_dialog::modifyAttribute(item_, row, picker_->m_nValue, picker_->m_nNumber);
