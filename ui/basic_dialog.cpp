@@ -14,8 +14,8 @@
 #include "res/basic_page_texts.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
-#include "res/layout.h"
 #include "res/strings.h"
+#include "res/view_layout.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "ui/combo_dialog.h"
@@ -26,11 +26,11 @@ using basic_page::EquipSkillCells;
 namespace {
 
 template <std::size_t N>
-void addColumns(CListCtrlEx& list, const std::array<layout::Column, N>& columns,
+void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
                 const AppState& state) {
-    for (const layout::Column& column : columns) {
+    for (const view_layout::Column& column : columns) {
         const Qt::Alignment align =
-            column.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+            column.align == view_layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
         list.insertColumn(scriptText(state, column.title), column.width, align);
     }
 }
@@ -50,12 +50,12 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     difficultyBox_ = builder.controlAs<QComboBox>(ids::kDifficultyCombo);
 
     const AppState& state = catalogue_.state();
-    addColumns(*valueList_, layout::kValueListColumns, state);
-    addColumns(*skillList_, layout::kSkillListColumns, state);
-    addColumns(*equipSkillList_, layout::kEquipSkillListColumns, state);
+    addColumns(*valueList_, view_layout::kValueListColumns, state);
+    addColumns(*skillList_, view_layout::kSkillListColumns, state);
+    addColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
     for (CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) {
         list->CreateCellEditor();
-        list->SetRowHeight(layout::kListRowHeight);
+        list->SetRowHeight(view_layout::kListRowHeight);
     }
     valueList_->setAccessibleName(
         QString::fromStdString(scriptText(state, strings::kValueListName)));
