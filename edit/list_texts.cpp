@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
+#include "catalogue/numbered_text.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
 #include "res/ids.h"
@@ -34,12 +35,6 @@ std::string soulName(const GameCatalogue& catalogue, std::int32_t soulId) {
 std::string attributeCell(const GameCatalogue& catalogue, const AttributeSlot& slot) {
     return entryText(catalogue, kKindItemSkill, attributeKey(slot.attrGroup, slot.attrCode)) +
            cell_number::format(slot.attrValue);
-}
-
-std::string formatNumbered(const std::string& pattern, int number) {
-    const auto at = pattern.find("%d");
-    if (at == std::string::npos) return pattern;
-    return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
 }
 
 }  // namespace
@@ -125,7 +120,7 @@ std::vector<ColumnSpec> columnsOf(int listId, const AppState& state) {
             const std::string pattern = scriptText(state, strings::kColumnAttributeFormat);
             for (int n = 1; n <= view_layout::kItemListAttributeColumns; ++n) {
                 columns.push_back(
-                    {formatNumbered(pattern, n), view_layout::kItemListAttributeWidth});
+                    {numberedText(pattern, {n}), view_layout::kItemListAttributeWidth});
             }
             break;
         }
