@@ -5,12 +5,12 @@
 #include <cstring>
 #include <span>
 
+#include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
-#include "platform/modal_dialog.h"
 #include "res/basic_page_texts.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
@@ -18,8 +18,9 @@
 #include "res/view_layout.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
-#include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
+#include "ui/pick_entry.h"
+#include "ui/selected_rows.h"
 
 using basic_page::EquipSkillCells;
 
@@ -259,25 +260,20 @@ void CBasicDialog::OnSkillCommand(int id) {
         }
         request = std::move(*add);
     } else {
-        if (skillList_->CollectSelectedRows() == 0) return;
-        const int row = skillList_->SelectedRow(1);
+        const int row = selected_rows::first(*skillList_);
         if (row < 0 || static_cast<std::size_t>(row) >= skillRows_.size()) return;
         modified = &skillRows_[static_cast<std::size_t>(row)];
         request = logic_.modifyRequest(block_, *modified, skillList_->GetCellInt(row, 1));
     }
 
-    CComboDialog picker(catalogue_, this);
-    picker.m_nMode = kKindSkill;
-    picker.m_nValue = request.value;
-    picker.m_nNumber = request.number;
-    picker.m_pExcluded = request.excluded.data();
-    picker.m_nExcludedCapacity = static_cast<int>(request.excluded.size());
-    if (platform::execDialog(picker) != ids::kOk) return;
+    const auto choice =
+        pickEntry(catalogue_, this, {kKindSkill, request.value, request.number, request.excluded});
+    if (!choice) return;
 
     if (modified != nullptr) {
-        logic_.modifySkill(block_, *modified, picker.m_nValue, picker.m_nNumber);
+        logic_.modifySkill(block_, *modified, choice->value, choice->number);
     } else {
-        logic_.addSkill(block_, picker.m_nValue, picker.m_nNumber);
+        logic_.addSkill(block_, choice->value, choice->number);
     }
     giveHeader();
     readPage();

@@ -3,8 +3,8 @@
 #include "catalogue/catalogue_kind.h"
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
-#include "ui/combo_dialog.h"
 #include "ui/item_dialog.h"
+#include "ui/pick_entry.h"
 
 namespace view_dialogs {
 
@@ -17,12 +17,10 @@ std::optional<CItem> editItem(const GameCatalogue& catalogue, QWidget* parent, c
 
 std::optional<SoulEntry> pickSoul(const GameCatalogue& catalogue, QWidget* parent,
                                   const SoulEntry& start) {
-    CComboDialog picker(catalogue, parent);
-    picker.m_nMode = kKindSoul;
-    picker.m_nValue = start.soulId;
-    picker.m_nNumber = start.soulValue;
-    if (platform::execDialog(picker) != ids::kOk || picker.m_nValue == -1) return std::nullopt;
-    return SoulEntry{picker.m_nValue, picker.m_nNumber};
+    const auto choice =
+        pickEntry(catalogue, parent, {kKindSoul, start.soulId, start.soulValue, {}});
+    if (!choice) return std::nullopt;
+    return SoulEntry{choice->value, choice->number};
 }
 
 }  // namespace view_dialogs
