@@ -190,7 +190,7 @@ void CHLVT_EditApp::OnFileNew() {
 }
 
 void CHLVT_EditApp::OnFileOpen() {
-    const QString path = platform::fileChooser().openPath(frame_.get());
+    const QString path = platform::askOpenPath(frame_.get());
     if (!path.isEmpty() && SaveModified()) OpenDocumentFile(path);
 }
 
@@ -218,7 +218,7 @@ bool CHLVT_EditApp::saveUnderNewName() {
     const QString suggested = document_->GetPathName().isEmpty()
                                   ? QString::fromUtf8(strings::kNewFileName)
                                   : document_->GetPathName();
-    const QString path = platform::fileChooser().savePath(frame_.get(), suggested);
+    const QString path = platform::askSavePath(frame_.get(), suggested);
     if (path.isEmpty()) return false;
     return DoSave(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
 }

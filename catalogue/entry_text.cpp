@@ -2,36 +2,19 @@
 
 #include <initializer_list>
 #include <limits>
-#include <string_view>
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/game_catalogue.h"
+#include "catalogue/numbered_text.h"
 #include "catalogue/script_text.h"
 #include "res/catalogue_texts.h"
 
 namespace {
 
-// Fills each %d of a built-in text with the next argument. Done by hand because the
-// pattern comes back from the script conversion and is never used as a printf format.
-std::string formatText(std::string_view pattern, std::initializer_list<int> arguments) {
-    std::string text;
-    auto next = arguments.begin();
-    for (std::size_t pos = 0; pos < pattern.size(); ++pos) {
-        if (pattern[pos] == '%' && pos + 1 < pattern.size() && pattern[pos + 1] == 'd' &&
-            next != arguments.end()) {
-            text += std::to_string(*next++);
-            ++pos;
-        } else {
-            text.push_back(pattern[pos]);
-        }
-    }
-    return text;
-}
-
 std::string fallback(const GameCatalogue& catalogue, const char* pattern,
                      std::initializer_list<int> arguments) {
-    return formatText(scriptText(catalogue.state(), pattern), arguments);
+    return numberedText(scriptText(catalogue.state(), pattern), arguments);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ std::int32_t slotKey(const AttributeSlot& slot) {
 std::vector<AttributeRow> attributeRows(const GameCatalogue& catalogue, const CItem& item) {
     std::vector<AttributeRow> rows;
     const int shown = shownSlotCount(item);
+    rows.reserve(static_cast<std::size_t>(shown));
     for (int k = 0; k < shown; ++k) {
         rows.push_back(
             {entryText(catalogue, kKindItemSkill, slotKey(item.attrSlots[k])), attrValueOffset(k)});

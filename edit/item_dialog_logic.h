@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "save/save_records.h"
@@ -29,15 +30,16 @@ struct AttributeRow {
     bool operator==(const AttributeRow&) const = default;
 };
 
-// Byte offsets inside a CItem, for binding list cells to the record.
-constexpr int kSlotsOffset = 16;
-constexpr int kSlotSize = 20;
-constexpr int kAttrValueInSlot = 8;
+// The byte offset in a CItem of slot's attrValue, for binding list cells to the
+// record; stated by the record itself.
+static_assert(std::is_standard_layout_v<CItem>, "offsetof needs a standard-layout record");
+static_assert(sizeof(CItem::attrSlots) == sizeof(AttributeSlot) * kAttributeSlots,
+              "slots follow each other without padding");
 constexpr int attrValueOffset(int slot) {
-    return kSlotsOffset + kSlotSize * slot + kAttrValueInSlot;
+    return static_cast<int>(offsetof(CItem, attrSlots) +
+                            sizeof(AttributeSlot) * static_cast<std::size_t>(slot) +
+                            offsetof(AttributeSlot, attrValue));
 }
-static_assert(attrValueOffset(0) == 24);
-static_assert(sizeof(CItem) == kSlotsOffset + kSlotSize * kAttributeSlots);
 
 // Equipment items (every category but the stackable ones), in catalogue order.
 std::vector<Choice> itemChoices(const GameCatalogue& catalogue);

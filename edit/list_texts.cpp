@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
+#include "catalogue/numbered_text.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
 #include "res/ids.h"
@@ -19,8 +20,8 @@ constexpr int kItemNameColumn = 1;
 constexpr int kItemSlotCountColumn = 2;
 constexpr int kItemSoulColumn = 3;
 constexpr int kItemFirstAttributeColumn = 4;
-constexpr int kItemColumns = kItemFirstAttributeColumn + layout::kItemListAttributeColumns;
-static_assert(layout::kItemListAttributeColumns <= kAttributeSlots,
+constexpr int kItemColumns = kItemFirstAttributeColumn + view_layout::kItemListAttributeColumns;
+static_assert(view_layout::kItemListAttributeColumns <= kAttributeSlots,
               "attribute columns show slots of the record only");
 
 constexpr int kNameColumn = 0;
@@ -34,12 +35,6 @@ std::string soulName(const GameCatalogue& catalogue, std::int32_t soulId) {
 std::string attributeCell(const GameCatalogue& catalogue, const AttributeSlot& slot) {
     return entryText(catalogue, kKindItemSkill, attributeKey(slot.attrGroup, slot.attrCode)) +
            cell_number::format(slot.attrValue);
-}
-
-std::string formatNumbered(const std::string& pattern, int number) {
-    const auto at = pattern.find("%d");
-    if (at == std::string::npos) return pattern;
-    return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
 }
 
 }  // namespace
@@ -114,25 +109,26 @@ int nameColumnOf(int listId) {
 std::vector<ColumnSpec> columnsOf(int listId, const AppState& state) {
     std::vector<ColumnSpec> columns;
     const auto addFixed = [&](const auto& table) {
-        for (const layout::Column& column : table) {
+        for (const view_layout::Column& column : table) {
             columns.push_back({scriptText(state, column.title), column.width});
         }
     };
     switch (listId) {
         case ids::kItemList: {
-            addFixed(layout::kItemListFixedColumns);
+            addFixed(view_layout::kItemListFixedColumns);
             // The pattern is converted first and numbered afterwards.
             const std::string pattern = scriptText(state, strings::kColumnAttributeFormat);
-            for (int n = 1; n <= layout::kItemListAttributeColumns; ++n) {
-                columns.push_back({formatNumbered(pattern, n), layout::kItemListAttributeWidth});
+            for (int n = 1; n <= view_layout::kItemListAttributeColumns; ++n) {
+                columns.push_back(
+                    {numberedText(pattern, {n}), view_layout::kItemListAttributeWidth});
             }
             break;
         }
         case ids::kConsumableList:
-            addFixed(layout::kConsumableListColumns);
+            addFixed(view_layout::kConsumableListColumns);
             break;
         case ids::kSoulList:
-            addFixed(layout::kSoulListColumns);
+            addFixed(view_layout::kSoulListColumns);
             break;
         default:
             break;

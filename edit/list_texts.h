@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "res/layout.h"
+#include "res/view_layout.h"
 
 struct AppState;
 class GameCatalogue;

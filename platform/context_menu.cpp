@@ -12,11 +12,6 @@
 namespace platform {
 namespace {
 
-ContextMenuChooser& chooserSlot() {
-    static ContextMenuChooser chooser;
-    return chooser;
-}
-
 // The popup's own command actions only: the choice must be one of them.
 QAction* actionWithId(const QMenu& popup, int id) {
     for (QAction* action : popup.actions()) {
@@ -42,28 +37,14 @@ int ShowContextMenu(QWidget* owner, int position, std::optional<QPoint> at) {
     buildPopup(popup, entry.items, nobody);
     refreshCommandStates(popup.actions(), *target);
 
-    int chosen = 0;
-    if (ContextMenuChooser& chooser = chooserSlot()) {
-        const int id = chooser(popup, position);
-        if (actionWithId(popup, id) != nullptr) chosen = id;
-    } else {
-        chosen = commandId(popup.exec(at.value_or(QCursor::pos())));
-    }
+    const int id = user().chooseCommand(popup, position, at.value_or(QCursor::pos()));
+    const int chosen = actionWithId(popup, id) != nullptr ? id : 0;
     if (chosen != 0) dispatchCommand(*target, chosen);
     return 1;
 }
 
-ContextMenuChooser setContextMenuChooser(ContextMenuChooser chooser) {
-    ContextMenuChooser previous = std::move(chooserSlot());
-    chooserSlot() = std::move(chooser);
-    return previous;
-}
-
-ScopedContextMenuChooser::ScopedContextMenuChooser(ContextMenuChooser chooser)
-    : previous_(setContextMenuChooser(std::move(chooser))) {}
-
-ScopedContextMenuChooser::~ScopedContextMenuChooser() {
-    setContextMenuChooser(std::move(previous_));
+int ScopedContextMenuChooser::chooseCommand(QMenu& popup, int position, const QPoint&) {
+    return chooser_(popup, position);
 }
 
 }  // namespace platform

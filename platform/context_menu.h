@@ -3,6 +3,9 @@
 #include <QPoint>
 #include <functional>
 #include <optional>
+#include <utility>
+
+#include "platform/user_stand_in.h"
 
 class QMenu;
 class QWidget;
@@ -17,21 +20,18 @@ class CommandTarget;
 // when a popup was shown, 0 for a position without a popup.
 int ShowContextMenu(QWidget* owner, int position, std::optional<QPoint> at = std::nullopt);
 
-// Stands in for the user while set: gets the built popup instead of it being shown
-// and returns the command id to choose, or 0 to dismiss it. Returns the previous one.
+// Stands in for the user at every popup while it stands: chooser gets the built
+// popup instead of it being shown and returns the command id to choose, or 0 to
+// dismiss it.
 using ContextMenuChooser = std::function<int(const QMenu& popup, int position)>;
-ContextMenuChooser setContextMenuChooser(ContextMenuChooser chooser);
-
-// Sets a chooser for its own lifetime and puts the previous one back.
-class ScopedContextMenuChooser {
+class ScopedContextMenuChooser : public UserStandIn {
   public:
-    explicit ScopedContextMenuChooser(ContextMenuChooser chooser);
-    ~ScopedContextMenuChooser();
-    ScopedContextMenuChooser(const ScopedContextMenuChooser&) = delete;
-    ScopedContextMenuChooser& operator=(const ScopedContextMenuChooser&) = delete;
+    explicit ScopedContextMenuChooser(ContextMenuChooser chooser) : chooser_(std::move(chooser)) {}
+
+    int chooseCommand(QMenu& popup, int position, const QPoint& at) override;
 
   private:
-    ContextMenuChooser previous_;
+    ContextMenuChooser chooser_;
 };
 
 }  // namespace platform

@@ -3,32 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/user_stand_in.h"
+
 class QWidget;
 
 namespace platform {
 
-// The questions for a file name. An empty answer means the user cancelled.
-class FileChooser {
-  public:
-    virtual ~FileChooser() = default;
-    virtual QString openPath(QWidget* parent) = 0;
-    // Confirms before an existing file is chosen for overwriting.
-    virtual QString savePath(QWidget* parent, const QString& suggested) = 0;
-};
-
 // The filters of the file dialogs: saves first, then all files.
 QString fileFilters();
 
-// The standard file dialogs.
-class QtFileChooser : public FileChooser {
-  public:
-    QString openPath(QWidget* parent) override;
-    QString savePath(QWidget* parent, const QString& suggested) override;
-};
+// The questions for a file name. An empty answer means the user cancelled.
+QString askOpenPath(QWidget* parent);
+// Confirms before an existing file is chosen for overwriting.
+QString askSavePath(QWidget* parent, const QString& suggested);
 
-// Gives queued answers in order (empty when the queue is empty) and records what
-// it was asked.
-class ScriptedFileChooser : public FileChooser {
+// Answers the file questions while it stands in with queued answers in order
+// (empty when the queue is empty) and records what it was asked.
+class ScriptedFileChooser : public UserStandIn {
   public:
     QStringList openAnswers;
     QStringList saveAnswers;
@@ -38,10 +29,5 @@ class ScriptedFileChooser : public FileChooser {
     QString openPath(QWidget* parent) override;
     QString savePath(QWidget* parent, const QString& suggested) override;
 };
-
-// The chooser the program asks; the Qt one unless a test put another in place.
-FileChooser& fileChooser();
-// Puts chooser in place (null for the Qt one) and returns the previous one.
-FileChooser* setFileChooser(FileChooser* chooser);
 
 }  // namespace platform

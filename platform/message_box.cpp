@@ -5,17 +5,13 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include "platform/on_screen.h"
 #include "res/ids.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
 
 namespace platform {
 namespace {
-
-MessageBoxHook& hookSlot() {
-    static MessageBoxHook hook;
-    return hook;
-}
 
 QMessageBox::Icon iconOf(BoxKind kind) {
     switch (kind) {
@@ -46,28 +42,16 @@ void prepareBox(QMessageBox& box) {
 }
 
 void messageBox(QWidget* parent, const QString& text, BoxKind kind, const QString& detail) {
-    const QString caption = messageBoxCaption();
-    if (MessageBoxHook& hook = hookSlot()) {
-        hook({parent, caption, text, kind, detail});
-        return;
-    }
-    QMessageBox box(iconOf(kind), caption, text, QMessageBox::Ok, parent);
-    if (!detail.isEmpty()) box.setInformativeText(detail);
+    user().showBox({parent, messageBoxCaption(), text, kind, detail});
+}
+
+void on_screen::showBox(const ShownBox& shown) {
+    QMessageBox box(iconOf(shown.kind), shown.caption, shown.text, QMessageBox::Ok, shown.parent);
+    if (!shown.detail.isEmpty()) box.setInformativeText(shown.detail);
     box.button(QMessageBox::Ok)->setText(QString::fromUtf8(strings::kOk));
     prepareBox(box);
     box.exec();
 }
-
-MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
-    MessageBoxHook previous = std::move(hookSlot());
-    hookSlot() = std::move(hook);
-    return previous;
-}
-
-MessageBoxRecorder::MessageBoxRecorder()
-    : previous_(setMessageBoxHook([this](const ShownBox& box) { shown_.push_back(box); })) {}
-
-MessageBoxRecorder::~MessageBoxRecorder() { setMessageBoxHook(std::move(previous_)); }
 
 QStringList MessageBoxRecorder::texts() const {
     QStringList texts;

@@ -2,16 +2,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
+
+#include "platform/user_stand_in.h"
 
 class QMessageBox;
 class QWidget;
 
 namespace platform {
-
-// What a box tells, and so its icon.
-enum class BoxKind { Information, Warning, Error };
 
 // The program's one message box: the text, the application title as caption, the
 // kind's icon and one OK button; detail, when given, stands under the text (the
@@ -25,29 +23,12 @@ QString messageBoxCaption();
 // may hold '<' or '&') and a width that leaves the caption readable.
 void prepareBox(QMessageBox& box);
 
-// What one box showed.
-struct ShownBox {
-    QWidget* parent;
-    QString caption;
-    QString text;
-    BoxKind kind;
-    QString detail;
-};
-
-// Stands in for the box while set: gets what would be shown and returns at once.
-// Returns the previous hook.
-using MessageBoxHook = std::function<void(const ShownBox& box)>;
-MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
-
-// Records every box shown during its lifetime instead of showing it.
-class MessageBoxRecorder {
+// Records every box shown while it stands in, instead of showing it.
+class MessageBoxRecorder : public UserStandIn {
   public:
     using Shown = ShownBox;
 
-    MessageBoxRecorder();
-    ~MessageBoxRecorder();
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+    void showBox(const ShownBox& box) override { shown_.push_back(box); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     QStringList texts() const;
@@ -55,7 +36,6 @@ class MessageBoxRecorder {
 
   private:
     std::vector<Shown> shown_;
-    MessageBoxHook previous_;
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+
+#include "platform/user_stand_in.h"
 
 class QDialog;
 
@@ -10,22 +13,18 @@ namespace platform {
 // ids::kCancel (2) when rejected, or any other code it was closed with.
 int execDialog(QDialog& dialog);
 
-// Stands in for the user while set: gets the dialog, already shown, may drive it
-// (click, type, close it) and returns the result execDialog should give, which is
-// mapped as above. Returns the previous runner.
+// Stands in for the user at every dialog while it stands: runner gets the dialog,
+// already shown, may drive it (click, type, close it) and returns the result
+// execDialog should give, which is mapped as above.
 using DialogRunner = std::function<int(QDialog& dialog)>;
-DialogRunner setDialogRunner(DialogRunner runner);
-
-// Sets a runner for its own lifetime and puts the previous one back.
-class ScopedDialogRunner {
+class ScopedDialogRunner : public UserStandIn {
   public:
-    explicit ScopedDialogRunner(DialogRunner runner);
-    ~ScopedDialogRunner();
-    ScopedDialogRunner(const ScopedDialogRunner&) = delete;
-    ScopedDialogRunner& operator=(const ScopedDialogRunner&) = delete;
+    explicit ScopedDialogRunner(DialogRunner runner) : runner_(std::move(runner)) {}
+
+    int runDialog(QDialog& dialog) override;
 
   private:
-    DialogRunner previous_;
+    DialogRunner runner_;
 };
 
 }  // namespace platform

@@ -4,22 +4,17 @@
 #include <QPushButton>
 
 #include "platform/message_box.h"
+#include "platform/on_screen.h"
 #include "res/strings.h"
 
 namespace platform {
-namespace {
 
-QuestionBoxHook& hookSlot() {
-    static QuestionBoxHook hook;
-    return hook;
-}
-
-Reply ask(QWidget* parent, const QString& text, bool withCancel) {
-    const QString caption = messageBoxCaption();
-    if (QuestionBoxHook& hook = hookSlot()) return hook(parent, caption, text, withCancel);
+Reply on_screen::ask(const Question& question) {
+    const bool withCancel = question.withCancel;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
+    QMessageBox box(QMessageBox::Question, question.caption, question.text, buttons,
+                    question.parent);
     box.button(QMessageBox::Yes)->setText(QString::fromUtf8(strings::kYes));
     box.button(QMessageBox::No)->setText(QString::fromUtf8(strings::kNo));
     if (withCancel) {
@@ -40,28 +35,18 @@ Reply ask(QWidget* parent, const QString& text, bool withCancel) {
     }
 }
 
-}  // namespace
-
 bool askYesNo(QWidget* parent, const QString& text) {
-    return ask(parent, text, false) == Reply::Yes;
+    return user().ask({parent, messageBoxCaption(), text, false}) == Reply::Yes;
 }
 
-Reply askYesNoCancel(QWidget* parent, const QString& text) { return ask(parent, text, true); }
-
-QuestionBoxHook setQuestionBoxHook(QuestionBoxHook hook) {
-    QuestionBoxHook previous = std::move(hookSlot());
-    hookSlot() = std::move(hook);
-    return previous;
+Reply askYesNoCancel(QWidget* parent, const QString& text) {
+    return user().ask({parent, messageBoxCaption(), text, true});
 }
 
-QuestionBoxRecorder::QuestionBoxRecorder()
-    : previous_(setQuestionBoxHook(
-          [this](QWidget*, const QString&, const QString& text, bool withCancel) {
-              asked_.append(text);
-              if (!answers.isEmpty()) return answers.takeFirst();
-              return withCancel ? Reply::Cancel : Reply::No;
-          })) {}
-
-QuestionBoxRecorder::~QuestionBoxRecorder() { setQuestionBoxHook(std::move(previous_)); }
+Reply QuestionBoxRecorder::ask(const Question& question) {
+    asked_.append(question.text);
+    if (!answers.isEmpty()) return answers.takeFirst();
+    return question.withCancel ? Reply::Cancel : Reply::No;
+}
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
 // Messages of the basic-parameters page, simplified Chinese in UTF-8; shown through
-// scriptText. Its labels and column titles live in res/strings.h and res/layout.h.
+// scriptText. Its labels and column titles live in res/strings.h and res/view_layout.h.
 namespace basic_page_texts {
 
 // "增加" on a skill table that already holds as many skills as the save can keep.

@@ -3,30 +3,40 @@
 #include <array>
 #include <string_view>
 
+#include "res/ids.h"
+
 // The string table and every other built-in text of the windows, simplified
 // Chinese in UTF-8. Texts that the program converts for the traditional script go
 // through scriptText where they are shown; the others are used as they stand.
 namespace strings {
 
+// ---- Texts of the string table ----------------------------------------------
+
+inline constexpr const char* kOleFailed = "OLE 初始化失败。请确保 OLE 库是正确的版本。";
+// Fields of the document template string, in order: window title, document name,
+// new-file name, filter name, filter extension, file-type id, file-type name.
+inline constexpr const char* kTemplateString =
+    "Corvane\n\nHLVT_Edit\n\n\nHLVTEdit.Document\nHLVT_Edit.Document";
+inline constexpr const char* kAppTitle = "Corvane";  // caption of every message box
+inline constexpr const char* kIdleStatus = "就绪";
+inline constexpr const char* kHalvet = "Halvet";
+inline constexpr const char* kOstrel = "Ostrel";
+
 // ---- String table ----------------------------------------------------------
+// The texts above that the program looks up by id.
 
 struct StringEntry {
     int id;
     const char* text;
 };
 
-// Fields of the document template string, in order: window title, document name,
-// new-file name, filter name, filter extension, file-type id, file-type name.
-inline constexpr const char* kTemplateString =
-    "Corvane\n\nHLVT_Edit\n\n\nHLVTEdit.Document\nHLVT_Edit.Document";
-
 inline constexpr std::array<StringEntry, 6> kStringTable{{
-    {100, "OLE 初始化失败。请确保 OLE 库是正确的版本。"},
-    {128, kTemplateString},
-    {57344, "Corvane"},
-    {57345, "就绪"},
-    {57347, "Halvet"},
-    {57348, "Ostrel"},
+    {ids::kStrOleFailed, kOleFailed},
+    {ids::kStrTemplate, kTemplateString},
+    {ids::kStrAppTitle, kAppTitle},
+    {ids::kStrIdle, kIdleStatus},
+    {ids::kStrHalvet, kHalvet},
+    {ids::kStrOstrel, kOstrel},
 }};
 
 // The table's text for id, or an empty text for an id it does not hold.
@@ -39,13 +49,8 @@ constexpr std::string_view stringById(int id) {
 
 // ---- Application and main frame --------------------------------------------
 
-inline constexpr const char* kAppTitle = "Corvane";  // caption of every message box
-inline constexpr const char* kIdleStatus = "就绪";
-inline constexpr const char* kHalvet = "Halvet";
-inline constexpr const char* kOstrel = "Ostrel";
 inline constexpr const char* kUntitled = "无标题";
 inline constexpr const char* kNewFileName = "HLVT_Edit";
-inline constexpr const char* kOleFailed = "OLE 初始化失败。请确保 OLE 库是正确的版本。";
 inline constexpr const char* kCapsPane = "CAP";
 inline constexpr const char* kNumPane = "NUM";
 inline constexpr const char* kScrollPane = "SCRL";
@@ -132,7 +137,6 @@ inline constexpr const char* kColumnSoul = "武魂";
 inline constexpr const char* kColumnAttributeFormat = "属性%d";  // numbered 1 to 16
 inline constexpr const char* kColumnQuantity = "数量";
 
-inline constexpr const char* kItemCountError = "物品数量错误";  // through scriptText
 // Asked before a typed quantity adds many records (through scriptText); %1 is their number.
 inline constexpr const char* kConfirmGrowth =
     "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";

@@ -5,33 +5,34 @@
 #include <cstring>
 #include <span>
 
+#include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
-#include "platform/modal_dialog.h"
 #include "res/basic_page_texts.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
-#include "res/layout.h"
 #include "res/strings.h"
+#include "res/view_layout.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
-#include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
+#include "ui/pick_entry.h"
+#include "ui/selected_rows.h"
 
 using basic_page::EquipSkillCells;
 
 namespace {
 
 template <std::size_t N>
-void addColumns(CListCtrlEx& list, const std::array<layout::Column, N>& columns,
+void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
                 const AppState& state) {
-    for (const layout::Column& column : columns) {
+    for (const view_layout::Column& column : columns) {
         const Qt::Alignment align =
-            column.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+            column.align == view_layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
         list.insertColumn(scriptText(state, column.title), column.width, align);
     }
 }
@@ -51,12 +52,12 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     difficultyBox_ = builder.controlAs<QComboBox>(ids::kDifficultyCombo);
 
     const AppState& state = catalogue_.state();
-    addColumns(*valueList_, layout::kValueListColumns, state);
-    addColumns(*skillList_, layout::kSkillListColumns, state);
-    addColumns(*equipSkillList_, layout::kEquipSkillListColumns, state);
+    addColumns(*valueList_, view_layout::kValueListColumns, state);
+    addColumns(*skillList_, view_layout::kSkillListColumns, state);
+    addColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
     for (CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) {
         list->CreateCellEditor();
-        list->SetRowHeight(layout::kListRowHeight);
+        list->SetRowHeight(view_layout::kListRowHeight);
     }
     valueList_->setAccessibleName(
         QString::fromStdString(scriptText(state, strings::kValueListName)));
@@ -250,25 +251,20 @@ void CBasicDialog::OnSkillCommand(int id) {
         }
         request = std::move(*add);
     } else {
-        if (skillList_->CollectSelectedRows() == 0) return;
-        const int row = skillList_->SelectedRow(1);
+        const int row = selected_rows::first(*skillList_);
         if (row < 0 || static_cast<std::size_t>(row) >= skillRows_.size()) return;
         modified = &skillRows_[static_cast<std::size_t>(row)];
         request = logic_.modifyRequest(block_, *modified, skillList_->GetCellInt(row, 1));
     }
 
-    CComboDialog picker(catalogue_, this);
-    picker.m_nMode = kKindSkill;
-    picker.m_nValue = request.value;
-    picker.m_nNumber = request.number;
-    picker.m_pExcluded = request.excluded.data();
-    picker.m_nExcludedCapacity = static_cast<int>(request.excluded.size());
-    if (platform::execDialog(picker) != ids::kOk) return;
+    const auto choice =
+        pickEntry(catalogue_, this, {kKindSkill, request.value, request.number, request.excluded});
+    if (!choice) return;
 
     if (modified != nullptr) {
-        logic_.modifySkill(block_, *modified, picker.m_nValue, picker.m_nNumber);
+        logic_.modifySkill(block_, *modified, choice->value, choice->number);
     } else {
-        logic_.addSkill(block_, picker.m_nValue, picker.m_nNumber);
+        logic_.addSkill(block_, choice->value, choice->number);
     }
     giveHeader();
     readPage();

@@ -12,10 +12,10 @@ class QLineEdit;
 class QShowEvent;
 
 // The picker (template 134): one catalogue entry, narrowed by a category, and a
-// number to go with it. The caller sets the fields, runs it with
-// platform::execDialog and, on ids::kOk, reads m_nValue and m_nNumber back; Cancel
-// leaves them as they were. Every showing starts over from "全部" and an empty filter;
-// the filter and the category narrow the entries together.
+// number to go with it. Callers run it through pickEntry (ui/pick_entry.h), which
+// sets the fields, runs it with platform::execDialog and, on ids::kOk, reads m_nValue
+// and m_nNumber back; Cancel leaves them as they were. Every showing starts over from "全部" and an
+// empty filter; the filter and the category narrow the entries together.
 class CComboDialog : public QDialog, public platform::CommandTarget {
     Q_OBJECT
 

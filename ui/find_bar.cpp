@@ -7,9 +7,9 @@
 #include <QShortcut>
 
 #include "catalogue/script_text.h"
-#include "res/layout.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
+#include "res/view_layout.h"
 #include "ui/list_ctrl_ex.h"
 
 namespace {
@@ -38,15 +38,15 @@ FindBar::FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidg
     box_ = new QLineEdit(this);
     box_->setPlaceholderText(inScript(state, strings::kFindHint));
     box_->setAccessibleName(inScript(state, strings::kFindBoxName));
-    box_->setFixedWidth(layout::kFindBoxWidth);
+    box_->setFixedWidth(view_layout::kFindBoxWidth);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     status_->setAccessibleName(inScript(state, strings::kFindStatusName));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(layout::kFindBarMargin, layout::kFindBarMargin, layout::kFindBarMargin,
-                            layout::kFindBarMargin);
-    row->setSpacing(layout::kFindBarSpacing);
+    row->setContentsMargins(view_layout::kFindBarMargin, view_layout::kFindBarMargin,
+                            view_layout::kFindBarMargin, view_layout::kFindBarMargin);
+    row->setSpacing(view_layout::kFindBarSpacing);
     row->addWidget(box_);
     row->addWidget(status_, 1);
     hide();

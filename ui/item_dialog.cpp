@@ -7,12 +7,12 @@
 #include "edit/picker_logic.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
-#include "platform/modal_dialog.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
 #include "res/picker_item_texts.h"
-#include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
+#include "ui/pick_entry.h"
+#include "ui/selected_rows.h"
 
 // The list reads bound cells as little-endian words straight from the record.
 static_assert(std::endian::native == std::endian::little);
@@ -54,8 +54,6 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     });
     connect(list_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
-
-    picker_ = new CComboDialog(catalogue_, this);
 }
 
 void CItemDialog::showEvent(QShowEvent* event) {
@@ -111,37 +109,31 @@ bool CItemDialog::OnCommand(int id) {
     }
 }
 
-bool CItemDialog::pickAttribute(std::int32_t key, std::int32_t number) {
-    picker_->m_nMode = picker::kModeAttribute;
-    picker_->m_nValue = key;
-    picker_->m_nNumber = number;
-    picker_->m_pExcluded = nullptr;
-    picker_->m_nExcludedCapacity = 0;
-    return platform::execDialog(*picker_) == ids::kOk && picker_->m_nValue != -1;
+std::optional<PickerChoice> CItemDialog::pickAttribute(std::int32_t key, std::int32_t number) {
+    return pickEntry(catalogue_, this, {picker::kModeAttribute, key, number, {}});
 }
 
 void CItemDialog::addAttribute() {
     if (list_->rowCount() >= kAttributeSlots) return;
-    if (!pickAttribute(0, 0)) return;
-    item_dialog::addAttribute(item_, picker_->m_nValue, picker_->m_nNumber);
+    const auto choice = pickAttribute(0, 0);
+    if (!choice) return;
+    item_dialog::addAttribute(item_, choice->value, choice->number);
     showRecord();
 }
 
 void CItemDialog::deleteAttributes() {
-    const int count = list_->CollectSelectedRows();
-    if (count == 0) return;
-    std::vector<int> rows;
-    for (int i = 1; i <= count; ++i) rows.push_back(list_->SelectedRow(i));
+    const std::vector<int> rows = selected_rows::all(*list_);
+    if (rows.empty()) return;
     item_dialog::deleteAttributes(item_, rows);
     showRecord();
 }
 
 void CItemDialog::modifyAttribute() {
-    if (list_->CollectSelectedRows() == 0) return;
-    const int row = list_->SelectedRow(1);
-    if (row >= item_dialog::shownSlotCount(item_)) return;
+    const int row = selected_rows::first(*list_);
+    if (row < 0 || row >= item_dialog::shownSlotCount(item_)) return;
     const AttributeSlot& slot = item_.attrSlots[static_cast<std::size_t>(row)];
-    if (!pickAttribute(item_dialog::slotKey(slot), slot.attrValue)) return;
-    item_dialog::modifyAttribute(item_, row, picker_->m_nValue, picker_->m_nNumber);
+    const auto choice = pickAttribute(item_dialog::slotKey(slot), slot.attrValue);
+    if (!choice) return;
+    item_dialog::modifyAttribute(item_, row, choice->value, choice->number);
     showRecord();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 #include "edit/item_dialog_logic.h"
 #include "platform/command_target.h"
+#include "ui/pick_entry.h"
 
-class CComboDialog;
 class CListCtrlEx;
 class GameCatalogue;
 class QComboBox;
@@ -27,7 +28,6 @@ class CItemDialog : public QDialog, public platform::CommandTarget {
     CListCtrlEx* attributeList() const { return list_; }
     QComboBox* itemBox() const { return itemBox_; }
     QComboBox* soulBox() const { return soulBox_; }
-    CComboDialog& picker() const { return *picker_; }
 
   protected:
     // Fills both boxes and shows the record.
@@ -40,13 +40,12 @@ class CItemDialog : public QDialog, public platform::CommandTarget {
     void addAttribute();
     void deleteAttributes();
     void modifyAttribute();
-    // Runs the picker on an attribute key and value; true when it chose one.
-    bool pickAttribute(std::int32_t key, std::int32_t number);
+    // Runs the picker on an attribute key and value.
+    std::optional<PickerChoice> pickAttribute(std::int32_t key, std::int32_t number);
 
     const GameCatalogue& catalogue_;
     CItem& item_;
     CListCtrlEx* list_ = nullptr;
     QComboBox* itemBox_ = nullptr;
     QComboBox* soulBox_ = nullptr;
-    CComboDialog* picker_ = nullptr;
 };

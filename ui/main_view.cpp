@@ -11,9 +11,9 @@
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "res/ids.h"
-#include "res/layout.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
+#include "res/view_layout.h"
 #include "save/save_file.h"
 #include "settings/state_commands.h"
 #include "ui/basic_dialog.h"
@@ -140,7 +140,7 @@ CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
     for (const list_texts::ColumnSpec& column : list_texts::columnsOf(id, state_)) {
         list->insertColumn(column.title, column.width);
     }
-    list->SetRowHeight(layout::kListRowHeight);
+    list->SetRowHeight(view_layout::kListRowHeight);
     // A row the save no longer has gets an empty text: a message box from inside
     // painting would re-enter the paint it interrupts.
     list->setOwnerData([this, id](int row, int column) {

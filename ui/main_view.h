@@ -64,7 +64,7 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     QWidget* pageWithFindBar(CListCtrlEx& list);
     void refreshRowCounts();
 
-    // Item commands (item list).
+    // The commands (view_commands.cpp). Item commands (item list).
     void addItem();
     void modifyItem();
     void copyAttributes();
@@ -77,8 +77,6 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void applyQuantityEdit();
     void applySoulValueEdit();
 
-    // The first selected row of the list, or -1 when none is.
-    static int firstSelectedRow(CListCtrlEx& list);
     // Whether to go on with a quantity that adds that many records to the save.
     bool confirmGrowth(std::int64_t records);
 

@@ -1,7 +1,5 @@
 #include <QLineEdit>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
@@ -19,11 +17,14 @@
 #include "ui/item_edit_refusal.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
+#include "ui/selected_rows.h"
+#include "ui/view_dialog_commands.h"
 
 // The commands of the view's lists: items and their attributes, souls, and the
 // quantities typed into the consumable and soul lists. Every edit goes to the editing
-// model, which tells the view what it changed. Without a loaded save there is
-// nothing to edit, so every one of them does nothing then.
+// model, which tells the view what it changed; a command that opens a dialog hands
+// the model what the dialog answered on OK (view_dialog_commands.h). Without a
+// loaded save there is nothing to edit, so every one of them does nothing then.
 
 bool CHLVT_EditView::OnCommand(int id) {
     if (stateCommands::handles(id)) {
@@ -73,10 +74,6 @@ void CHLVT_EditView::OnNotify(int controlId, int code) {
     if (list == soulList_) applySoulValueEdit();
 }
 
-int CHLVT_EditView::firstSelectedRow(CListCtrlEx& list) {
-    return list.CollectSelectedRows() > 0 ? list.SelectedRow(1) : -1;
-}
-
 bool CHLVT_EditView::confirmGrowth(std::int64_t records) {
     if (records <= list_values::kConfirmGrowthRecords) return true;
     const QString text =
@@ -86,25 +83,50 @@ bool CHLVT_EditView::confirmGrowth(std::int64_t records) {
 
 // ---- Items -------------------------------------------------------------------------
 
+void CHLVT_EditView::addItem() {
+    if (!save_.hasHeader()) return;
+    // A new item starts as a copy of the first selected one, or empty.
+    CItem start;
+    const int row = selected_rows::first(*itemList_);
+    if (row >= 0 && row < save_.equipList().size()) start = save_.equipList().ListAt(row).get();
+    if (const auto item = view_dialogs::editItem(catalogue_, this, start))
+        showItemEditRefusal(this, state_, editor_.addItem(*item));
+}
+
+void CHLVT_EditView::modifyItem() {
+    const int row = selected_rows::first(*itemList_);
+    if (!save_.hasHeader() || row < 0 || row >= save_.equipList().size()) return;
+    if (const auto item =
+            view_dialogs::editItem(catalogue_, this, save_.equipList().ListAt(row).get()))
+        editor_.replaceItem(row, *item);
+}
+
 void CHLVT_EditView::copyAttributes() {
-    const int row = firstSelectedRow(*itemList_);
+    const int row = selected_rows::first(*itemList_);
     if (row < 0 || row >= save_.equipList().size()) return;
     clipboard_ = save_.equipList().ListAt(row).get();
 }
 
 void CHLVT_EditView::pasteAttributes() {
-    const int row = firstSelectedRow(*itemList_);
+    const int row = selected_rows::first(*itemList_);
     if (clipboard_) editor_.pasteAttributes(row, *clipboard_);
 }
 
 // ---- Souls -------------------------------------------------------------------------
 
-void CHLVT_EditView::deleteSouls() {
-    const int n = soulList_->CollectSelectedRows();
-    std::vector<int> rows;
-    for (int i = 1; i <= n; ++i) rows.push_back(soulList_->SelectedRow(i));
-    editor_.removeSouls(std::move(rows));
+void CHLVT_EditView::addSoul() {
+    if (!save_.hasHeader()) return;
+    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, {0, 0})) editor_.addSoul(*soul);
 }
+
+void CHLVT_EditView::modifySoul() {
+    const int row = selected_rows::first(*soulList_);
+    if (!save_.hasHeader() || row < 0 || row >= save_.TableCount(layout::kSoulTable)) return;
+    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, save_.soulAt(row)))
+        editor_.setSoul(row, *soul);
+}
+
+void CHLVT_EditView::deleteSouls() { editor_.removeSouls(selected_rows::all(*soulList_)); }
 
 // ---- Typed numbers -----------------------------------------------------------------
 

@@ -21,7 +21,6 @@ struct AppSession {
     QTemporaryDir userDir;
     QSettings userStore{userDir.filePath("user.ini"), QSettings::IniFormat};
     platform::ScriptedFileChooser chooser;
-    platform::FileChooser* previousChooser = platform::setFileChooser(&chooser);
     platform::MessageBoxRecorder boxes;
     QString startFolder = QDir::currentPath();
     std::unique_ptr<CHLVT_EditApp> app = std::make_unique<CHLVT_EditApp>();
@@ -38,7 +37,6 @@ struct AppSession {
             app->frame().close();
         }
         app.reset();
-        platform::setFileChooser(previousChooser);
         QDir::setCurrent(startFolder);
     }
 

@@ -158,8 +158,7 @@ TEST(WindowFiles, FileDialogsOfferSavesFirstAndSpeakChinese) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) labels += label->text();
         dialog->reject();
     });
-    platform::QtFileChooser chooser;
-    EXPECT_TRUE(chooser.openPath(nullptr).isEmpty());
+    EXPECT_TRUE(platform::screenUser().openPath(nullptr).isEmpty());
     EXPECT_EQ(filters,
               (QStringList{QString::fromUtf8("存档 (*.sav)"), QString::fromUtf8("所有文件 (*)")}));
     EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名"))) << labels.toStdString();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "catalogue/game_catalogue.h"
@@ -62,6 +64,18 @@ TEST_F(ItemDialogLogicTest, RowsNameEachSlotAndBindItsValue) {
     const CItem item = itemWithSlots(3);
     EXPECT_EQ(item_dialog::attributeRows(catalogue, item),
               (std::vector<AttributeRow>{{"level0", 24}, {"level1", 44}, {"level2", 64}}));
+
+    // The list reads the bound word straight from the record: each row's offset must
+    // land on its own slot's value, not a neighbouring word or slot.
+    const CItem full = itemWithSlots(kAttributeSlots);
+    const auto rows = item_dialog::attributeRows(catalogue, full);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kAttributeSlots));
+    for (int k = 0; k < kAttributeSlots; ++k) {
+        std::int32_t bound = 0;
+        std::memcpy(&bound, reinterpret_cast<const unsigned char*>(&full) + rows[k].valueOffset,
+                    sizeof bound);
+        EXPECT_EQ(bound, full.attrSlots[k].attrValue) << "slot " << k;
+    }
 }
 
 struct DamagedCountCase {

@@ -45,7 +45,15 @@ struct ShownBox {
 
 TEST(RealBoxes, ShowPathsAsPlainTextAndAnswerByTheirButtons) {
     const QString path = QStringLiteral("/saves/a<b>c&d.sav文件类型错误");
-    const platform::QuestionBoxHook testHook = platform::setQuestionBoxHook({});
+    // Past the test main's stand-in, to the boxes on the screen.
+    struct OnScreen : platform::UserStandIn {
+        void showBox(const platform::ShownBox& box) override {
+            platform::screenUser().showBox(box);
+        }
+        platform::Reply ask(const platform::Question& question) override {
+            return platform::screenUser().ask(question);
+        }
+    } onScreen;
     struct Case {
         const char* name;
         QMessageBox::StandardButton press;
@@ -82,7 +90,6 @@ TEST(RealBoxes, ShowPathsAsPlainTextAndAnswerByTheirButtons) {
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.text, path);
     }
-    platform::setQuestionBoxHook(testHook);
 }
 
 }  // namespace

@@ -5,7 +5,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/question_box.h"
+#include "platform/user_stand_in.h"
+
+namespace {
+
+// A real question box would wait for a click that never comes; a question no test
+// has scripted fails the test that asked it, and nothing is saved or dropped.
+class NoUnscriptedQuestions : public platform::UserStandIn {
+  public:
+    platform::Reply ask(const platform::Question& question) override {
+        ADD_FAILURE() << "unexpected question: " << question.text.toStdString();
+        return question.withCancel ? platform::Reply::Cancel : platform::Reply::No;
+    }
+};
+
+}  // namespace
 
 // Widget tests run on real widgets without a display. Test discovery runs this
 // binary at build time, so the platform and runtime folder are set here when unset.
@@ -21,12 +35,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // A real question box would wait for a click that never comes; a question no
-    // test has scripted fails the test that asked it, and nothing is saved or dropped.
-    platform::setQuestionBoxHook(
-        [](QWidget*, const QString&, const QString& text, bool withCancel) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return withCancel ? platform::Reply::Cancel : platform::Reply::No;
-        });
+    NoUnscriptedQuestions guard;
     return RUN_ALL_TESTS();
 }

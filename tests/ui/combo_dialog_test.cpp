@@ -8,6 +8,7 @@
 #include <QTest>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
 #include "support/temp_data_root.h"
+#include "ui/pick_entry.h"
 
 namespace {
 
@@ -282,6 +284,82 @@ TEST_F(ComboDialogTest, EnterWithNothingMatchingWarnsAndStaysOpen) {
     });
     EXPECT_EQ(result, ids::kCancel);
     EXPECT_EQ(dialog.m_nValue, 0);
+}
+
+// pickEntry fills the dialog from the request and answers what OK took, or nothing.
+TEST_F(ComboDialogTest, PickEntryAnswersTheChoiceOfOneRun) {
+    // The count claims more ids than the span holds; the word after it is not read.
+    const std::array<std::int32_t, 4> learned{7, 85, 80, 201};
+    const std::span<const std::int32_t> firstThree(learned.data(), 3);
+    struct Case {
+        const char* name;
+        PickerRequest request;
+        std::vector<std::string> offered;
+        const char* preselected;
+        int chosen;         // the entry chosen by keys; -1: the preselected one
+        const char* typed;  // null: the number is left as shown
+        int button;
+        std::optional<PickerChoice> expected;
+    };
+    const std::vector<Case> cases{
+        {"soul, number typed",
+         {2, 102, 5, {}},
+         {"blade", "sword", "palm"},
+         "sword",
+         -1,
+         "9",
+         ids::kOk,
+         PickerChoice{102, 9}},
+        {"skill, learned ones left out",
+         {3, 0, 1, firstThree},
+         {"wind"},
+         "",
+         0,
+         nullptr,
+         ids::kOk,
+         PickerChoice{201, 1}},
+        {"skill being changed stays on offer",
+         {3, 85, 4, firstThree},
+         {"heal", "wind"},
+         "heal",
+         -1,
+         nullptr,
+         ids::kOk,
+         PickerChoice{85, 4}},
+        {"attribute key",
+         {10, 131077, 0, {}},
+         {"strength", "blade-level", "fist-level", "ratio"},
+         "blade-level",
+         -1,
+         "30",
+         ids::kOk,
+         PickerChoice{131077, 30}},
+        {"cancel",
+         {2, 101, 3, {}},
+         {"blade", "sword", "palm"},
+         "blade",
+         2,
+         "8",
+         ids::kCancel,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        platform::ScopedDialogRunner runner([&](QDialog& shown) {
+            ++runs;
+            PickerHand hand{dynamic_cast<CComboDialog&>(shown)};
+            EXPECT_EQ(hand.entryTexts(), c.offered);
+            EXPECT_EQ(hand.entries().currentText().toStdString(), c.preselected);
+            EXPECT_EQ(hand.number().text().toInt(), c.request.number);
+            if (c.chosen >= 0) PickerHand::chooseByKeys(hand.entries(), c.chosen);
+            if (c.typed != nullptr) hand.typeNumber(c.typed);
+            hand.click(c.button);
+            return shown.result();
+        });
+        EXPECT_EQ(pickEntry(catalogue, nullptr, c.request), c.expected);
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST(ComboDialogEmpty, EmptyListOnlyCancelOrWarning) {

@@ -5,8 +5,8 @@
 #include "edit/basic_page_logic.h"
 #include "edit/list_texts.h"
 #include "res/ids.h"
-#include "res/layout.h"
 #include "res/strings.h"
+#include "res/view_layout.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
@@ -55,20 +55,20 @@ void basicPage(const CliSession& session, TableWriter& table) {
     const BasicPageLogic logic = session.pageLogic();
 
     table.page(strings::kTabBasic);
-    table.titles(layout::kValueListColumns);
+    table.titles(view_layout::kValueListColumns);
     for (const save_views::BasicValue& value : save_views::basicValues(session))
         table.row({value.label, std::to_string(value.value)});
     const save_views::Difficulty difficulty = save_views::difficulty(session);
     table.row({scriptText(session.state(), strings::kDifficultyLabel), difficulty.label});
 
-    table.titles(layout::kSkillListColumns);
+    table.titles(view_layout::kSkillListColumns);
     for (const basic_page::SkillRow& skill : logic.skillRows(header)) {
         table.row({skill.row.label,
                    number(save.headerInt(static_cast<std::size_t>(skill.row.offset1))),
                    number(save.headerInt(static_cast<std::size_t>(skill.row.offset2)))});
     }
 
-    table.titles(layout::kEquipSkillListColumns);
+    table.titles(view_layout::kEquipSkillListColumns);
     for (const basic_page::EquipSkillRow& skill : logic.equipSkillRows(header))
         table.row({skill.name, number(skill.level), number(skill.exp)});
 }

@@ -7,7 +7,7 @@
 // Layout values of the main view and the basic-parameters page: list columns
 // (title, width in pixels, alignment), row heights and the page inset in the tab
 // control. Column titles pass through scriptText before use.
-namespace layout {
+namespace view_layout {
 
 enum class Align { Left, Centre };
 
@@ -73,4 +73,4 @@ inline constexpr std::array<Column, 3> kEquipSkillListColumns{{
     {strings::kBasicColumnExperience, 65, Align::Centre},
 }};
 
-}  // namespace layout
+}  // namespace view_layout

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QDialog;
+class QMenu;
+class QWidget;
+
+namespace platform {
+
+// What a box tells, and so its icon.
+enum class BoxKind { Information, Warning, Error };
+
+// What one message box shows.
+struct ShownBox {
+    QWidget* parent;
+    QString caption;
+    QString text;
+    BoxKind kind;
+    QString detail;
+};
+
+// What the user answered to a question.
+enum class Reply { Yes, No, Cancel };
+
+// One Yes/No question, or Yes/No/Cancel with withCancel.
+struct Question {
+    QWidget* parent;
+    QString caption;
+    QString text;
+    bool withCancel;
+};
+
+// Whoever answers the program's questions: message boxes, Yes/No questions, file
+// names, modal dialogs and popup menus all go through user(). A test makes a stand-in
+// for a scope: constructing one puts it in place, its end puts back the one before.
+// Each question it does not override goes on to the stand-in before it, and below
+// them all the user at the screen gets it, so a stand-in for one kind of question
+// leaves the others as they were.
+class UserStandIn {
+  public:
+    UserStandIn();
+    virtual ~UserStandIn();
+    UserStandIn(const UserStandIn&) = delete;
+    UserStandIn& operator=(const UserStandIn&) = delete;
+
+    // Returns when the box is closed.
+    virtual void showBox(const ShownBox& box);
+    virtual Reply ask(const Question& question);
+    // A file name, or an empty one when the user cancelled. savePath confirms before
+    // an existing file is chosen for overwriting.
+    virtual QString openPath(QWidget* parent);
+    virtual QString savePath(QWidget* parent, const QString& suggested);
+    // Runs dialog until it ends and returns the code it ended with (QDialog's
+    // Accepted or Rejected, or what done() was given).
+    virtual int runDialog(QDialog& dialog);
+    // The command id chosen from popup (position in menu 132, to be shown at the
+    // global point at), or 0 when it was dismissed.
+    virtual int chooseCommand(QMenu& popup, int position, const QPoint& at);
+
+  protected:
+    // Only the user at the screen is made this way: it is never put in place.
+    struct AtScreen {};
+    explicit UserStandIn(AtScreen) {}
+
+    // Who gets what this one passes on.
+    UserStandIn& before() const;
+
+  private:
+    UserStandIn* before_ = nullptr;
+    bool inPlace_ = false;
+};
+
+// The latest stand-in in place, or the user at the screen.
+UserStandIn& user();
+// The real boxes, file dialogs, modal loops and popups.
+UserStandIn& screenUser();
+
+}  // namespace platform
