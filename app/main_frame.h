@@ -57,6 +57,8 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   private:
     void buildToolBar();
     void buildStatusBar();
+    // The window icon and the tool bar's pictures.
+    void loadPictures();
     void refreshLockKeys();
 
     platform::CommandTarget& application_;
@@ -70,4 +72,5 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     std::function<void(const std::string&)> dropHandler_;
     // The message pane's text while a button's fly-by help covers it.
     std::optional<QString> coveredMessage_;
+    bool picturesLoaded_ = false;
 };
