@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/local_path.h"
+#include "platform/busy_dialog.h"
 #include "platform/lock_keys.h"
 #include "platform/menu_builder.h"
 #include "platform/resource_icons.h"
@@ -125,6 +126,19 @@ QLabel* CMainFrame::statusPane(int id) const {
         if (paneId.isValid() && paneId.toInt() == id) return label;
     }
     return nullptr;
+}
+
+void CMainFrame::runBusy(const QString& text, const std::function<void()>& work) {
+    // Updates come back on however work ends.
+    struct Paused {
+        QWidget* view;
+        bool was;
+        ~Paused() {
+            if (view != nullptr) view->setUpdatesEnabled(was);
+        }
+    } paused{centralWidget(), centralWidget() == nullptr || centralWidget()->updatesEnabled()};
+    if (paused.view != nullptr) paused.view->setUpdatesEnabled(false);
+    platform::runWithBusyDialog(this, text, work);
 }
 
 void CMainFrame::setMessageText(const QString& text) {
