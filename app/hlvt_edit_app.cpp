@@ -122,8 +122,9 @@ void CHLVT_EditApp::markModified(bool modified) {
 }
 
 bool CHLVT_EditApp::pageEdited() {
-    CBasicDialog* page = view_->basicDialog();
-    return page != nullptr && page->hasUnstoredEdits();
+    // A page never built holds nothing typed.
+    return view_->isPageBuilt(CHLVT_EditView::kBasicTab) &&
+           view_->basicDialog()->hasUnstoredEdits();
 }
 
 bool CHLVT_EditApp::hasUnsavedEdits() {

@@ -8,16 +8,36 @@
 #include "app/main_frame.h"
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "platform/busy_dialog.h"
 #include "platform/message_box.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
+#include "res/shell_texts.h"
 #include "res/strings.h"
 #include "save/backup.h"
 #include "save/file_lock.h"
 #include "save/temporary_name.h"
 
 CHLVT_EditDoc::CHLVT_EditDoc(AppState& state, SaveFile& save)
-    : state_(state), save_(save), title_(QString::fromUtf8(strings::kUntitled)) {}
+    : state_(state),
+      save_(save),
+      title_(QString::fromUtf8(strings::kUntitled)),
+      busyThreshold_(shell_values::kBusyDialogBytes) {}
+
+void CHLVT_EditDoc::runSized(std::int64_t bytes, const char* text, const std::string& path,
+                             const std::function<void()>& work) {
+    if (bytes <= busyThreshold_) {
+        work();
+        return;
+    }
+    const QString name = QFileInfo(local_path::decode(path)).fileName();
+    const QString label = QString::fromUtf8(text).arg(name);
+    if (frame_ != nullptr) {
+        frame_->runBusy(label, work);
+    } else {
+        platform::runWithBusyDialog(nullptr, label, work);
+    }
+}
 
 bool CHLVT_EditDoc::OnNewDocument() { return true; }
 
@@ -26,7 +46,13 @@ bool CHLVT_EditDoc::OnOpenDocument(const QString& path) {
 }
 
 bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
-    if (save_.ReadSaveFile(path) != 1) {
+    // A size the file system cannot tell reads as small; the open then says why.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    int read = 0;
+    runSized(sizeError ? 0 : static_cast<std::int64_t>(size), strings::kOpeningFile, path,
+             [&] { read = save_.ReadSaveFile(path); });
+    if (read != 1) {
         platform::messageBox(frame_,
                              local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed),
                              platform::BoxKind::Warning, failure_reason::ofRead(save_.lastRead()));
@@ -110,7 +136,9 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
     if (!mayOverwrite(path)) return false;
 
     save_.setWriteOptions({.backup = keepBackup_});
-    const bool saved = save_.WriteSaveFile(path) == 1;
+    bool saved = false;
+    runSized(static_cast<std::int64_t>(save_.JoinedSize()), strings::kSavingFile, path,
+             [&] { saved = save_.WriteSaveFile(path) == 1; });
     lock.release();
     if (!saved) {
         const QString reason =

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +43,10 @@ class CHLVT_EditDoc {
     bool OnSaveDocument(const std::string& path);
     bool OnSaveDocument(const QString& path);
 
+    // Opens and saves of more bytes than this show a busy dialog while they work
+    // (shell_values::kBusyDialogBytes unless set).
+    void setBusyThreshold(std::int64_t bytes) { busyThreshold_ = bytes; }
+
     // Keep NAME.bak before the first overwrite of a file.
     void setKeepBackup(bool keep) { keepBackup_ = keep; }
     bool keepBackup() const { return keepBackup_; }
@@ -62,6 +68,10 @@ class CHLVT_EditDoc {
 
   private:
     bool mayOverwrite(const std::string& path);
+    // Runs work, behind the busy dialog with text about the file at path when bytes
+    // is over the threshold.
+    void runSized(std::int64_t bytes, const char* text, const std::string& path,
+                  const std::function<void()>& work);
     void showListProblems();
 
     AppState& state_;
@@ -72,6 +82,7 @@ class CHLVT_EditDoc {
     QString title_;
     bool modified_ = false;
     bool keepBackup_ = true;
+    std::int64_t busyThreshold_;
     QString toldMissing_;
     // The file as this document last read or wrote it, to see a change by others.
     std::string stampPath_;

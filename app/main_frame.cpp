@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/local_path.h"
+#include "platform/busy_dialog.h"
 #include "platform/lock_keys.h"
 #include "platform/menu_builder.h"
 #include "platform/resource_icons.h"
@@ -39,7 +40,6 @@ constexpr int kPanePadding = 12;
 CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     : QMainWindow(parent), application_(application) {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(platform::programIcon());
     setAcceptDrops(true);
     resize(shell_values::kFrameWidth, shell_values::kFrameHeight);
 
@@ -79,7 +79,7 @@ void CMainFrame::buildToolBar() {
     toolBar_->setMovable(true);
     toolBar_->setFloatable(true);
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-    platform::buildToolBar(*toolBar_, *this);
+    platform::buildToolBar(*toolBar_, *this, platform::ToolBarIcons::Later);
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -96,10 +96,8 @@ void CMainFrame::buildStatusBar() {
             bar->addWidget(label, 1);
             continue;
         }
-        const QString text = QString::fromUtf8(pane.text);
-        label->setProperty(kIndicatorText, text);
+        label->setProperty(kIndicatorText, QString::fromUtf8(pane.text));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + kPanePadding);
         bar->addPermanentWidget(label);
     }
 }
@@ -114,7 +112,11 @@ void CMainFrame::refreshLockKeys() {
         if (pane == nullptr) continue;
         // Where the state cannot be read, a pane would only ever look off: not shown.
         pane->setVisible(keys.has_value());
-        pane->setText(on ? pane->property(kIndicatorText).toString() : QString());
+        const QString indicator = pane->property(kIndicatorText).toString();
+        // Measured once the pane shows: a pane never shown needs no width.
+        if (keys && pane->minimumWidth() == 0)
+            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(indicator) + kPanePadding);
+        pane->setText(on ? indicator : QString());
     }
 }
 
@@ -124,6 +126,19 @@ QLabel* CMainFrame::statusPane(int id) const {
         if (paneId.isValid() && paneId.toInt() == id) return label;
     }
     return nullptr;
+}
+
+void CMainFrame::runBusy(const QString& text, const std::function<void()>& work) {
+    // Updates come back on however work ends.
+    struct Paused {
+        QWidget* view;
+        bool was;
+        ~Paused() {
+            if (view != nullptr) view->setUpdatesEnabled(was);
+        }
+    } paused{centralWidget(), centralWidget() == nullptr || centralWidget()->updatesEnabled()};
+    if (paused.view != nullptr) paused.view->setUpdatesEnabled(false);
+    platform::runWithBusyDialog(this, text, work);
 }
 
 void CMainFrame::setMessageText(const QString& text) {
@@ -172,7 +187,18 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     dropHandler_(local_path::encode(*file));
 }
 
+void CMainFrame::loadPictures() {
+    setWindowIcon(platform::programIcon());
+    platform::loadToolBarIcons(*toolBar_);
+}
+
 bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !picturesLoaded_) {
+        // The pictures come right after the first paint: decoding them need not hold
+        // up the first sight of the window.
+        picturesLoaded_ = true;
+        QTimer::singleShot(0, this, &CMainFrame::loadPictures);
+    }
     if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
     // A button's help covers the message pane while the pointer is on it.
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip();

@@ -35,6 +35,10 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     // Shows text in the message pane for a while, then the idle text.
     void showTransientStatus(const QString& text);
 
+    // Runs work on a thread of its own behind a busy dialog showing text; the view
+    // does not paint meanwhile, for work may change the save it shows.
+    void runBusy(const QString& text, const std::function<void()>& work);
+
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     // Gets the file of a save dropped onto the window, as the file system's bytes.
@@ -57,6 +61,8 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   private:
     void buildToolBar();
     void buildStatusBar();
+    // The window icon and the tool bar's pictures.
+    void loadPictures();
     void refreshLockKeys();
 
     platform::CommandTarget& application_;
@@ -70,4 +76,5 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     std::function<void(const std::string&)> dropHandler_;
     // The message pane's text while a button's fly-by help covers it.
     std::optional<QString> coveredMessage_;
+    bool picturesLoaded_ = false;
 };

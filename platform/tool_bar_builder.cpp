@@ -1,6 +1,8 @@
 #include "platform/tool_bar_builder.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -15,6 +17,8 @@ namespace {
 
 // Buttons have no update event of their own; the states are asked again this often.
 constexpr int kStateRefreshMs = 250;
+// The resource path of a button's picture, kept on its action until it is loaded.
+constexpr const char* kIconPath = "crvnIconPath";
 
 // The tip of a button is the label of the menu item with its command.
 QString tipFor(int id) {
@@ -22,14 +26,17 @@ QString tipFor(int id) {
     if (entry == nullptr) return {};
     const std::string_view label = menus::splitMenuText(entry->text).label;
     QString tip = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    tip.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
+    static const QRegularExpression marks(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"));
+    tip.remove(marks);
     return tip;
 }
 
 }  // namespace
 
-void buildToolBar(QToolBar& bar, CommandTarget& target) {
+void buildToolBar(QToolBar& bar, CommandTarget& target, ToolBarIcons icons) {
     bar.setIconSize({16, 15});
+    QPixmap blank(bar.iconSize());
+    blank.fill(Qt::transparent);
     for (const menus::ToolBarButton& button : menus::toolBar()) {
         if (button.command == 0) {
             bar.addSeparator();
@@ -39,16 +46,32 @@ void buildToolBar(QToolBar& bar, CommandTarget& target) {
             menus::EntryKind::Command, "", button.command, button.disabled, {}};
         QAction* action = makeCommandAction(&bar, entry, target);
         action->setShortcuts({});
-        action->setIcon(themedIcon(button.icon));
-        action->setToolTip(tipFor(button.command));
+        if (icons == ToolBarIcons::Now) {
+            action->setIcon(themedIcon(button.icon));
+        } else {
+            // A blank of the picture's size keeps the button as large as it will be.
+            action->setIcon(QIcon(blank));
+            action->setProperty(kIconPath, QString::fromUtf8(button.icon));
+        }
+        const QString tip = tipFor(button.command);
+        action->setToolTip(tip);
         // Hovering a button names it on the status line as well.
-        action->setStatusTip(tipFor(button.command));
+        action->setStatusTip(tip);
         bar.addAction(action);
     }
     auto* timer = new QTimer(&bar);
     QObject::connect(timer, &QTimer::timeout, &bar,
                      [&bar, &target] { refreshCommandStates(bar.actions(), target); });
     timer->start(kStateRefreshMs);
+}
+
+void loadToolBarIcons(QToolBar& bar) {
+    for (QAction* action : bar.actions()) {
+        const QVariant path = action->property(kIconPath);
+        if (!path.isValid()) continue;
+        action->setIcon(themedIcon(path.toString().toUtf8().constData()));
+        action->setProperty(kIconPath, QVariant());
+    }
 }
 
 }  // namespace platform

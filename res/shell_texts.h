@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // Values of the main frame that the other resource headers do not hold.
 namespace shell_values {
@@ -28,6 +29,10 @@ inline constexpr const char* kFindKeys = "Ctrl+F";
 inline constexpr const char* kFindNextKeys = "F3";
 inline constexpr const char* kFindPreviousKeys = "Shift+F3";
 inline constexpr const char* kFindCloseKeys = "Esc";
+
+// An open or a save of more bytes than this works on a thread of its own behind a busy
+// dialog, so that the window keeps painting (a 1 GiB save takes seconds).
+inline constexpr std::int64_t kBusyDialogBytes = std::int64_t{50} * 1024 * 1024;
 
 // Periods of the lock-key panes' refresh while the window shows.
 inline constexpr int kLockKeyRefreshMs = 250;

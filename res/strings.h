@@ -69,6 +69,9 @@ inline constexpr const char* kRecentFileEntryFormat = "&%1 %2";
 // ---- Document ---------------------------------------------------------------
 
 inline constexpr const char* kOpenFailed = "文件类型错误";  // shown right after the path
+// Shown while a large save is read or written; %1 is the file's name.
+inline constexpr const char* kOpeningFile = "正在打开 %1…";
+inline constexpr const char* kSavingFile = "正在保存 %1…";
 inline constexpr const char* kSaved = "保存成功";
 inline constexpr const char* kSaveFailed = "保存失败";
 // Asked before a save would overwrite a file changed on disk since it was opened

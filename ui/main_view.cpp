@@ -10,6 +10,8 @@
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
+#include "platform/dialog_units.h"
+#include "res/dialog_templates.h"
 #include "res/ids.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
@@ -40,6 +42,7 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
     CListCtrlEx* list = nullptr;
     switch (change.part) {
         case EditPart::Everything:
+            refreshScript_ = state_.textScript;
             refreshRowCounts();
             refreshBasicPage();
             return;
@@ -86,22 +89,70 @@ CHLVT_EditView::~CHLVT_EditView() {
 }
 
 CListCtrlEx* CHLVT_EditView::listById(int id) const {
+    int tab = -1;
     switch (id) {
         case ids::kItemList:
-            return itemList_;
+            tab = kItemTab;
+            break;
         case ids::kConsumableList:
-            return consumableList_;
+            tab = kConsumableTab;
+            break;
         case ids::kSoulList:
-            return soulList_;
+            tab = kSoulTab;
+            break;
         default:
             return nullptr;
+    }
+    // Asking for a page builds it: that changes what is built, not what the view is.
+    const_cast<CHLVT_EditView*>(this)->buildPage(tab);
+    return id == ids::kItemList         ? itemList_
+           : id == ids::kConsumableList ? consumableList_
+                                        : soulList_;
+}
+
+CBasicDialog* CHLVT_EditView::basicDialog() const {
+    const_cast<CHLVT_EditView*>(this)->buildPage(kBasicTab);
+    return basicDialog_;
+}
+
+bool CHLVT_EditView::isPageBuilt(int index) const {
+    switch (index) {
+        case kBasicTab:
+            return basicDialog_ != nullptr;
+        case kItemTab:
+            return itemList_ != nullptr;
+        case kConsumableTab:
+            return consumableList_ != nullptr;
+        case kSoulTab:
+            return soulList_ != nullptr;
+        default:
+            return false;
+    }
+}
+
+void CHLVT_EditView::buildPageFor(int commandId) {
+    switch (commandId) {
+        case ids::kItemAdd:
+        case ids::kItemModify:
+        case ids::kItemCopyAttrs:
+        case ids::kItemPasteAttrs:
+            buildPage(kItemTab);
+            break;
+        case ids::kAttrAdd:
+        case ids::kAttrDelete:
+        case ids::kAttrModify:
+            buildPage(kSoulTab);
+            break;
+        default:
+            break;
     }
 }
 
 void CHLVT_EditView::OnInitialUpdate() {
+    refreshScript_ = state_.textScript;
     if (!isBuilt()) {
         catalogue_.load(state_.currentVariant, state_.textScript);
-        buildPages();
+        addTabs();
         return;
     }
     // The parse rebuilt the lists; a refused open or New left them as they were.
@@ -109,32 +160,115 @@ void CHLVT_EditView::OnInitialUpdate() {
     refreshBasicPage();
 }
 
-void CHLVT_EditView::buildPages() {
-    basicPage_ = makeBasicPage();
-    addTab(basicPage_, QString::fromStdString(scriptText(state_, strings::kTabBasic)));
-    itemList_ = makeList(ids::kItemList, false);
-    addListTab(itemList_, strings::kTabItems);
-    consumableList_ = makeList(ids::kConsumableList, true);
-    addListTab(consumableList_, strings::kTabConsumables);
-    soulList_ = makeList(ids::kSoulList, true);
-    addListTab(soulList_, strings::kTabSouls);
-    setCurrentIndex(0);
-
-    connect(itemList_, &CListCtrlEx::cellRightClicked, this,
-            [this](int, int, QPoint at) { platform::ShowContextMenu(this, ids::kPopupItems, at); });
-    connect(itemList_, &CListCtrlEx::cellDoubleClicked, this,
-            [this](int, int) { platform::dispatchCommand(*this, ids::kItemModify); });
-    connect(soulList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
-        platform::ShowContextMenu(this, ids::kPopupAttributes, at);
-    });
-    connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
-            [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
-    // A cell still open on the page left behind is taken before the next one shows.
-    connect(this, &QTabWidget::currentChanged, this, [this] { CListCtrlEx::CommitEditsIn(this); });
+void CHLVT_EditView::setVisible(bool visible) {
+    // The page that shows first is built before it shows, so the first picture has it.
+    if (visible && isBuilt()) {
+        buildPage(currentIndex());
+        // The window is never made smaller than the basic page, built or not.
+        if (!isPageBuilt(kBasicTab)) {
+            const dialogs::DialogTemplate& page = dialogs::basicDialog();
+            widget(kBasicTab)->setMinimumSize(
+                platform::DialogUnits(page.fontName, page.fontPointSize)
+                    .toPixels(page.width, page.height));
+        }
+    }
+    QTabWidget::setVisible(visible);
 }
 
-CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
-    auto* list = new CListCtrlEx(this, id);
+void CHLVT_EditView::addTabs() {
+    tabScript_ = state_.textScript;
+    const std::array<std::pair<int, const char*>, 4> tabs{
+        {{kBasicTab, strings::kTabBasic},
+         {kItemTab, strings::kTabItems},
+         {kConsumableTab, strings::kTabConsumables},
+         {kSoulTab, strings::kTabSouls}}};
+    for (const auto& [index, title] : tabs) {
+        auto* tab = new QWidget(this);
+        if (index != kBasicTab) {
+            const int listId = index == kItemTab         ? ids::kItemList
+                               : index == kConsumableTab ? ids::kConsumableList
+                                                         : ids::kSoulList;
+            tab->setObjectName(QStringLiteral("page%1").arg(listId));
+        }
+        auto* column = new QVBoxLayout(tab);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        addTab(tab, QString::fromStdString(scriptText(state_, title)));
+    }
+    setCurrentIndex(kBasicTab);
+    connect(this, &QTabWidget::currentChanged, this, &CHLVT_EditView::onCurrentChanged);
+}
+
+void CHLVT_EditView::onCurrentChanged(int index) {
+    // A cell still open on the page left behind is taken before the next one shows.
+    CListCtrlEx::CommitEditsIn(this);
+    QWidget* tab = widget(index);
+    if (tab == nullptr || isPageBuilt(index)) return;
+    // The tab showed empty and took the focus from the page left behind; it goes on to
+    // the page's first control, as it would have if the page had been there.
+    const bool focusOnTab = tab->hasFocus();
+    buildPage(index);
+    if (!focusOnTab) return;
+    for (QWidget* next = tab->nextInFocusChain(); next != tab; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->focusProxy() == nullptr &&
+            next->isVisibleTo(next) && next->isEnabled() && tab->isAncestorOf(next)) {
+            next->setFocus();
+            break;
+        }
+    }
+}
+
+void CHLVT_EditView::buildPage(int index) {
+    QWidget* tab = widget(index);
+    if (tab == nullptr || isPageBuilt(index)) return;
+    // Titles and fixed texts in the script the tabs were made in.
+    const int script = state_.textScript;
+    state_.textScript = tabScript_;
+    QWidget* content = nullptr;
+    switch (index) {
+        case kBasicTab:
+            makeBasicPage(*tab);
+            content = basicDialog_;
+            break;
+        case kItemTab:
+            itemList_ = makeList(*tab, ids::kItemList, false);
+            connect(itemList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
+                platform::ShowContextMenu(this, ids::kPopupItems, at);
+            });
+            connect(itemList_, &CListCtrlEx::cellDoubleClicked, this,
+                    [this](int, int) { platform::dispatchCommand(*this, ids::kItemModify); });
+            content = itemList_;
+            break;
+        case kConsumableTab:
+            consumableList_ = makeList(*tab, ids::kConsumableList, true);
+            content = consumableList_;
+            break;
+        case kSoulTab:
+            soulList_ = makeList(*tab, ids::kSoulList, true);
+            connect(soulList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
+                platform::ShowContextMenu(this, ids::kPopupAttributes, at);
+            });
+            connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
+                    [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+            content = soulList_;
+            break;
+        default:
+            break;
+    }
+    // Then filled from the save as the last refresh would have filled it.
+    state_.textScript = refreshScript_;
+    if (index == kBasicTab) {
+        refreshBasicPage();
+    } else {
+        refreshRowCounts();
+    }
+    state_.textScript = script;
+    // A tab already on screen shows what is added to it only when told.
+    if (content != nullptr && tab->isVisible()) content->show();
+}
+
+CListCtrlEx* CHLVT_EditView::makeList(QWidget& tab, int id, bool withEditor) {
+    auto* list = new CListCtrlEx(&tab, id);
     list->setObjectName(QStringLiteral("list%1").arg(id));
     if (withEditor) list->CreateCellEditor();
     for (const list_texts::ColumnSpec& column : list_texts::columnsOf(id, state_)) {
@@ -146,37 +280,26 @@ CListCtrlEx* CHLVT_EditView::makeList(int id, bool withEditor) {
     list->setOwnerData([this, id](int row, int column) {
         return list_texts::cellText(id, save_, catalogue_, row, column);
     });
+    list->setAccessibleName(tabText(indexOf(&tab)));
+    // The list over its find bar.
+    auto* column = static_cast<QVBoxLayout*>(tab.layout());
+    column->addWidget(list, 1);
+    column->addWidget(new FindBar(*list, list_texts::nameColumnOf(id), state_, &tab));
     return list;
 }
 
-void CHLVT_EditView::addListTab(CListCtrlEx* list, const char* title) {
-    const QString text = QString::fromStdString(scriptText(state_, title));
-    list->setAccessibleName(text);
-    addTab(pageWithFindBar(*list), text);
-}
-
-QWidget* CHLVT_EditView::pageWithFindBar(CListCtrlEx& list) {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page%1").arg(list.controlId()));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    list.setParent(page);
-    column->addWidget(&list, 1);
-    column->addWidget(new FindBar(list, list_texts::nameColumnOf(list.controlId()), state_, page));
-    return page;
-}
-
 void CHLVT_EditView::refreshRowCounts() {
-    itemList_->setRowCount(save_.equipList().size());
-    consumableList_->setRowCount(save_.itemList().size());
-    soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+    if (itemList_ != nullptr) itemList_->setRowCount(save_.equipList().size());
+    if (consumableList_ != nullptr) consumableList_->setRowCount(save_.itemList().size());
+    if (soulList_ != nullptr) soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
 }
 
-QWidget* CHLVT_EditView::makeBasicPage() {
-    basicDialog_ = new CBasicDialog(catalogue_, this);
+void CHLVT_EditView::makeBasicPage(QWidget& tab) {
+    basicDialog_ = new CBasicDialog(catalogue_, &tab);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
-    return basicDialog_;
+    tab.layout()->addWidget(basicDialog_);
 }
 
-void CHLVT_EditView::refreshBasicPage() { basicDialog_->SetSaveHeader(&editor_); }
+void CHLVT_EditView::refreshBasicPage() {
+    if (basicDialog_ != nullptr) basicDialog_->SetSaveHeader(&editor_);
+}

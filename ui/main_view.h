@@ -7,6 +7,7 @@
 
 #include "catalogue/game_catalogue.h"
 #include "platform/command_target.h"
+#include "res/ids.h"
 #include "save/save_records.h"
 
 struct AppState;
@@ -24,26 +25,42 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     Q_OBJECT
 
   public:
+    // The tabs, in order.
+    static constexpr int kBasicTab = 0;
+    static constexpr int kItemTab = 1;
+    static constexpr int kConsumableTab = 2;
+    static constexpr int kSoulTab = 3;
+
     CHLVT_EditView(SaveEditor& editor, const SettingsFile& settings, QWidget* parent = nullptr);
     ~CHLVT_EditView() override;
 
     // Run after every new or opened document. The first call loads the catalogue
-    // and builds the pages; every later one refreshes them.
+    // and makes the four tabs; every later one refreshes the pages built so far.
+    // A page is built when it first shows, or when it is asked for below.
     void OnInitialUpdate();
     bool isBuilt() const { return count() > 0; }
+    bool isPageBuilt(int index) const;
 
     bool OnCommand(int id) override;
     void OnNotify(int controlId, int code) override;
     void OnUpdateCommand(int id, platform::CommandState& state) override;
 
     GameCatalogue& catalogue();
-    CListCtrlEx* itemList() const { return itemList_; }
-    CListCtrlEx* consumableList() const { return consumableList_; }
-    CListCtrlEx* soulList() const { return soulList_; }
-    QWidget* basicPage() const { return basicPage_; }
-    CBasicDialog* basicDialog() const { return basicDialog_; }
+    // The pages' widgets, built first when they are not yet; null before the first
+    // OnInitialUpdate.
+    CListCtrlEx* itemList() const { return listById(ids::kItemList); }
+    CListCtrlEx* consumableList() const { return listById(ids::kConsumableList); }
+    CListCtrlEx* soulList() const { return listById(ids::kSoulList); }
+    // The tab that holds the basic page.
+    QWidget* basicPage() const { return widget(kBasicTab); }
+    CBasicDialog* basicDialog() const;
     // The list with that control id, or null.
     CListCtrlEx* listById(int id) const;
+
+    // Builds the page a command of the view works on, when it is not built yet.
+    void buildPageFor(int commandId);
+
+    void setVisible(bool visible) override;
 
     // The attribute clipboard: absent until the first "属性复制".
     const std::optional<CItem>& attributeClipboard() const { return clipboard_; }
@@ -54,14 +71,15 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void edited();
 
   private:
-    void buildPages();
+    void addTabs();
     void addTabKeys();
-    QWidget* makeBasicPage();
+    // Builds the page of tab index once, as it would have been built with the tabs:
+    // in the script they were made in, then filled from the save.
+    void buildPage(int index);
+    void onCurrentChanged(int index);
+    void makeBasicPage(QWidget& tab);
     void refreshBasicPage();
-    CListCtrlEx* makeList(int id, bool withEditor);
-    void addListTab(CListCtrlEx* list, const char* title);
-    // The tab page of a list: the list over its find bar.
-    QWidget* pageWithFindBar(CListCtrlEx& list);
+    CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
     void refreshRowCounts();
 
     // The commands (view_commands.cpp). Item commands (item list).
@@ -89,7 +107,10 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     int listenerToken_ = 0;
     const SettingsFile& settings_;
     GameCatalogue& catalogue_;
-    QWidget* basicPage_ = nullptr;
+    // The script the tabs were made in, and the one of the last refresh: a page built
+    // later takes its titles and texts as if it had been built with the tabs.
+    int tabScript_ = 0;
+    int refreshScript_ = 0;
     CBasicDialog* basicDialog_ = nullptr;
     CListCtrlEx* itemList_ = nullptr;
     CListCtrlEx* consumableList_ = nullptr;

@@ -33,6 +33,7 @@ bool CHLVT_EditView::OnCommand(int id) {
             platform::useQtTranslation(state_.textScript);
         return true;
     }
+    buildPageFor(id);
     switch (id) {
         case ids::kItemAdd:
             addItem();

@@ -10,7 +10,9 @@
 #include "app/app_host.h"
 #include "platform/dialog_builder.h"
 #include "platform/modal_dialog.h"
+#include "platform/resource_icons.h"
 #include "res/ids.h"
+#include "res/menus.h"
 
 namespace {
 
@@ -111,6 +113,31 @@ TEST(MainFrame, ToolBarButtonsAndStatusPanes) {
               host.frame().statusPane(ids::kPaneNum)->x());
     EXPECT_LT(host.frame().statusPane(ids::kPaneNum)->x(),
               host.frame().statusPane(ids::kPaneScroll)->x());
+}
+
+// The pictures come after the first paint, and they are the resource pictures,, not the
+// blanks that kept their place.
+TEST(MainFrame, ToolBarPicturesAndWindowIconFollowTheFirstPaint) {
+    AppHost host;
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.frame()));
+    QTRY_VERIFY(!host.frame().windowIcon().isNull());
+    QToolBar* bar = host.frame().toolBar();
+    const QSize size = bar->iconSize();
+    for (const menus::ToolBarButton& button : menus::toolBar()) {
+        if (button.command == 0) continue;
+        QAction* action = nullptr;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && platform::commandId(a) == button.command) action = a;
+        ASSERT_NE(action, nullptr) << button.command;
+        const QImage shown = action->icon().pixmap(size, 1.0).toImage();
+        EXPECT_EQ(shown, platform::themedIcon(button.icon).pixmap(size, 1.0).toImage())
+            << button.command;
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) drawn += shown.pixelColor(x, y).alpha() > 0;
+        EXPECT_GT(drawn, 0) << "still blank: " << button.command;
+    }
 }
 
 TEST(MainFrame, HoveringAToolBarButtonNamesItOnTheStatusLine) {

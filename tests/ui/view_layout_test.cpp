@@ -28,8 +28,9 @@ TEST(ViewLayout, FirstUpdateBuildsFourPagesAndEmptyLists) {
     const QStringList tabs{"基本参数", "物品", "消耗品", "武魂"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(view.tabText(i), tabs[i]) << i;
     EXPECT_EQ(view.currentIndex(), 0);
-    EXPECT_NE(qobject_cast<CBasicDialog*>(view.widget(0)), nullptr);
-    EXPECT_TRUE(view.widget(0)->isVisible());
+    ASSERT_NE(view.basicDialog(), nullptr);
+    EXPECT_EQ(view.basicDialog()->parentWidget(), view.widget(0));
+    EXPECT_TRUE(view.basicDialog()->isVisible());
 
     struct Expect {
         int id;
