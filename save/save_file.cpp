@@ -31,7 +31,9 @@ void SaveFile::adopt() {
     state_.variantOffsets[1] = shifts.b;
     state_.variantOffsets[2] = shifts.c;
     state_.variantOffsets[3] = shifts.d;
-    derived_.RebuildLists();
+    // The kinds the open took in passing spare the rebuild a walk of table 1.
+    derived_.RebuildLists(image_.openedKinds());
+    image_.forgetOpenedKinds();
 }
 
 int SaveFile::removeRecord(int t, int row) {
