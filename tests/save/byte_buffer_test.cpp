@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "support/case_printer.h"
+
 namespace {
+
+using case_printer::PrintTo;
 
 // Bytes that say where they are, so a copy that drops or shifts any shows.
 void fill(ByteBuffer& bytes, std::size_t from) {
