@@ -23,12 +23,11 @@ void* mapLarge(std::size_t size) {
     void* const mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
-    const std::size_t head = aligned - start;
+    const std::size_t head =
+        (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+    auto* const block = static_cast<unsigned char*>(mapped) + head;
     if (head > 0) munmap(mapped, head);
-    if (kHugePage - head > 0) munmap(reinterpret_cast<void*>(aligned + length), kHugePage - head);
-    auto* const block = reinterpret_cast<void*>(aligned);
+    munmap(block + length, kHugePage - head);
     // Only a hint: without huge pages the block is ordinary memory.
     (void)madvise(block, length, MADV_HUGEPAGE);
     return block;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "support/case_printer.h"
 
@@ -43,11 +44,9 @@ TEST_P(ByteBufferMemory, KeepsBytesAcrossHeapAndMappedBlocks) {
     ASSERT_EQ(bytes.size(), c.second);
     EXPECT_TRUE(holdsPattern(bytes));
 
-    ByteBuffer copy;
-    {
-        const ByteBuffer original = bytes;
-        copy = original;
-    }
+    auto original = std::make_unique<ByteBuffer>(bytes);
+    ByteBuffer copy = *original;
+    original.reset();
     EXPECT_TRUE(holdsPattern(copy));
     const ByteBuffer moved = std::move(copy);
     EXPECT_EQ(moved.size(), c.second);
