@@ -3,8 +3,9 @@
 # ratios taken pair by pair, then the window's start-up ratio.
 #   scripts/bench.sh [PAIRS] [MEGABYTES]   default 7 pairs on a save of about 100 MB
 # crvn-cli set on the big save is timed against cp + sync of the same file, run in
-# turn, and once more against cp with a sync of just the copy and its folder; the peak memory of crvn-cli info is taken from /usr/bin/time -v against the
-# file's size. Each figure is the median of its pairs, with their min and max.
+# turn, and once more against cp with a sync of just the copy and its folder; the
+# peak memory of crvn-cli info is taken from /usr/bin/time -v against the file's
+# size. Each figure is the median of its pairs, with their min and max.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
