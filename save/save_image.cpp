@@ -42,7 +42,7 @@ constexpr std::size_t kItemSize = kRecordSize[layout::kItemTable];
 // kinds taken while it is still in the cache.
 constexpr std::size_t kPieceRecords = 2048;
 
-// The kinds of the whole records in block into kinds, from row first on.
+// The kind of each whole record of block, in row order, into kinds.
 void gatherKinds(std::span<const unsigned char> block, std::int32_t* kinds) {
     binary::forEachRecord(block, kItemSize, [kinds](int row, const unsigned char* record) {
         kinds[row] = binary::loadWord(record + field::kItemKind);
