@@ -1,9 +1,11 @@
 #include "save/save_image.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -23,10 +25,28 @@ constexpr std::size_t kSmallestFixedHeader =
              layout::headerFixedSize(shiftsFor(layout::kOstrel)));
 static_assert(layout::kProbeOffset + 4 <= kSmallestFixedHeader);
 
+// Reads at least this large fault their fresh memory in ahead of the read.
+constexpr std::size_t kPrefaultFrom = std::size_t{64} << 10;
+
+// The pages of n bytes at data are faulted in with one call instead of one trap
+// per page during the read that fills them; only a hint, for a kernel that has it.
+void prefault(unsigned char* data, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    // From the first whole page on: madvise takes only a page-aligned start.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(data) % page) % page;
+    if (skip < n) (void)madvise(data + skip, n - skip, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)n;
+#endif
+}
+
 // Appends up to n bytes of the file to bytes; true when all n came.
 bool readMore(SaveInput& input, ByteBuffer& bytes, std::size_t n) {
     const std::size_t had = bytes.size();
     bytes.resize(had + n);
+    if (n >= kPrefaultFrom) prefault(bytes.data() + had, n);
     const std::size_t got = input.read(bytes.data() + had, n);
     bytes.resize(had + got);
     return got == n;
