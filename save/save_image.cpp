@@ -340,7 +340,7 @@ int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
     const auto overlaps = [offset](std::size_t begin, std::size_t length) {
         return offset < begin + length && begin < offset + 4;
     };
-    if (overlaps(layout::tableCountOffset(shifts_, 0), 4 * kTableCount) ||
+    if (overlaps(layout::tableCountOffset(shifts_, 0), std::size_t{4} * kTableCount) ||
         overlaps(layout::tailWordCountOffset(shifts_), 4)) {
         return 0;
     }
