@@ -81,26 +81,43 @@ SaveDerived::CatalogueStamp SaveDerived::catalogueStamp() const {
             catalogue->count(kKindItem)};
 }
 
+// Saves hold many records of few kinds: each kind below kKnownKinds is looked up
+// in the catalogue once per rebuild.
+class SaveDerived::EquipFilter {
+  public:
+    explicit EquipFilter(const SaveDerived& derived) : derived_(derived) { known_.fill(-1); }
+
+    bool stackable(std::int32_t kind) {
+        if (kind < 0 || kind >= kKnownKinds) return derived_.stackableKind(kind);
+        signed char& seen = known_[static_cast<std::size_t>(kind)];
+        if (seen < 0) seen = derived_.stackableKind(kind) ? 1 : 0;
+        return seen == 1;
+    }
+
+  private:
+    static constexpr std::int32_t kKnownKinds = 4096;
+    const SaveDerived& derived_;
+    std::array<signed char, kKnownKinds> known_;
+};
+
 void SaveDerived::rebuildEquipList() {
     equipList_.clear();
-    // Saves hold many records of few kinds: each kind below kKnownKinds is looked
-    // up in the catalogue once per walk.
-    constexpr std::int32_t kKnownKinds = 4096;
-    std::array<signed char, kKnownKinds> known;
-    known.fill(-1);
+    EquipFilter filter(*this);
     binary::forEachRecord(tables_.records(layout::kItemTable), kRecordSize[layout::kItemTable],
                           [&](int row, const unsigned char* record) {
-                              const std::int32_t kind = binary::loadWord(record + field::kItemKind);
-                              bool stackable = false;
-                              if (kind >= 0 && kind < kKnownKinds) {
-                                  signed char& seen = known[static_cast<std::size_t>(kind)];
-                                  if (seen < 0) seen = stackableKind(kind) ? 1 : 0;
-                                  stackable = seen == 1;
-                              } else {
-                                  stackable = stackableKind(kind);
-                              }
-                              if (!stackable) equipList_.append(row);
+                              if (!filter.stackable(binary::loadWord(record + field::kItemKind)))
+                                  equipList_.append(row);
                           });
+    equipBuiltAt_ = tables_.itemWrites();
+    equipBuiltFrom_ = catalogueStamp();
+}
+
+void SaveDerived::rebuildEquipList(std::span<const std::int32_t> itemKinds) {
+    equipList_.clear();
+    EquipFilter filter(*this);
+    const int rows = static_cast<int>(itemKinds.size());
+    for (int row = 0; row < rows; ++row)
+        if (!filter.stackable(itemKinds[static_cast<std::size_t>(row)])) equipList_.append(row);
     equipBuiltAt_ = tables_.itemWrites();
     equipBuiltFrom_ = catalogueStamp();
 }
@@ -121,6 +138,14 @@ void SaveDerived::rebuildGoodsList() {
 
 int SaveDerived::RebuildLists() {
     rebuildEquipList();
+    rebuildGoodsList();
+    return itemList_.size();
+}
+
+int SaveDerived::RebuildLists(std::span<const std::int32_t> itemKinds) {
+    if (itemKinds.size() != static_cast<std::size_t>(tables_.TableCount(layout::kItemTable)))
+        return RebuildLists();
+    rebuildEquipList(itemKinds);
     rebuildGoodsList();
     return itemList_.size();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,9 @@ class SaveDerived {
     bool stackableKind(std::int32_t kind) const;
 
     int RebuildLists();
+    // The same from the kinds of table 1's rows as the open took them, one per
+    // row; kinds that do not match the table are not used.
+    int RebuildLists(std::span<const std::int32_t> itemKinds);
     // itemCounts and itemList only, after an edit known to leave the equipment
     // list as a rebuild would make it.
     void rebuildGoodsKeepingEquip();
@@ -65,6 +69,9 @@ class SaveDerived {
     CatalogueStamp catalogueStamp() const;
     void setIdRow(std::int32_t id, int row);
     void rebuildEquipList();
+    void rebuildEquipList(std::span<const std::int32_t> itemKinds);
+    // Whether each kind is stackable goods, asked of the catalogue once per kind.
+    class EquipFilter;
     void rebuildGoodsList();  // itemCounts and itemList
 
     const AppState& state_;

@@ -27,7 +27,9 @@ void SaveFile::adopt() {
     const int variant = image_.variant();
     state_.currentVariant = variant;
     if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
-    derived_.RebuildLists();
+    // The kinds the open took in passing spare the rebuild a walk of table 1.
+    derived_.RebuildLists(image_.openedKinds());
+    image_.forgetOpenedKinds();
 }
 
 int SaveFile::removeRecord(int t, int row) {

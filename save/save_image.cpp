@@ -1,7 +1,11 @@
 #include "save/save_image.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -21,10 +25,28 @@ constexpr std::size_t kSmallestFixedHeader =
              layout::headerFixedSize(shiftsFor(layout::kOstrel)));
 static_assert(layout::kProbeOffset + 4 <= kSmallestFixedHeader);
 
+// Reads at least this large fault their fresh memory in ahead of the read.
+constexpr std::size_t kPrefaultFrom = std::size_t{64} << 10;
+
+// The pages of n bytes at data are faulted in with one call instead of one trap
+// per page during the read that fills them; only a hint, for a kernel that has it.
+void prefault(unsigned char* data, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    // From the first whole page on: madvise takes only a page-aligned start.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(data) % page) % page;
+    if (skip < n) (void)madvise(data + skip, n - skip, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)n;
+#endif
+}
+
 // Appends up to n bytes of the file to bytes; true when all n came.
 bool readMore(SaveInput& input, ByteBuffer& bytes, std::size_t n) {
     const std::size_t had = bytes.size();
     bytes.resize(had + n);
+    if (n >= kPrefaultFrom) prefault(bytes.data() + had, n);
     const std::size_t got = input.read(bytes.data() + had, n);
     bytes.resize(had + got);
     return got == n;
@@ -33,6 +55,29 @@ bool readMore(SaveInput& input, ByteBuffer& bytes, std::size_t n) {
 void copyInto(ByteBuffer& to, const unsigned char* from, std::size_t n) {
     to.resize(n);
     if (n > 0) std::memcpy(to.data(), from, n);
+}
+
+constexpr std::size_t kItemSize = kRecordSize[layout::kItemTable];
+// Table 1 is filled this many records at a time (under a megabyte), each piece's
+// kinds taken while it is still in the cache.
+constexpr std::size_t kPieceRecords = 2048;
+
+// The kind of each whole record of block, in row order, into kinds.
+void gatherKinds(std::span<const unsigned char> block, std::int32_t* kinds) {
+    binary::forEachRecord(block, kItemSize, [kinds](int row, const unsigned char* record) {
+        kinds[row] = binary::loadWord(record + field::kItemKind);
+    });
+}
+
+// Copies up to this size go by pieces. A larger copy leaves the cache behind
+// anyway: the C library then streams it past the cache, faster than pieces could
+// go, and the kinds are taken in a walk of their own.
+std::size_t pieceCopyLimit() {
+    static const std::size_t limit = [] {
+        const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        return cache > 0 ? static_cast<std::size_t>(cache) / 4 : std::size_t{0};
+    }();
+    return limit;
 }
 
 }  // namespace
@@ -89,13 +134,17 @@ int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     if (!readMore(input, b.header, m.headerSize - b.header.size())) return cut();
     for (int t = 0; t < kTableCount; ++t) {
         makeRoom(b.tables[t], t, m.counts[t]);
-        if (!readMore(input, b.tables[t], m.counts[t] * kRecordSize[t])) return cut();
+        const bool whole = t == layout::kItemTable
+                               ? readItems(input, b.tables[t], b.kinds, m.counts[t])
+                               : readMore(input, b.tables[t], m.counts[t] * kRecordSize[t]);
+        if (!whole) return cut();
     }
     if (!readMore(input, b.trailing, length - m.tablesEnd)) return cut();
 
     header_ = std::move(b.header);
     for (int t = 0; t < kTableCount; ++t) tables_[t].bytes = std::move(b.tables[t]);
     trailing_ = std::move(b.trailing);
+    openedKinds_ = std::move(b.kinds);
     adopt(m);
     return 1;
 }
@@ -165,7 +214,11 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     for (int t = 0; t < kTableCount; ++t) {
         const std::size_t bytes = m.counts[t] * kRecordSize[t];
         makeRoom(tables_[t].bytes, t, m.counts[t]);
-        copyInto(tables_[t].bytes, image.data() + pos, bytes);
+        if (t == layout::kItemTable) {
+            copyItems(tables_[t].bytes, openedKinds_, image.subspan(pos, bytes));
+        } else {
+            copyInto(tables_[t].bytes, image.data() + pos, bytes);
+        }
         pos += bytes;
     }
     copyInto(trailing_, image.data() + pos, image.size() - pos);
@@ -184,6 +237,41 @@ void SaveImage::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
     if (bytes.capacity() >= wanted) return;
     bytes.clear();  // nothing to carry over into the new array
     bytes.reserve(wanted);
+}
+
+bool SaveImage::readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+                          std::size_t count) {
+    kinds.resize(count);
+    for (std::size_t row = 0; row < count; row += kPieceRecords) {
+        const std::size_t rows = std::min(kPieceRecords, count - row);
+        const std::size_t had = items.size();
+        const bool whole = readMore(input, items, rows * kItemSize);
+        gatherKinds(std::span<const unsigned char>(items).subspan(had), kinds.data() + row);
+        if (!whole) {
+            kinds.resize(row + (items.size() - had) / kItemSize);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SaveImage::copyItems(ByteBuffer& items, KindColumn& kinds,
+                          std::span<const unsigned char> records) {
+    const std::size_t count = records.size() / kItemSize;
+    items.resize(records.size());
+    kinds.resize(count);
+    if (records.empty()) return;
+    if (records.size() > pieceCopyLimit()) {
+        std::memcpy(items.data(), records.data(), records.size());
+        gatherKinds(records, kinds.data());
+        return;
+    }
+    for (std::size_t row = 0; row < count; row += kPieceRecords) {
+        const std::span<const unsigned char> piece =
+            records.subspan(row * kItemSize, std::min(kPieceRecords, count - row) * kItemSize);
+        std::memcpy(items.data() + row * kItemSize, piece.data(), piece.size());
+        gatherKinds(piece, kinds.data() + row);
+    }
 }
 
 void SaveImage::adopt(const Measure& m) {

@@ -30,6 +30,8 @@ class SaveImage {
         int capacity = 0;
     };
 
+    using KindColumn = std::vector<std::int32_t, UninitializedAllocator<std::int32_t>>;
+
     enum class Damage {
         kNone,
         kHeaderPastEnd,      // the fixed header does not fit in the image
@@ -91,6 +93,12 @@ class SaveImage {
 
     std::span<const unsigned char> headerBytes() const { return header_; }
     std::span<const unsigned char> trailingBytes() const { return trailing_; }
+    // The kind of each row of table 1 as the last read or parse filled it, taken
+    // while each piece was still in the cache, so that the rebuild after an open
+    // need not walk the table again. Empty once forgotten; stale after any edit.
+    std::span<const std::int32_t> openedKinds() const { return openedKinds_; }
+    // Keeps the memory for the next open.
+    void forgetOpenedKinds() { openedKinds_.clear(); }
     // Table t's records by its directory count as one block checked once, for
     // walks over every row.
     std::span<const unsigned char> records(int t) const;
@@ -114,6 +122,7 @@ class SaveImage {
         ByteBuffer header;
         std::array<ByteBuffer, layout::kTableCount> tables;
         ByteBuffer trailing;
+        KindColumn kinds;
     };
 
     // The variant an image's first bytes say (at least up to the probe), or -1
@@ -128,6 +137,13 @@ class SaveImage {
     // Takes the measured blocks in place of the loaded ones.
     void adopt(const Measure& m);
     static void makeRoom(ByteBuffer& bytes, int t, std::size_t count);
+    // Table 1's records from the file into items and their kinds into kinds, piece
+    // by piece; true when all count came.
+    static bool readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+                          std::size_t count);
+    // The same from an image already in memory.
+    static void copyItems(ByteBuffer& items, KindColumn& kinds,
+                          std::span<const unsigned char> records);
 
     // Header, the records of tables 0..4 by their directory counts, trailing block.
     std::array<std::span<const unsigned char>, layout::kTableCount + 2> imageBlocks() const;
@@ -140,6 +156,7 @@ class SaveImage {
     ByteBuffer header_;
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
+    KindColumn openedKinds_;
 
     RawWriter writer_;  // empty: gathered writes
     RawReader reader_;  // empty: read(2)

@@ -3,8 +3,9 @@
 # ratios taken pair by pair, then the window's start-up ratio.
 #   scripts/bench.sh [PAIRS] [MEGABYTES]   default 7 pairs on a save of about 100 MB
 # crvn-cli set on the big save is timed against cp + sync of the same file, run in
-# turn; the peak memory of crvn-cli info is taken from /usr/bin/time -v against the
-# file's size. Each figure is the median of its pairs, with their min and max.
+# turn, and once more against cp with a sync of just the copy and its folder; the
+# peak memory of crvn-cli info is taken from /usr/bin/time -v against the file's
+# size. Each figure is the median of its pairs, with their min and max.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,7 +14,9 @@ megabytes=${2:-100}
 
 build=$root/build-bench
 scripts/deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 targets=(crvn-cli make_big_save save_bench)
 [ "$(grep -c '^CRVN_GUI:BOOL=ON' "$build/CMakeCache.txt")" -gt 0 ] && targets+=(ui_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
@@ -38,18 +41,29 @@ spread() {
 "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/out.sav" >/dev/null
 cp "$big" "$work/copy.sav" && sync
 
-ratios=()
-for ((i = 0; i < pairs; i++)); do
-    rm -f "$work/out.sav" "$work/copy.sav"
-    start=$(now)
-    "$bin/crvn-cli" set "$big" money=5 -o "$work/out.sav" >/dev/null
-    set_us=$(($(now) - start))
-    start=$(now)
-    cp "$big" "$work/copy.sav" && sync
-    copy_us=$(($(now) - start))
-    ratios+=("$(awk -v a="$set_us" -v b="$copy_us" 'BEGIN { print a / b }')")
-done
-set_figure=$(printf '%s\n' "${ratios[@]}" | spread)
+copy_and_sync() { cp "$big" "$work/copy.sav" && sync; }
+# sync writes back every dirty page of the machine, other programs' too; the tool
+# syncs only its file and its folder. The same pairs against a copy synced as the
+# tool syncs, for comparison.
+copy_and_sync_file() { cp "$big" "$work/copy.sav" && sync "$work/copy.sav" "$work"; }
+
+# Pairs of crvn-cli set against the copy function named; the figure of their ratios.
+set_against() {
+    local ratios=() set_us copy_us start
+    for ((i = 0; i < pairs; i++)); do
+        rm -f "$work/out.sav" "$work/copy.sav"
+        start=$(now)
+        "$bin/crvn-cli" set "$big" money=5 -o "$work/out.sav" >/dev/null
+        set_us=$(($(now) - start))
+        start=$(now)
+        "$1"
+        copy_us=$(($(now) - start))
+        ratios+=("$(awk -v a="$set_us" -v b="$copy_us" 'BEGIN { print a / b }')")
+    done
+    printf '%s\n' "${ratios[@]}" | spread
+}
+set_figure=$(set_against copy_and_sync)
+set_file_figure=$(set_against copy_and_sync_file)
 
 memory=()
 for ((i = 0; i < pairs; i++)); do
@@ -62,6 +76,7 @@ memory_figure=$(printf '%s\n' "${memory[@]}" | spread)
 echo
 echo "save of $size bytes, $pairs pairs"
 printf '%-58s %s\n' "crvn-cli set BIG money=5 -o OUT / cp BIG OUT && sync" "$set_figure"
+printf '%-58s %s\n' "crvn-cli set BIG money=5 -o OUT / cp, sync OUT and folder" "$set_file_figure"
 printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$memory_figure"
 "$bin/save_bench" "$pairs"
 if [ -x "$bin/ui_bench" ]; then
