@@ -232,11 +232,7 @@ void CHLVT_EditView::buildPage(int index) {
             break;
         case kItemTab:
             itemList_ = makeList(*tab, ids::kItemList, false);
-            connect(itemList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
-                platform::ShowContextMenu(this, ids::kPopupItems, at);
-            });
-            connect(itemList_, &CListCtrlEx::cellDoubleClicked, this,
-                    [this](int, int) { platform::dispatchCommand(*this, ids::kItemModify); });
+            connectListCommands(*itemList_, ids::kPopupItems, ids::kItemModify);
             content = itemList_;
             break;
         case kConsumableTab:
@@ -245,11 +241,7 @@ void CHLVT_EditView::buildPage(int index) {
             break;
         case kSoulTab:
             soulList_ = makeList(*tab, ids::kSoulList, true);
-            connect(soulList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
-                platform::ShowContextMenu(this, ids::kPopupAttributes, at);
-            });
-            connect(soulList_, &CListCtrlEx::cellDoubleClicked, this,
-                    [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+            connectListCommands(*soulList_, ids::kPopupAttributes, ids::kAttrModify);
             content = soulList_;
             break;
         default:
@@ -292,6 +284,13 @@ void CHLVT_EditView::refreshRowCounts() {
     if (itemList_ != nullptr) itemList_->setRowCount(save_.equipList().size());
     if (consumableList_ != nullptr) consumableList_->setRowCount(save_.itemList().size());
     if (soulList_ != nullptr) soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
+}
+
+void CHLVT_EditView::connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand) {
+    connect(&list, &CListCtrlEx::cellRightClicked, this,
+            [this, popupId](int, int, QPoint at) { platform::ShowContextMenu(this, popupId, at); });
+    connect(&list, &CListCtrlEx::cellDoubleClicked, this,
+            [this, modifyCommand](int, int) { platform::dispatchCommand(*this, modifyCommand); });
 }
 
 void CHLVT_EditView::makeBasicPage(QWidget& tab) {

@@ -80,6 +80,8 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void makeBasicPage(QWidget& tab);
     void refreshBasicPage();
     CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
+    // A right-click opens the list's popup menu, a double-click sends its modify command.
+    void connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand);
     void refreshRowCounts();
 
     // The commands (view_commands.cpp). Item commands (item list).
