@@ -160,7 +160,9 @@ int benchOpen(int runs) {
                 image.size());
     printSpread("editor on demo save", editorMs);
     printSpread("bare main window", minimalMs);
-    std::printf("ratio editor/bare      median %.2f (pair by pair)\n", median(ratios));
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("ratio editor/bare      median %.2f (pair by pair; min %.2f, max %.2f)\n",
+                median(ratios), *least, *most);
     return 0;
 }
 
