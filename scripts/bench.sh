@@ -80,5 +80,6 @@ printf '%-58s %s\n' "crvn-cli set BIG money=5 -o OUT / cp, sync OUT and folder" 
 printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$memory_figure"
 "$bin/save_bench" "$pairs"
 if [ -x "$bin/ui_bench" ]; then
-    "$bin/ui_bench" open | grep 'ratio editor/bare'
+    # The offscreen platform warns of every window it cannot size; only the figure counts.
+    "$bin/ui_bench" open 2> >(grep -v propagateSizeHints >&2) | grep "ratio editor/bare"
 fi
