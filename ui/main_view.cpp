@@ -37,6 +37,28 @@ CHLVT_EditView::CHLVT_EditView(SaveEditor& editor, const SettingsFile& settings,
 
 GameCatalogue& CHLVT_EditView::catalogue() { return catalogue_; }
 
+const CHLVT_EditView::ListPage* CHLVT_EditView::listPageOfTab(int tab) {
+    static const ListPage kPages[] = {
+        {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify,
+         &CHLVT_EditView::itemList_},
+        {kConsumableTab, ids::kConsumableList, true, 0, 0, &CHLVT_EditView::consumableList_},
+        {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify,
+         &CHLVT_EditView::soulList_},
+    };
+    for (const ListPage& page : kPages) {
+        if (page.tab == tab) return &page;
+    }
+    return nullptr;
+}
+
+const CHLVT_EditView::ListPage* CHLVT_EditView::listPageOfId(int listId) {
+    for (int tab = kItemTab; tab <= kSoulTab; ++tab) {
+        const ListPage* page = listPageOfTab(tab);
+        if (page->listId == listId) return page;
+    }
+    return nullptr;
+}
+
 void CHLVT_EditView::onEdit(const EditChange& change) {
     if (!isBuilt()) return;
     CListCtrlEx* list = nullptr;
@@ -89,25 +111,11 @@ CHLVT_EditView::~CHLVT_EditView() {
 }
 
 CListCtrlEx* CHLVT_EditView::listById(int id) const {
-    int tab = -1;
-    switch (id) {
-        case ids::kItemList:
-            tab = kItemTab;
-            break;
-        case ids::kConsumableList:
-            tab = kConsumableTab;
-            break;
-        case ids::kSoulList:
-            tab = kSoulTab;
-            break;
-        default:
-            return nullptr;
-    }
+    const ListPage* page = listPageOfId(id);
+    if (page == nullptr) return nullptr;
     // Asking for a page builds it: that changes what is built, not what the view is.
-    const_cast<CHLVT_EditView*>(this)->buildPage(tab);
-    return id == ids::kItemList         ? itemList_
-           : id == ids::kConsumableList ? consumableList_
-                                        : soulList_;
+    const_cast<CHLVT_EditView*>(this)->buildPage(page->tab);
+    return this->*page->list;
 }
 
 CBasicDialog* CHLVT_EditView::basicDialog() const {
@@ -116,18 +124,9 @@ CBasicDialog* CHLVT_EditView::basicDialog() const {
 }
 
 bool CHLVT_EditView::isPageBuilt(int index) const {
-    switch (index) {
-        case kBasicTab:
-            return basicDialog_ != nullptr;
-        case kItemTab:
-            return itemList_ != nullptr;
-        case kConsumableTab:
-            return consumableList_ != nullptr;
-        case kSoulTab:
-            return soulList_ != nullptr;
-        default:
-            return false;
-    }
+    if (index == kBasicTab) return basicDialog_ != nullptr;
+    const ListPage* page = listPageOfTab(index);
+    return page != nullptr && this->*page->list != nullptr;
 }
 
 void CHLVT_EditView::buildPageFor(int commandId) {
@@ -184,12 +183,8 @@ void CHLVT_EditView::addTabs() {
          {kSoulTab, strings::kTabSouls}}};
     for (const auto& [index, title] : tabs) {
         auto* tab = new QWidget(this);
-        if (index != kBasicTab) {
-            const int listId = index == kItemTab         ? ids::kItemList
-                               : index == kConsumableTab ? ids::kConsumableList
-                                                         : ids::kSoulList;
-            tab->setObjectName(QStringLiteral("page%1").arg(listId));
-        }
+        if (const ListPage* page = listPageOfTab(index))
+            tab->setObjectName(QStringLiteral("page%1").arg(page->listId));
         auto* column = new QVBoxLayout(tab);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -225,27 +220,14 @@ void CHLVT_EditView::buildPage(int index) {
     const int script = state_.textScript;
     state_.textScript = tabScript_;
     QWidget* content = nullptr;
-    switch (index) {
-        case kBasicTab:
-            makeBasicPage(*tab);
-            content = basicDialog_;
-            break;
-        case kItemTab:
-            itemList_ = makeList(*tab, ids::kItemList, false);
-            connectListCommands(*itemList_, ids::kPopupItems, ids::kItemModify);
-            content = itemList_;
-            break;
-        case kConsumableTab:
-            consumableList_ = makeList(*tab, ids::kConsumableList, true);
-            content = consumableList_;
-            break;
-        case kSoulTab:
-            soulList_ = makeList(*tab, ids::kSoulList, true);
-            connectListCommands(*soulList_, ids::kPopupAttributes, ids::kAttrModify);
-            content = soulList_;
-            break;
-        default:
-            break;
+    if (index == kBasicTab) {
+        makeBasicPage(*tab);
+        content = basicDialog_;
+    } else if (const ListPage* page = listPageOfTab(index)) {
+        CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor);
+        this->*page->list = list;
+        if (page->popupId != 0) connectListCommands(*list, page->popupId, page->modifyCommand);
+        content = list;
     }
     // Then filled from the save as the last refresh would have filled it.
     state_.textScript = refreshScript_;

@@ -71,6 +71,19 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void edited();
 
   private:
+    // What makes each list tab: its list's control id, whether its cells are edited
+    // in place, its popup menu and modify command (0: none), and where the view keeps it.
+    struct ListPage {
+        int tab;
+        int listId;
+        bool withEditor;
+        int popupId;
+        int modifyCommand;
+        CListCtrlEx* CHLVT_EditView::*list;
+    };
+    static const ListPage* listPageOfTab(int tab);
+    static const ListPage* listPageOfId(int listId);
+
     void addTabs();
     void addTabKeys();
     // Builds the page of tab index once, as it would have been built with the tabs:

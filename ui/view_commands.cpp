@@ -1,11 +1,9 @@
-#include <QLineEdit>
 #include <cstdint>
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
 #include "edit/save_editor.h"
-#include "edit/view_item_kind.h"
 #include "platform/command_target.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"

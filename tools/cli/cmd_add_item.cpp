@@ -92,7 +92,7 @@ int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs&
         if (!addAttribute(session, files.save, attribute, record, err)) return cli_exit::kUsage;
     }
 
-    SaveFile& save = session.save();
+    const SaveFile& save = session.save();
     if (const int added = session.editor().addItem(record); added != 1)
         return reportNoRoom(err, files.save, added);
     if (!session.write(files.output, err)) return cli_exit::kFile;

@@ -63,7 +63,7 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
 
     // All quantities first, bounded as the consumable list bounds a typed one, then
     // one pass, so units freed by one kind go to a later kind in catalogue order.
-    SaveFile& save = session.save();
+    const SaveFile& save = session.save();
     std::vector<GoodsQuantity> quantities;
     quantities.reserve(parsed.size());
     for (const CountArgument& argument : parsed)

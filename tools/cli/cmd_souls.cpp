@@ -3,7 +3,6 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "save/save_layout.h"
-#include "save/soul_rows.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/item_rules.h"
@@ -69,7 +68,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
           const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CliSession session(options);
     if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
-    SaveFile& save = session.save();
+    const SaveFile& save = session.save();
     const SoulArgs parse(session, files.save, err);
 
     if (action == "add") {
