@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "save/open_file.h"
-#include "save/safe_write.h"
+#include "files/open_file.h"
+#include "files/safe_write.h"
 
 // The reason of a refused open or a failed save in the user's words, for the
 // detail line of its message box; empty where there is nothing more to say.

@@ -8,15 +8,15 @@
 #include "app/main_frame.h"
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "files/backup.h"
+#include "files/file_lock.h"
+#include "files/temporary_name.h"
 #include "platform/busy_dialog.h"
 #include "platform/message_box.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
-#include "save/backup.h"
-#include "save/file_lock.h"
-#include "save/temporary_name.h"
 
 CHLVT_EditDoc::CHLVT_EditDoc(AppState& state, SaveFile& save)
     : state_(state),

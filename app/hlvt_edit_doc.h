@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "save/file_stamp.h"
+#include "files/file_stamp.h"
 #include "save/save_file.h"
 
 struct AppState;

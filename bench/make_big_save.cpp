@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "save/safe_write.h"
+#include "files/safe_write.h"
 #include "support/save_builder.h"
 
 namespace {

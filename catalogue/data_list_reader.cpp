@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "catalogue/regular_file.h"
+#include "files/regular_file.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/program_folder.h"
+#include "files/temporary_name.h"
 #include "fuzz/run_input.h"
 #include "save/save_file.h"
-#include "save/temporary_name.h"
 #include "tools/cli/cli_app.h"
 
 namespace {

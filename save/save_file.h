@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "catalogue/app_state.h"
+#include "files/open_file.h"
+#include "files/safe_write.h"
 #include "save/item_lists.h"
-#include "save/open_file.h"
-#include "save/safe_write.h"
 #include "save/save_derived.h"
 #include "save/save_editing.h"
 #include "save/save_image.h"

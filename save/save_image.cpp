@@ -321,7 +321,9 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     if (JoinedSize() < layout::kMinSaveSize) return 0;
     // Straight from the blocks to the file: no joined copy of a large save.
     const auto blocks = imageBlocks();
-    lastWrite_ = safeWrite(target, blocks, writer_, writeOptions_);
+    WriteOptions options = writeOptions_;
+    options.backupMaxBytes = layout::kMaxSaveSize;
+    lastWrite_ = safeWrite(target, blocks, writer_, options);
     return lastWrite_.written ? 1 : 0;
 }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalogue/app_state.h"
+#include "files/open_file.h"
+#include "files/safe_write.h"
 #include "save/byte_buffer.h"
-#include "save/open_file.h"
-#include "save/safe_write.h"
 #include "save/save_layout.h"
 #include "save/save_records.h"
 

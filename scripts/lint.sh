@@ -16,7 +16,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
-git ls-files 'catalogue/*.cpp' 'save/*.cpp' 'edit/*.cpp' 'tools/*.cpp' |
+git ls-files 'files/*.cpp' 'catalogue/*.cpp' 'save/*.cpp' 'edit/*.cpp' 'tools/*.cpp' |
     xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
         >"$report" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then

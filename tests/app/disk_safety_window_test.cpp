@@ -15,13 +15,13 @@
 #include <fstream>
 
 #include "app/app_host.h"
+#include "files/safe_write.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
 #include "res/settings_keys.h"
-#include "save/file_helpers.h"
-#include "save/safe_write.h"
 #include "save/save_layout.h"
 #include "support/as_user.h"
+#include "support/file_helpers.h"
 
 namespace {
 

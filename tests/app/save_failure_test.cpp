@@ -17,7 +17,7 @@
 
 #include "app/app_host.h"
 #include "res/ids.h"
-#include "save/file_helpers.h"
+#include "support/file_helpers.h"
 
 namespace {
 

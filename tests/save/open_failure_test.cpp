@@ -11,8 +11,8 @@
 #include <chrono>
 #include <future>
 
-#include "save/file_helpers.h"
 #include "save/save_fixture.h"
+#include "support/file_helpers.h"
 
 namespace {
 

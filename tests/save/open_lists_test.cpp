@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "save/file_helpers.h"
 #include "save/save_fixture.h"
 #include "support/case_printer.h"
+#include "support/file_helpers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "save/binary_access.h"
-#include "save/file_helpers.h"
 #include "save/save_fixture.h"
 #include "support/case_printer.h"
+#include "support/file_helpers.h"
 
 namespace {
 

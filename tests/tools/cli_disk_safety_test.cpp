@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <set>
 
+#include "files/safe_write.h"
+#include "files/temporary_name.h"
 #include "save/binary_access.h"
-#include "save/safe_write.h"
 #include "save/save_file.h"
-#include "save/temporary_name.h"
 #include "support/as_user.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/interrupt_cleanup.h"

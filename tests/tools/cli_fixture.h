@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "save/file_helpers.h"
 #include "save/save_layout.h"
+#include "support/file_helpers.h"
 #include "support/save_builder.h"
 #include "support/temp_data_root.h"
 #include "tools/cli/cli_app.h"

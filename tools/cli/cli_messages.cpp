@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "catalogue/data_list_reader.h"
-#include "save/backup.h"
+#include "files/backup.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_texts.h"
 

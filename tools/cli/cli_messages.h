@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "catalogue/game_catalogue.h"
-#include "save/open_file.h"
-#include "save/safe_write.h"
+#include "files/open_file.h"
+#include "files/safe_write.h"
 
 // The tool's lines for what the save layer answers.
 namespace cli_messages {

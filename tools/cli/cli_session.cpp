@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "save/write_access.h"
+#include "files/write_access.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"

@@ -8,7 +8,7 @@
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
 #include "edit/save_editor.h"
-#include "save/file_lock.h"
+#include "files/file_lock.h"
 #include "save/save_file.h"
 
 // What every command shares: the settings of the common options.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "save/open_file.h"
+#include "files/open_file.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"

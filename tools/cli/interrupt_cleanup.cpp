@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "save/pending_temporary.h"
+#include "files/pending_temporary.h"
 
 namespace {
 

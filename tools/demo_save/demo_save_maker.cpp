@@ -9,8 +9,8 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "edit/save_editor.h"
+#include "files/safe_write.h"
 #include "save/binary_access.h"
-#include "save/safe_write.h"
 #include "save/save_file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "save/safe_write.h"
+#include "files/safe_write.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "save/backup.h"
-#include "save/replace_file.h"
+#include "files/backup.h"
+#include "files/replace_file.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
     }
 
     if (options.backup && outcome.existed) {
-        const int error = backup::keep(path, old, writer, outcome.backupMade);
+        const int error =
+            backup::keep(path, old, options.backupMaxBytes, writer, outcome.backupMade);
         if (error != 0) {
             outcome.failure = Failure::Backup;
             outcome.error = error;

@@ -1,4 +1,4 @@
-#include "save/open_file.h"
+#include "files/open_file.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue/regular_file.h"
+#include "files/regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

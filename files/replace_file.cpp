@@ -1,4 +1,4 @@
-#include "save/replace_file.h"
+#include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "save/file_attributes.h"
-#include "save/pending_temporary.h"
-#include "save/temporary_name.h"
+#include "files/file_attributes.h"
+#include "files/pending_temporary.h"
+#include "files/temporary_name.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "save/safe_write.h"
+#include "files/safe_write.h"
 
 // The step every safe write shares: the blocks into a fresh temporary beside path,
 // synced, then renamed onto path. With like, the temporary first takes its

@@ -1,23 +1,23 @@
-#include "save/backup.h"
+#include "files/backup.h"
 
 #include <cerrno>
 
-#include "save/open_file.h"
-#include "save/replace_file.h"
-#include "save/save_layout.h"
+#include "files/open_file.h"
+#include "files/replace_file.h"
 
 namespace backup {
 
 std::string pathFor(const std::string& path) { return path + ".bak"; }
 
-int keep(const std::string& path, const struct stat& old, const RawWriter& writer, bool& made) {
+int keep(const std::string& path, const struct stat& old, std::uint64_t maxBytes,
+         const RawWriter& writer, bool& made) {
     made = false;
     const std::string target = pathFor(path);
     struct stat existing {};
     if (lstat(target.c_str(), &existing) == 0) return 0;
     if (errno != ENOENT) return errno;
 
-    const SaveRead original = readSaveBytes(path, layout::kMaxSaveSize);
+    const SaveRead original = readSaveBytes(path, maxBytes);
     switch (original.status) {
         case SaveRead::Status::Ok:
             break;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/regular_file.h"
-#include "save/file_stamp.h"
+#include "files/file_stamp.h"
+#include "files/regular_file.h"
 
 // The read of a whole save, shared by the window and the tool: one open path,
 // non-blocking and for regular files only, so a FIFO or a device is refused at

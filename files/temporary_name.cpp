@@ -1,4 +1,4 @@
-#include "save/temporary_name.h"
+#include "files/temporary_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "save/file_stamp.h"
+#include "files/file_stamp.h"
 
 FileStamp FileStamp::of(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),

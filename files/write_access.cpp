@@ -1,4 +1,4 @@
-#include "save/write_access.h"
+#include "files/write_access.h"
 
 #include <fcntl.h>
 #include <unistd.h>

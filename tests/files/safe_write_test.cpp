@@ -1,4 +1,4 @@
-#include "save/safe_write.h"
+#include "files/safe_write.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "save/file_helpers.h"
 #include "save/save_fixture.h"
 #include "support/case_printer.h"
+#include "support/file_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "save/pending_temporary.h"
+#include "files/pending_temporary.h"
 
 #include <limits.h>
 #include <unistd.h>

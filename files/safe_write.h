@@ -3,11 +3,12 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
-#include "save/file_stamp.h"
+#include "files/file_stamp.h"
 
 // Replaces a file without ever leaving it half written: the bytes go to a
 // temporary file in the target's folder, are synced, and only then renamed over
@@ -30,6 +31,8 @@ struct WriteOptions {
     // Before the first overwrite, keep the file as it was beside it as NAME.bak,
     // unless such a file exists already.
     bool backup = false;
+    // The largest file the backup copies; a larger one is not read (EFBIG).
+    std::uint64_t backupMaxBytes = 0;
 };
 
 struct WriteOutcome {

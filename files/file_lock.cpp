@@ -1,4 +1,4 @@
-#include "save/file_lock.h"
+#include "files/file_lock.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "catalogue/regular_file.h"
+#include "files/regular_file.h"
 
 FileLock::~FileLock() { release(); }
 

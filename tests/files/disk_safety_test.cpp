@@ -14,14 +14,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "save/backup.h"
-#include "save/file_helpers.h"
-#include "save/file_lock.h"
-#include "save/open_file.h"
-#include "save/safe_write.h"
-#include "save/temporary_name.h"
-#include "save/write_access.h"
+#include "files/backup.h"
+#include "files/file_lock.h"
+#include "files/open_file.h"
+#include "files/safe_write.h"
+#include "files/temporary_name.h"
+#include "files/write_access.h"
 #include "support/as_user.h"
+#include "support/file_helpers.h"
 #include "support/temp_data_root.h"
 
 namespace {
@@ -166,7 +166,8 @@ TEST_F(DiskSafety, NewFileTakesTheFolderDefaultAclNotTheUmask) {
 TEST_F(DiskSafety, LongestNamesFitTheirTemporary) {
     const std::string longName = folder + "/" + std::string(245, 'n');
     writeBytes(longName, kOld);
-    const WriteOutcome outcome = safeWrite(longName, kNew, posixWriter(), {.backup = true});
+    const WriteOutcome outcome =
+        safeWrite(longName, kNew, posixWriter(), {.backup = true, .backupMaxBytes = 1U << 20});
     ASSERT_TRUE(outcome.written) << std::strerror(outcome.error);
     EXPECT_EQ(readBytes(longName), kNew);
     EXPECT_EQ(readBytes(longName + ".bak"), kOld);
@@ -182,7 +183,7 @@ TEST_F(DiskSafety, LongestNamesFitTheirTemporary) {
 TEST_F(DiskSafety, FirstOverwriteKeepsTheOriginalAndLaterOnesNeverReplaceIt) {
     ASSERT_EQ(chown(target.c_str(), 1234, 1235), 0);
     ASSERT_EQ(chmod(target.c_str(), 0604), 0);
-    const WriteOptions keep{.backup = true};
+    const WriteOptions keep{.backup = true, .backupMaxBytes = 1U << 20};
     const WriteOutcome first = safeWrite(target, kNew, posixWriter(), keep);
     ASSERT_TRUE(first.written);
     EXPECT_TRUE(first.backupMade);
@@ -209,7 +210,8 @@ TEST_F(DiskSafety, BackupThatCannotBeMadeStopsTheSave) {
     // 252 bytes fit a name; with ".bak" they do not.
     const std::string name = folder + "/" + std::string(252, 'b');
     writeBytes(name, kOld);
-    const WriteOutcome outcome = safeWrite(name, kNew, posixWriter(), {.backup = true});
+    const WriteOutcome outcome =
+        safeWrite(name, kNew, posixWriter(), {.backup = true, .backupMaxBytes = 1U << 20});
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.failure, Failure::Backup);
     EXPECT_EQ(outcome.error, ENAMETOOLONG);
@@ -228,7 +230,8 @@ TEST_F(DiskSafety, FailedSaveTakesItsFreshBackupAway) {
         }
         return write(fd, data, size);
     };
-    const WriteOutcome outcome = safeWrite(target, kNew, secondFails, {.backup = true});
+    const WriteOutcome outcome =
+        safeWrite(target, kNew, secondFails, {.backup = true, .backupMaxBytes = 1U << 20});
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_FALSE(outcome.backupMade);
