@@ -1,5 +1,6 @@
 #include "app/failure_reason.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +66,16 @@ QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
             return text(strings::kNoBackupReason) + backupPath +
                    (error.isEmpty() ? QString()
                                     : QStringLiteral(" (") + error + QStringLiteral(")"));
+        }
+        case WriteOutcome::Failure::Verify: {
+            const QString error = ofError(outcome.error);
+            QString reason = outcome.error == 0
+                                 ? text(strings::kVerifyDiffers)
+                                 : text(strings::kVerifyUnread) + QStringLiteral(" (") + error +
+                                       QStringLiteral(")");
+            if (QFileInfo::exists(backupPath))
+                reason += QStringLiteral("; ") + text(strings::kBackupKept) + backupPath;
+            return reason;
         }
         case WriteOutcome::Failure::None:
         case WriteOutcome::Failure::System:

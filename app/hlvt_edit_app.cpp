@@ -25,6 +25,7 @@
 #include "ui/basic_dialog.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
+#include "ui/review_dialog.h"
 
 CHLVT_EditApp::CHLVT_EditApp() = default;
 
@@ -107,6 +108,20 @@ void CHLVT_EditApp::OnFileReload() {
         return;
     }
     OpenLocalFile(path);
+}
+
+void CHLVT_EditApp::OnFileReview() {
+    // A number still in a cell editor is part of what the user changed.
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    const review::Review review = review::reviewAgainst(editor_, document_->localPathName());
+    CReviewDialog dialog(review, editor_.state(), document_->GetPathName(), frame_.get());
+    const int result = platform::execDialog(dialog);
+    if (result == ids::kReviewSave) {
+        OnFileSave();
+    } else if (result == CReviewDialog::kShowPlace && dialog.chosenLine() != nullptr) {
+        const review::Line& line = *dialog.chosenLine();
+        view_->showPlace(line.tab, line.listId, line.row);
+    }
 }
 
 void CHLVT_EditApp::updateCaption() {
@@ -271,6 +286,9 @@ bool CHLVT_EditApp::OnCommand(int id) {
             return true;
         case ids::kFileReload:
             OnFileReload();
+            return true;
+        case ids::kFileReview:
+            OnFileReview();
             return true;
         default:
             return false;

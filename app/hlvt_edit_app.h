@@ -67,6 +67,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void OnAppAbout();
     // Reads the current file again from disk; asks first when edits would go.
     void OnFileReload();
+    // 文件 → 查看修改…: the review of what the save in memory changes against its file.
+    void OnFileReview();
     // Before edits would be dropped: commits open cells, and when the save or the
     // basic page holds edits not yet written asks whether to save them. false: the
     // user cancelled, or the save asked for failed.

@@ -64,6 +64,7 @@ class GameCatalogue {
     // program's data folder (dataFolder()). A new folder makes the next load read,
     // whatever pair it asks.
     void setDataRoot(std::string folder);
+    const std::string& dataRoot() const { return dataRoot_; }
 
     // Reads the five lists of the variant and script unless that pair is loaded
     // already; sets the state's variant offsets when it reads.

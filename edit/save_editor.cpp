@@ -196,6 +196,24 @@ void SaveEditor::setSoulValue(int row, std::int32_t value) {
     setSoul(row, soul);
 }
 
+int SaveEditor::removeItems(std::vector<int> rows) {
+    if (!save_.hasHeader()) return 0;
+    const SEquipItemList& equipment = save_.equipList();
+    std::vector<int> tableRows;
+    tableRows.reserve(rows.size());
+    for (const int row : rows) {
+        if (row < 0 || row >= equipment.size()) return 0;
+        tableRows.push_back(equipment.rowAt(row));
+    }
+    std::sort(tableRows.begin(), tableRows.end());
+    tableRows.erase(std::unique(tableRows.begin(), tableRows.end()), tableRows.end());
+    const int removed = save_.RemoveItems(tableRows);
+    if (removed == 0) return 0;
+    const int count = save_.equipList().size();
+    tell({EditPart::Equipment, 0, count - 1, count, true});
+    return removed;
+}
+
 int SaveEditor::removeSouls(std::vector<int> rows) {
     if (!save_.hasHeader()) return 0;
     const int removed = removeSoulRows(save_, std::move(rows));

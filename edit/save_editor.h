@@ -59,6 +59,9 @@ class SaveEditor {
     void replaceItem(int row, const CItem& record);
     // The same for a row of table 1, which may be goods as well as equipment.
     void replaceTableItem(int tableRow, const CItem& record);
+    // The equipment items at those rows go, with their references and bag slots;
+    // answers how many went.
+    int removeItems(std::vector<int> rows);
     // The attribute slots of source onto the item at row.
     void pasteAttributes(int row, const CItem& source);
 

@@ -43,6 +43,9 @@ struct WriteOutcome {
         SharedLink,    // a link in a sticky shared folder owned by someone else
         Backup,        // the backup could not be made; nothing was written
         System,        // a call failed; error says why
+        // Renamed into place, but the file read back is not what was written (error
+        // 0), or could not be read back (error says why). A backup made stays.
+        Verify,
     };
     bool written = false;
     Failure failure = Failure::None;

@@ -4,6 +4,7 @@
 
 #include "res/icons.h"
 #include "res/ids.h"
+#include "res/review_texts.h"
 #include "res/strings.h"
 
 namespace dialogs {
@@ -60,6 +61,17 @@ constexpr std::array kComboControls{
     ControlTemplate{K::PushButton, ids::kCancel, 114, 49, 36, 14, strings::kCancel, kTabStop},
 };
 
+// The review of changes: what is compared, the changes, then save and close.
+constexpr std::array kReviewControls{
+    ControlTemplate{K::StaticText, ids::kReviewSummary, 7, 7, 356, 9, nullptr, kNoPrefix},
+    ControlTemplate{K::ListControl, ids::kReviewList, 7, 19, 356, 178, nullptr,
+                    kReportView | kTabStop},
+    ControlTemplate{K::PushButton, ids::kReviewSave, 259, 203, 50, 14, review_texts::kSave,
+                    kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kCancel, 313, 203, 50, 14, review_texts::kClose,
+                    kTabStop},
+};
+
 constexpr DialogTemplate kAbout{
     ids::kAboutDialog,  strings::kAboutCaption, "MS Shell Dlg", 9, 170, 62,
     DialogFrame::Modal, kAboutControls};
@@ -73,7 +85,11 @@ constexpr DialogTemplate kItem{
 constexpr DialogTemplate kCombo{ids::kComboDialog,  strings::kDialogCaption, kSongTi, 9, 157, 70,
                                 DialogFrame::Modal, kComboControls};
 
-constexpr std::array<const DialogTemplate*, 5> kAll{&kAbout, &kForm, &kBasic, &kItem, &kCombo};
+constexpr DialogTemplate kReview{ids::kReviewDialog, review_texts::kCaption, kSongTi, 9, 370, 224,
+                                 DialogFrame::Modal, kReviewControls};
+
+constexpr std::array<const DialogTemplate*, 6> kAll{&kAbout, &kForm,  &kBasic,
+                                                    &kItem,  &kCombo, &kReview};
 
 }  // namespace
 
@@ -82,6 +98,7 @@ const DialogTemplate& formView() { return kForm; }
 const DialogTemplate& basicDialog() { return kBasic; }
 const DialogTemplate& itemDialog() { return kItem; }
 const DialogTemplate& comboDialog() { return kCombo; }
+const DialogTemplate& reviewDialog() { return kReview; }
 
 const DialogTemplate* templateById(int id) {
     for (const DialogTemplate* dialog : kAll) {

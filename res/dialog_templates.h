@@ -50,11 +50,12 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
-const DialogTemplate& aboutDialog();  // 100
-const DialogTemplate& formView();     // 101
-const DialogTemplate& basicDialog();  // 130
-const DialogTemplate& itemDialog();   // 133
-const DialogTemplate& comboDialog();  // 134
+const DialogTemplate& aboutDialog();   // 100
+const DialogTemplate& formView();      // 101
+const DialogTemplate& basicDialog();   // 130
+const DialogTemplate& itemDialog();    // 133
+const DialogTemplate& comboDialog();   // 134
+const DialogTemplate& reviewDialog();  // 135
 
 // The template with that id, or null.
 const DialogTemplate* templateById(int id);

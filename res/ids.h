@@ -12,6 +12,7 @@ constexpr int kFormView = 101;
 constexpr int kBasicDialog = 130;
 constexpr int kItemDialog = 133;
 constexpr int kComboDialog = 134;
+constexpr int kReviewDialog = 135;
 
 // File and frame commands.
 constexpr int kFileNew = 57600;
@@ -20,6 +21,7 @@ constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kFileKeepBackup = 32810;  // check item: keep NAME.bak before the first overwrite
 constexpr int kFileReload = 32811;      // the current file again, from disk
+constexpr int kFileReview = 32812;      // what the save in memory changes against its file
 constexpr int kFilePrint = 57607;
 constexpr int kFileMruFirst = 57616;
 constexpr int kAppExit = 57665;
@@ -50,6 +52,7 @@ constexpr int kItemAdd = 32780;
 constexpr int kItemModify = 32781;
 constexpr int kItemCopyAttrs = 32782;
 constexpr int kItemPasteAttrs = 32783;
+constexpr int kItemDelete = 32784;
 constexpr int kListSelectAll = 32797;
 constexpr int kListInvert = 32798;
 
@@ -82,6 +85,9 @@ constexpr int kSkillList = 1103;
 constexpr int kConsumableList = 1104;  // also the basic page's equip-skill list
 constexpr int kSoulList = 1105;
 constexpr int kCellEditor = 1111;
+constexpr int kReviewSummary = 1201;  // review dialog: what is compared, or why not
+constexpr int kReviewList = 1202;     // review dialog: one line per change
+constexpr int kReviewSave = 1203;     // review dialog: save the changes
 
 // Status bar panes.
 constexpr int kPaneCaps = 59137;

@@ -25,6 +25,7 @@ constexpr std::array kFileMenu{
     command("保存(&S)\tCtrl+S", ids::kFileSave),
     command("另存为(&A)...", ids::kFileSaveAs),
     command("重新载入(&R)\tF5", ids::kFileReload),
+    command("查看修改(&D)...\tCtrl+D", ids::kFileReview),
     command("首次覆盖前备份原文件(&B)", ids::kFileKeepBackup),
     separator(),
     command("最近的文件", ids::kFileMruFirst, true),
@@ -83,6 +84,7 @@ constexpr std::array kItemPopup{
     command(strings::kMenuModify, ids::kItemModify),
     command(strings::kMenuCopyAttributes, ids::kItemCopyAttrs),
     command(strings::kMenuPasteAttributes, ids::kItemPasteAttrs),
+    command(strings::kMenuDelete, ids::kItemDelete),
 };
 
 constexpr std::array kSkillPopup{
@@ -116,6 +118,7 @@ constexpr std::array kAccelerators{
     Accelerator{"Shift+Del", ids::kEditCut},   Accelerator{"Ctrl+Ins", ids::kEditCopy},
     Accelerator{"Shift+Ins", ids::kEditPaste}, Accelerator{"F6", ids::kNextPane},
     Accelerator{"Shift+F6", ids::kPrevPane},   Accelerator{"F5", ids::kFileReload},
+    Accelerator{"Ctrl+D", ids::kFileReview},
 };
 
 // ---- Tool bar 128 ----

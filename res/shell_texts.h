@@ -29,6 +29,8 @@ inline constexpr const char* kFindKeys = "Ctrl+F";
 inline constexpr const char* kFindNextKeys = "F3";
 inline constexpr const char* kFindPreviousKeys = "Shift+F3";
 inline constexpr const char* kFindCloseKeys = "Esc";
+// The item list's delete, while the focus is on the list.
+inline constexpr const char* kDeleteItemKeys = "Del";
 
 // An open or a save of more bytes than this works on a thread of its own behind a busy
 // dialog, so that the window keeps painting (a 1 GiB save takes seconds).

@@ -92,6 +92,11 @@ inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
 inline constexpr const char* kTargetNotRegular = "目标不是普通文件";
 inline constexpr const char* kDanglingLink = "符号链接指向不存在的文件";
 inline constexpr const char* kSharedLink = "共享文件夹中属于他人的符号链接，未跟随";
+// A write whose file, read back, is not what was written.
+inline constexpr const char* kVerifyDiffers =
+    "写入后读回的文件与应写入的内容不符，磁盘上的存档可能已损坏";
+inline constexpr const char* kVerifyUnread = "写入后无法读回文件核对，磁盘上的存档可能已损坏";
+inline constexpr const char* kBackupKept = "原文件的备份保持不变：";
 inline constexpr const char* kFolderNotSynced = "已保存，但无法同步文件夹；断电后可能恢复为旧文件";
 // Reasons under the fixed text of a refused open or a failed save.
 inline constexpr const char* kReasonNoSuchFile = "文件不存在";
@@ -144,6 +149,9 @@ inline constexpr const char* kColumnQuantity = "数量";
 inline constexpr const char* kConfirmGrowth =
     "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";
 inline constexpr const char* kNoSoul = "无";  // used as it stands
+// Asked before the item list's delete (through scriptText); %1 is how many items go.
+inline constexpr const char* kConfirmDeleteItems =
+    "将从存档中删除选中的 %1 件物品（连同它们的物品引用和背包格）。确定吗？";
 
 // ---- Context menu popups (menu 132) ------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "save/binary_access.h"
 
@@ -171,6 +172,54 @@ int SaveEditing::ApplyItemCounts() {
     freeRefRows_.clear();
     itemRowFreed_.clear();
     return result;
+}
+
+int SaveEditing::RemoveItems(std::span<const int> itemRows) {
+    if (!image_.loaded() || itemRows.empty()) return 0;
+    const int count = tables_.TableCount(kItemTable);
+    std::vector<bool> going(static_cast<std::size_t>(count), false);
+    for (const int row : itemRows) {
+        if (row < 0 || row >= count) return 0;
+        // Units of goods go with their quantity, which keeps the bag's count true.
+        if (derived_.stackableKind(tables_.field(kItemTable, row, field::kItemKind))) return 0;
+        going[static_cast<std::size_t>(row)] = true;
+    }
+
+    // The ids that leave the save: a damaged save may hold an id twice, and the
+    // references of a kept record with the same id stay.
+    std::unordered_set<std::int32_t> ids;
+    for (int row = 0; row < count; ++row) {
+        if (going[static_cast<std::size_t>(row)])
+            ids.insert(tables_.field(kItemTable, row, field::kItemId));
+    }
+    for (int row = 0; row < count; ++row) {
+        if (!going[static_cast<std::size_t>(row)])
+            ids.erase(tables_.field(kItemTable, row, field::kItemId));
+    }
+
+    int removed = 0;
+    for (int row = 0; row < count; ++row) {
+        if (!going[static_cast<std::size_t>(row)]) continue;
+        tables_.setField(kItemTable, row, field::kItemKind, kMarked);
+        ++removed;
+    }
+    const int refs = tables_.TableCount(kItemRefTable);
+    for (int row = 0; row < refs; ++row) {
+        if (ids.contains(tables_.field(kItemRefTable, row, field::kRefItemId)))
+            tables_.setField(kItemRefTable, row, field::kRefKind, kMarked);
+    }
+    // Goods slots name no item (-1): only ids of items are looked for.
+    for (int slot = 0; slot < layout::kBagEditableSlots; ++slot) {
+        const BagSlot value = image_.bagSlot(slot);
+        if (value.itemId >= 0 && ids.contains(value.itemId))
+            image_.setBagSlot(slot, {layout::kEmptyBagKind, -1, 0});
+    }
+    image_.writeBagSlotCount();
+
+    CompactItems(true, true);
+    derived_.BuildIdRowMap();
+    derived_.RebuildLists();
+    return removed;
 }
 
 // Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or

@@ -9,8 +9,8 @@
 #include "save/save_records.h"
 #include "save/save_tables.h"
 
-// The item edits over one save: a new equipment item, and the quantities of the
-// goods list made true in tables 1 and 3 and in the bag.
+// The item edits over one save: a new equipment item, equipment items removed,
+// and the quantities of the goods list made true in tables 1 and 3 and in the bag.
 class SaveEditing {
   public:
     // Every unit of goods is a record of its own; a quantity above this is taken
@@ -25,6 +25,7 @@ class SaveEditing {
 
     int AddItem(const CItem& record);
     int ApplyItemCounts();
+    int RemoveItems(std::span<const int> itemRows);
 
     static std::int32_t clampQuantity(std::int64_t quantity);
 

@@ -203,6 +203,14 @@ class SaveFile {
     // lists, rebuilt from the tables as they were.
     int ApplyItemCounts() { return editing_.ApplyItemCounts(); }
 
+    // Removes the equipment items at those rows of table 1: each CItem, every
+    // ItemRef and bag slot (of 0..997) naming its id, marked and compacted as
+    // ApplyItemCounts does, so records the file held marked go too; then the id
+    // map and the lists are rebuilt. Answers how many items went; 0, with nothing
+    // changed, without a save, for no rows, or when a row is outside the table
+    // or holds a unit of goods.
+    int RemoveItems(std::span<const int> itemRows) { return editing_.RemoveItems(itemRows); }
+
     static std::int32_t clampQuantity(std::int64_t quantity) {
         return SaveEditing::clampQuantity(quantity);
     }

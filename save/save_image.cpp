@@ -11,6 +11,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "files/verify_write.h"
 #include "save/binary_access.h"
 
 using layout::kRecordSize;
@@ -324,7 +325,16 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     WriteOptions options = writeOptions_;
     options.backupMaxBytes = layout::kMaxSaveSize;
     lastWrite_ = safeWrite(target, blocks, writer_, options);
-    return lastWrite_.written ? 1 : 0;
+    if (!lastWrite_.written) return 0;
+    // A write is done only when the file holds what was meant for it.
+    const WriteCheck check = verifyWritten(target, blocks);
+    if (check.result != WriteCheck::Result::Same) {
+        lastWrite_.written = false;
+        lastWrite_.failure = WriteOutcome::Failure::Verify;
+        lastWrite_.error = check.error;
+        return 0;
+    }
+    return 1;
 }
 
 // --- Header words -------------------------------------------------------------------

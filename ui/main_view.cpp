@@ -10,6 +10,7 @@
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
+#include "platform/dialog_builder.h"
 #include "platform/dialog_units.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
@@ -135,6 +136,7 @@ void CHLVT_EditView::buildPageFor(int commandId) {
         case ids::kItemModify:
         case ids::kItemCopyAttrs:
         case ids::kItemPasteAttrs:
+        case ids::kItemDelete:
             buildPage(kItemTab);
             break;
         case ids::kAttrAdd:
@@ -145,6 +147,32 @@ void CHLVT_EditView::buildPageFor(int commandId) {
         default:
             break;
     }
+}
+
+void CHLVT_EditView::showPlace(int tab, int listId, int row) {
+    if (tab < 0 || tab >= count()) return;
+    buildPage(tab);
+    setCurrentIndex(tab);
+    QWidget* target = nullptr;
+    CListCtrlEx* list = nullptr;
+    if (tab == kBasicTab) {
+        CBasicDialog* page = basicDialog();
+        if (page == nullptr) return;
+        for (CListCtrlEx* candidate :
+             {page->valueList(), page->skillList(), page->equipSkillList()}) {
+            if (candidate != nullptr && candidate->controlId() == listId) list = candidate;
+        }
+        if (list == nullptr) target = platform::findControl(*page, listId);
+    } else {
+        list = listById(listId);
+    }
+    if (list != nullptr && row >= 0 && row < list->rowCount()) {
+        list->clearSelection();
+        list->selectRow(row);
+        list->scrollTo(list->model()->index(row, 0));
+        target = list;
+    }
+    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
 }
 
 void CHLVT_EditView::OnInitialUpdate() {
@@ -227,6 +255,13 @@ void CHLVT_EditView::buildPage(int index) {
         CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor);
         this->*page->list = list;
         if (page->popupId != 0) connectListCommands(*list, page->popupId, page->modifyCommand);
+        if (page->listId == ids::kItemList) {
+            auto* remove =
+                new QShortcut(QKeySequence(QString::fromUtf8(shell_values::kDeleteItemKeys)), list);
+            remove->setContext(Qt::WidgetShortcut);
+            connect(remove, &QShortcut::activated, this,
+                    [this] { platform::dispatchCommand(*this, ids::kItemDelete); });
+        }
         content = list;
     }
     // Then filled from the save as the last refresh would have filled it.

@@ -57,6 +57,10 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // The list with that control id, or null.
     CListCtrlEx* listById(int id) const;
 
+    // Shows the tab and, in its list with that control id, selects the row (none
+    // for kNoRow or a list without rows there).
+    void showPlace(int tab, int listId, int row);
+
     // Builds the page a command of the view works on, when it is not built yet.
     void buildPageFor(int commandId);
 
@@ -102,6 +106,7 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void modifyItem();
     void copyAttributes();
     void pasteAttributes();
+    void deleteItems();
     // Soul commands (soul list).
     void addSoul();
     void deleteSouls();

@@ -45,6 +45,9 @@ bool CHLVT_EditView::OnCommand(int id) {
         case ids::kItemPasteAttrs:
             pasteAttributes();
             return true;
+        case ids::kItemDelete:
+            deleteItems();
+            return true;
         case ids::kAttrAdd:
             addSoul();
             return true;
@@ -109,6 +112,14 @@ void CHLVT_EditView::copyAttributes() {
 void CHLVT_EditView::pasteAttributes() {
     const int row = selected_rows::first(*itemList_);
     if (clipboard_) editor_.pasteAttributes(row, *clipboard_);
+}
+
+void CHLVT_EditView::deleteItems() {
+    const std::vector<int> rows = selected_rows::all(*itemList_);
+    if (!save_.hasHeader() || rows.empty()) return;
+    const QString question =
+        QString::fromStdString(scriptText(state_, strings::kConfirmDeleteItems)).arg(rows.size());
+    if (platform::askYesNo(this, question)) editor_.removeItems(rows);
 }
 
 // ---- Souls -------------------------------------------------------------------------

@@ -38,7 +38,7 @@
 #include "save/save_file.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_app.h"
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 #include "tools/demo_save/demo_save_maker.h"
 #include "ui/basic_dialog.h"
 #include "ui/item_dialog.h"

@@ -180,9 +180,9 @@ TEST_F(MainMenuTest, RecentFilesReplaceThePlaceholder) {
         ids.append(platform::commandId(entry));
     }
     EXPECT_EQ(texts, (QStringList{"打开(&O)...", "保存(&S)", "另存为(&A)...", "重新载入(&R)",
-                                  "首次覆盖前备份原文件(&B)", "&1 /saves/b.sav", "&2 /saves/a.sav",
-                                  "退出(&X)"}));
-    EXPECT_EQ(ids, (QList<int>{57601, 57603, 57604, 32811, 32810, 57616, 57617, 57665}));
+                                  "查看修改(&D)...", "首次覆盖前备份原文件(&B)", "&1 /saves/b.sav",
+                                  "&2 /saves/a.sav", "退出(&X)"}));
+    EXPECT_EQ(ids, (QList<int>{57601, 57603, 57604, 32811, 32812, 32810, 57616, 57617, 57665}));
 
     for (QAction* entry : file->actions()) {
         if (entry->text() == "&2 /saves/a.sav") entry->trigger();

@@ -41,7 +41,9 @@ std::string footer() {
            "--no-backup writes without one.\n"
            "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, "
            "goods) or row (souls); what is left out stays. An item without an id is added, a "
-           "soul without a row, a skill not learned yet. variant, script, headerSize, "
+           "soul without a row, a skill not learned yet; an item with \"delete\": true beside its "
+           "id is "
+           "removed. variant, script, headerSize, "
            "tableCounts, trailingLength, skillCount, itemRefs, bag, table0 and table2 are "
            "the save's to decide and taken only as they are, like the names beside ids.\n"
            "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
@@ -50,7 +52,9 @@ std::string footer() {
            "cannot be read, is not a save or cannot be written (also: you may not write it, "
            "or its backup cannot be made), 4 the change does not fit the save (no item id is "
            "left, or a table would outgrow the largest save); with 3 and 4 nothing is written "
-           "and the file is as it was. Stopped by INT or TERM, the tool removes its temporary "
+           "and the file is as it was, except when the file read back after the write is not "
+           "what was written: then exit 3 says so, and the backup is left as it was. Stopped by "
+           "INT or TERM, the tool removes its temporary "
            "file and ends by that signal (130 or 143 in a shell).";
 }
 
@@ -128,6 +132,13 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                         "An attribute TYPE:ID:VALUE; may be given up to 20 times");
     addOutput(addItem);
 
+    std::vector<std::string> deleteIds;
+    CLI::App* delItem = app.add_subcommand(
+        "del-item", "Remove equipment items by id, with their ItemRefs and bag slots");
+    addSave(delItem);
+    delItem->add_option("ID", deleteIds, "Item ids as dump shows them")->required();
+    addOutput(delItem);
+
     std::string soulAction;
     std::vector<std::string> soulArgs;
     CLI::App* souls = app.add_subcommand(
@@ -186,6 +197,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
         if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
         if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
+        if (delItem->parsed()) return cli_commands::delItem(options, files, deleteIds, out, err);
         if (souls->parsed())
             return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
         if (check->parsed()) return cli_commands::check(options, files, out, err);

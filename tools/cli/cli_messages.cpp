@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "catalogue/data_list_reader.h"
 #include "files/backup.h"
@@ -72,6 +73,15 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
                 std::string(cli_texts::kNoBackup) + " " + printable(backup::pathFor(target)),
                 outcome.error);
             return reason + "; " + cli_texts::kAsItWas + " " + cli_texts::kNoBackupHint;
+        case Failure::Verify: {
+            reason = outcome.error == 0 ? std::string(cli_texts::kVerifyDiffers)
+                                        : withReason(cli_texts::kVerifyUnread, outcome.error);
+            const std::string backupPath = backup::pathFor(target);
+            std::error_code error;
+            if (std::filesystem::exists(backupPath, error))
+                reason += "; " + std::string(cli_texts::kBackupKept) + " " + printable(backupPath);
+            return reason;
+        }
         case Failure::None:
         case Failure::System:
             break;

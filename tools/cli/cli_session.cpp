@@ -51,6 +51,7 @@ CliSession::CliSession(const CliOptions& options) {
     state_.textScript = options.script;
     catalogue_.setDataRoot(options.dataDir);
     save_.setWriteOptions({.backup = options.backup});
+    save_.setRawWriter(options.writer);
 }
 
 int CliSession::open(const std::string& path, std::ostream& err) {

@@ -17,6 +17,7 @@ struct CliOptions {
     int script = 0;                       // 0 simplified, 1 traditional
     std::string dataDir;                  // empty: the program's data folder (dataFolder())
     bool backup = true;                   // keep SAVE.bak before the first overwrite
+    RawWriter writer;                     // the low-level write; empty: the system's
 };
 
 // The files a command works on; paths are absolute.
@@ -54,6 +55,7 @@ class CliSession {
 
     // The editing model the commands edit through, as the window does.
     SaveEditor& editor() { return editor_; }
+    const SaveEditor& editor() const { return editor_; }
     AppState& state() { return editor_.state(); }
     const AppState& state() const { return editor_.state(); }
     GameCatalogue& catalogue() { return editor_.catalogue(); }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "res/field_names.h"
+
 // The tool's own texts. They are English, unlike the window's: they name fields
 // and options on a command line. Names shown from the save and the catalogue come
 // from res/ and the data lists as the window shows them.
@@ -9,23 +11,13 @@ namespace cli_texts {
 
 inline constexpr const char* kProgram = "crvn-cli";
 
-// The basic parameters by the value list's row order (12 party values, then the
-// five companions), as `set` takes them and `info` prints them.
-inline constexpr std::array<const char*, 17> kValueNames{
-    "level",      "experience", "skill_points", "attribute_points",
-    "money",      "life",       "inner_force",  "strength",
-    "inner",      "body",       "speed",        "defence",
-    "companion1", "companion2", "companion3",   "companion4",
-    "companion5",
-};
-inline constexpr const char* kDifficultyName = "difficulty";
-// In the difficulty box's order.
-inline constexpr std::array<const char*, 4> kDifficultyValues{"easy", "standard", "hard",
-                                                              "hardest"};
-
-inline constexpr std::array<const char*, 2> kVariantNames{"halvet", "ostrel"};
+// The names of the basic parameters, the difficulties, variants and scripts.
+inline constexpr const auto& kValueNames = field_names::kValueNames;
+inline constexpr const char* kDifficultyName = field_names::kDifficultyName;
+inline constexpr const auto& kDifficultyValues = field_names::kDifficultyValues;
+inline constexpr const auto& kVariantNames = field_names::kVariantNames;
 inline constexpr const char* kAutomatic = "auto";
-inline constexpr std::array<const char*, 2> kScriptNames{"simplified", "traditional"};
+inline constexpr const auto& kScriptNames = field_names::kScriptNames;
 
 // The name of standard input where a file name is asked for.
 inline constexpr const char* kStandardInput = "-";
@@ -44,6 +36,12 @@ inline constexpr const char* kTableFull =
     "the save cannot hold that many more records; nothing was written";
 inline constexpr const char* kCannotWrite = "cannot write the save";
 inline constexpr const char* kAsItWas = "the file is as it was";
+inline constexpr const char* kVerifyDiffers =
+    "the file read back after the write differs from what was written; the save on disk may be "
+    "damaged";
+inline constexpr const char* kVerifyUnread =
+    "the file could not be read back after the write; the save on disk may be damaged";
+inline constexpr const char* kBackupKept = "its backup is left as it was:";
 inline constexpr const char* kNotRegular = "not a regular file (a FIFO, device or socket)";
 inline constexpr const char* kTooLarge = "too large";
 inline constexpr const char* kTargetNotRegular = "not a regular file; nothing was written";

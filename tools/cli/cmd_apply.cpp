@@ -1,13 +1,13 @@
 #include <vector>
 
+#include "edit/save_diff.h"
+#include "edit/save_dump.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/diff_text.h"
-#include "tools/cli/dump_json.h"
 #include "tools/cli/edit_apply.h"
 #include "tools/cli/edit_plan.h"
 #include "tools/cli/edits_input.h"
-#include "tools/cli/save_diff.h"
 
 // apply: the edits a document in dump --json's shape makes to the save, checked
 // whole before anything is written, then printed as diff prints them.
@@ -25,7 +25,7 @@ int apply(const CliOptions& options, const CliFiles& files, const std::string& e
 
     CliSession session(options);
     if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
-    const DumpJson before = dumpDocument(session, files.save);
+    const DumpJson before = dumpDocument(session.editor(), files.save);
     EditsJson check;
     const auto refuse = [&](int code) {
         reportError(err, shown,
@@ -42,7 +42,7 @@ int apply(const CliOptions& options, const CliFiles& files, const std::string& e
         performed != cli_exit::kOk) {
         return refuse(performed);
     }
-    const DumpJson after = dumpDocument(session, files.save);
+    const DumpJson after = dumpDocument(session.editor(), files.save);
     if (!checkDerived(plan, addedIds, after, check)) return refuse(cli_exit::kUsage);
     if (!session.write(files.output, err)) return cli_exit::kFile;
     printDiffText(diffDocuments(before, after), out);

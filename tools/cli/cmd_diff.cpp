@@ -1,12 +1,12 @@
 #include <string>
 
+#include "edit/save_diff.h"
+#include "edit/save_views.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/diff_text.h"
-#include "tools/cli/save_diff.h"
-#include "tools/cli/save_views.h"
 
 namespace cli_commands {
 
@@ -24,7 +24,7 @@ int diff(const CliOptions& options, const CliFiles& files, const std::string& ot
                         cli_texts::kOtherVariant);
         return cli_exit::kUsage;
     }
-    const DumpJson changes = diffSaves(a, b);
+    const DumpJson changes = diffSaves(a.editor(), b.editor());
     if (json) {
         out << changes.dump(2, ' ', false, DumpJson::error_handler_t::replace) << '\n';
     } else {

@@ -4,14 +4,14 @@
 #include "catalogue/script_text.h"
 #include "edit/basic_page_logic.h"
 #include "edit/list_texts.h"
+#include "edit/save_dump.h"
+#include "edit/save_views.h"
 #include "res/ids.h"
 #include "res/strings.h"
 #include "res/view_layout.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/dump_json.h"
-#include "tools/cli/save_views.h"
 
 // The text dump shows the window's four pages as tab-separated tables: the page's
 // title, a line of the list's column titles, then its rows as the cells read.
@@ -56,9 +56,9 @@ void basicPage(const CliSession& session, TableWriter& table) {
 
     table.page(strings::kTabBasic);
     table.titles(view_layout::kValueListColumns);
-    for (const save_views::BasicValue& value : save_views::basicValues(session))
+    for (const save_views::BasicValue& value : save_views::basicValues(session.editor()))
         table.row({value.label, std::to_string(value.value)});
-    const save_views::Difficulty difficulty = save_views::difficulty(session);
+    const save_views::Difficulty difficulty = save_views::difficulty(session.editor());
     table.row({scriptText(session.state(), strings::kDifficultyLabel), difficulty.label});
 
     table.titles(view_layout::kSkillListColumns);
@@ -97,7 +97,7 @@ int dump(const CliOptions& options, const CliFiles& files, bool json, std::ostre
     CliSession session(options);
     if (!session.open(files.save, err)) return cli_exit::kFile;
     if (json) {
-        out << dumpJson(session, files.save) << '\n';
+        out << dumpJson(session.editor(), files.save) << '\n';
         return cli_exit::kOk;
     }
     const SaveFile& save = session.save();

@@ -1,9 +1,9 @@
 #include "edit/basic_page_logic.h"
+#include "edit/save_views.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/save_views.h"
 
 namespace cli_commands {
 
@@ -19,13 +19,13 @@ int info(const CliOptions& options, const CliFiles& files, std::ostream& out, st
     for (int t = 0; t < layout::kTableCount; ++t) out << ' ' << save.TableCount(t);
     out << '\n';
     out << "trailing length: " << save.trailingBytes().size() << '\n';
-    for (const save_views::BasicValue& value : save_views::basicValues(session))
+    for (const save_views::BasicValue& value : save_views::basicValues(session.editor()))
         out << value.name << ": " << value.value << '\n';
-    const save_views::Difficulty difficulty = save_views::difficulty(session);
+    const save_views::Difficulty difficulty = save_views::difficulty(session.editor());
     out << "difficulty: " << (difficulty.name.empty() ? "?" : difficulty.name) << " ("
         << difficulty.stored << ")\n";
 
-    const save_views::GoodsTotals goods = save_views::goodsTotals(session);
+    const save_views::GoodsTotals goods = save_views::goodsTotals(session.editor());
     out << "items: " << save.equipList().size() << '\n';
     out << "goods: " << goods.kinds << " kinds, " << goods.units << " units\n";
     out << "souls: " << save.TableCount(layout::kSoulTable) << '\n';

@@ -35,6 +35,11 @@ struct AddItemArgs {
 int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs& args,
             std::ostream& out, std::ostream& err);
 
+// Equipment item ids (as dump shows them): each item goes with its ItemRef and bag
+// slot.
+int delItem(const CliOptions& options, const CliFiles& files, const std::vector<std::string>& ids,
+            std::ostream& out, std::ostream& err);
+
 // "add ID N", "set ROW ID N" or "del ROW...".
 int souls(const CliOptions& options, const CliFiles& files, const std::string& action,
           const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
 // A diffSaves document as lines, one per change, in the document's order:
 //   money: 5000 -> 500000

@@ -2,13 +2,13 @@
 
 #include <map>
 
+#include "edit/dump_keys.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/cli_texts.h"
-#include "tools/cli/dump_keys.h"
 
 namespace {
 
@@ -81,6 +81,22 @@ int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int
             return noRoom(check, item.path, added);
         // AddItem appends the new record as the last row of table 1.
         addedIds.push_back(save.itemAt(save.TableCount(layout::kItemTable) - 1).id);
+    }
+
+    // After the quantities and the new items, which may move rows of table 1: the
+    // items to delete are found again by id and occurrence.
+    if (!plan.deletedItems.empty()) {
+        std::vector<int> rows;
+        const SEquipItemList& equipment = save.equipList();
+        std::map<std::int32_t, int> seen;
+        for (int i = 0; i < equipment.size(); ++i) {
+            const std::int32_t id = equipment.ListAt(i).get().id;
+            const int occurrence = seen[id]++;
+            for (const EditPlan::DeletedItem& item : plan.deletedItems) {
+                if (item.id == id && item.occurrence == occurrence) rows.push_back(i);
+            }
+        }
+        editor.removeItems(rows);
     }
 
     for (const EditPlan::SoulChange& change : plan.soulChanges)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 #include "tools/cli/edit_plan.h"
 #include "tools/cli/edits_json.h"
 
@@ -13,7 +13,7 @@ class CliSession;
 // the order set, count, add-item and souls would make them one after another:
 // the basic page's header words (difficulty, values, skills, equipment skills),
 // stored items, all quantities with one ApplyItemCounts, new items with AddItem,
-// then souls. The ids AddItem gave go to addedIds. A cli_exit code; on failure
+// deleted items, then souls. The ids AddItem gave go to addedIds. A cli_exit code; on failure
 // the save may be half changed and must not be written, and check says why.
 int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int32_t>& addedIds,
                  EditsJson& check);

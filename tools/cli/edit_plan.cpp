@@ -7,12 +7,12 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/dump_keys.h"
 #include "edit/item_dialog_logic.h"
 #include "edit/picker_logic.h"
 #include "save/save_file.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/cli_texts.h"
-#include "tools/cli/dump_keys.h"
 #include "tools/cli/item_rules.h"
 #include "tools/cli/param_fields.h"
 
@@ -258,11 +258,19 @@ class PlanReader {
     // ---- Items, goods and souls ----
 
     void item(const Json& entry, const std::string& path) {
-        if (!check_.object(
-                entry, path,
-                {"row", "id", "kind", "name", "slotCount", "soulId", "soul", "attributes"})) {
+        if (!check_.object(entry, path,
+                           {"row", "id", "kind", "name", "slotCount", "soulId", "soul",
+                            "attributes", "delete"})) {
             return;
         }
+        bool remove = false;
+        if (entry.contains("delete")) {
+            if (!entry["delete"].is_boolean())
+                return void(check_.fail(EditsJson::member(path, "delete"), "wants true or false"));
+            remove = entry["delete"].get<bool>();
+        }
+        if (remove && (!entry.contains("id") || entry["id"].is_null()))
+            return void(check_.fail(path, "an item to delete is named by its id"));
         if (!entry.contains("id") || entry["id"].is_null()) return newItem(entry, path);
         std::int32_t id = 0;
         if (!number(entry, "id", path, id)) return;
@@ -282,6 +290,16 @@ class PlanReader {
         if (entry.contains("row"))
             check_.sameAs(entry["row"], saved["row"], EditsJson::member(path, "row"));
         const int row = saved["row"].get<int>();
+        if (remove) {
+            for (const char* name : {"kind", "slotCount", "soulId", "soul", "attributes"}) {
+                if (entry.contains(name))
+                    return void(check_.fail(EditsJson::member(path, name),
+                                            "an item to delete takes no other change"));
+            }
+            plan_.deletedItems.push_back({id, occurrence});
+            derived(entry, "name", path, saved["name"], "items", key, "/name");
+            return;
+        }
         const CItem original = session_.save().itemAt(row);
         CItem record = original;
         if (!itemFields(entry, path, record, original)) return;
@@ -475,8 +493,8 @@ class PlanReader {
 
 bool EditPlan::empty() const {
     return !difficulty && words.empty() && newSkills.empty() && !equipSkills &&
-           itemChanges.empty() && newItems.empty() && quantities.empty() && soulChanges.empty() &&
-           newSouls.empty();
+           itemChanges.empty() && newItems.empty() && deletedItems.empty() && quantities.empty() &&
+           soulChanges.empty() && newSouls.empty();
 }
 
 bool readEditPlan(const CliSession& session, const DumpJson& edits, const DumpJson& before,

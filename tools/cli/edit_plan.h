@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "edit/basic_page_logic.h"
+#include "edit/save_dump.h"
 #include "save/save_records.h"
-#include "tools/cli/dump_json.h"
 #include "tools/cli/edits_json.h"
 
 class CliSession;
@@ -16,7 +16,8 @@ class CliSession;
 // differs from the save, each as the window's operation takes it. Every part is
 // optional; entries are matched as dump_keys says, and an entry or field left out
 // stays as it is. A new item is an entry of items without an id, a new skill one
-// whose id is not learned, a new soul one without a row.
+// whose id is not learned, a new soul one without a row. An item with "delete":
+// true is removed.
 struct EditPlan {
     std::optional<int> difficulty;  // the box index
     // Value rows and the level and use count of learned skills: header words.
@@ -44,6 +45,12 @@ struct EditPlan {
         CItem record;
     };
     std::vector<NewItem> newItems;
+    // Items given with "delete": true, by id and occurrence as dump_keys matches them.
+    struct DeletedItem {
+        std::int32_t id = 0;
+        int occurrence = 0;
+    };
+    std::vector<DeletedItem> deletedItems;
     struct Quantity {
         int entry = 0;  // in itemList
         std::int32_t quantity = 0;

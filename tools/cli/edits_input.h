@@ -4,7 +4,7 @@
 #include <istream>
 #include <string>
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
 // The document of edits apply reads: a file, or standard input for "-".
 namespace edits_input {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
 // Checks of a JSON document of edits, each naming the place it looks at by its
 // JSON path ("goods[3].quantity"). The first failure is kept and every later check

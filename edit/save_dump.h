@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-class CliSession;
+class SaveEditor;
 
 using DumpJson = nlohmann::ordered_json;
 
@@ -22,6 +22,6 @@ using DumpJson = nlohmann::ordered_json;
 // the table), of which skills lists those the page shows; bag lists the slots
 // that are not empty ({-1, -1, 0}); the two tables the editor carries untouched
 // are given word by word.
-DumpJson dumpDocument(const CliSession& session, const std::string& file);
+DumpJson dumpDocument(const SaveEditor& editor, const std::string& file);
 // The document as dump --json prints it.
-std::string dumpJson(const CliSession& session, const std::string& file);
+std::string dumpJson(const SaveEditor& editor, const std::string& file);

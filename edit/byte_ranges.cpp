@@ -1,4 +1,4 @@
-#include "tools/cli/byte_ranges.h"
+#include "edit/byte_ranges.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,11 +7,11 @@
 #include "edit/basic_page_logic.h"
 #include "edit/item_dialog_logic.h"
 #include "edit/list_texts.h"
+#include "edit/save_editor.h"
+#include "edit/save_views.h"
 #include "res/ids.h"
 #include "save/binary_access.h"
 #include "save/save_layout.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/save_views.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ Json orNull(const std::optional<std::int32_t>& value) {
 
 Json textOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
 
-Json basicValues(const CliSession& session) {
+Json basicValues(const SaveEditor& editor) {
     Json rows = Json::array();
-    for (const save_views::BasicValue& value : save_views::basicValues(session)) {
+    for (const save_views::BasicValue& value : save_views::basicValues(editor)) {
         rows.push_back({{"name", value.name},
                         {"label", value.label},
                         {"offset", value.offset},
@@ -40,10 +40,10 @@ Json basicValues(const CliSession& session) {
     return rows;
 }
 
-Json skills(const CliSession& session) {
-    const SaveFile& save = session.save();
+Json skills(const SaveEditor& editor) {
+    const SaveFile& save = editor.save();
     Json rows = Json::array();
-    const BasicPageLogic logic = session.pageLogic();
+    const BasicPageLogic logic = save_views::pageLogic(editor);
     for (const basic_page::SkillRow& skill : logic.skillRows(save.headerBytes())) {
         const auto word = [&](std::int32_t offset) {
             return orNull(save.headerInt(static_cast<std::size_t>(offset)));
@@ -56,11 +56,11 @@ Json skills(const CliSession& session) {
     return rows;
 }
 
-Json equipSkills(const CliSession& session) {
+Json equipSkills(const SaveEditor& editor) {
     Json rows = Json::array();
-    const BasicPageLogic logic = session.pageLogic();
+    const BasicPageLogic logic = save_views::pageLogic(editor);
     for (const basic_page::EquipSkillRow& skill :
-         logic.equipSkillRows(session.save().headerBytes())) {
+         logic.equipSkillRows(editor.save().headerBytes())) {
         rows.push_back({{"id", skill.id},
                         {"name", skill.name},
                         {"level", orNull(skill.level)},
@@ -69,9 +69,9 @@ Json equipSkills(const CliSession& session) {
     return rows;
 }
 
-Json items(const CliSession& session) {
-    const SaveFile& save = session.save();
-    const GameCatalogue& catalogue = session.catalogue();
+Json items(const SaveEditor& editor) {
+    const SaveFile& save = editor.save();
+    const GameCatalogue& catalogue = editor.catalogue();
     Json rows = Json::array();
     for (int i = 0; i < save.equipList().size(); ++i) {
         const CItem item = save.equipList().ListAt(i).get();
@@ -99,27 +99,27 @@ Json items(const CliSession& session) {
     return rows;
 }
 
-Json goods(const CliSession& session) {
-    const SaveFile& save = session.save();
+Json goods(const SaveEditor& editor) {
+    const SaveFile& save = editor.save();
     Json rows = Json::array();
     for (int i = 0; i < save.itemList().size(); ++i) {
         const ItemCount& entry = save.itemList().ListAt(i);
         rows.push_back(
             {{"id", entry.x},
-             {"name", list_texts::consumableCell(save, session.catalogue(), i, kNameColumn)},
+             {"name", list_texts::consumableCell(save, editor.catalogue(), i, kNameColumn)},
              {"quantity", entry.y}});
     }
     return rows;
 }
 
-Json souls(const CliSession& session) {
-    const SaveFile& save = session.save();
+Json souls(const SaveEditor& editor) {
+    const SaveFile& save = editor.save();
     Json rows = Json::array();
     for (int r = 0; r < save.TableCount(layout::kSoulTable); ++r) {
         const SoulEntry soul = save.soulAt(r);
         rows.push_back({{"row", r},
                         {"id", soul.soulId},
-                        {"name", list_texts::soulCell(save, session.catalogue(), r, kNameColumn)},
+                        {"name", list_texts::soulCell(save, editor.catalogue(), r, kNameColumn)},
                         {"count", soul.soulValue}});
     }
     return rows;
@@ -166,29 +166,29 @@ Json wordTable(const SaveFile& save, int t) {
 
 }  // namespace
 
-DumpJson dumpDocument(const CliSession& session, const std::string& file) {
-    const SaveFile& save = session.save();
+DumpJson dumpDocument(const SaveEditor& editor, const std::string& file) {
+    const SaveFile& save = editor.save();
     Json tableCounts = Json::array();
     for (int t = 0; t < layout::kTableCount; ++t) tableCounts.push_back(save.TableCount(t));
-    const save_views::Difficulty difficulty = save_views::difficulty(session);
+    const save_views::Difficulty difficulty = save_views::difficulty(editor);
 
     Json doc;
     doc["file"] = file;
     doc["variant"] = save_views::variantName(save.variant());
-    doc["script"] = save_views::scriptName(session.state().textScript);
+    doc["script"] = save_views::scriptName(editor.state().textScript);
     doc["headerSize"] = save.HeaderSize();
     doc["tableCounts"] = std::move(tableCounts);
     doc["trailingLength"] = save.trailingBytes().size();
     doc["difficulty"] = {{"value", difficulty.stored},
                          {"name", textOrNull(difficulty.name)},
                          {"label", textOrNull(difficulty.label)}};
-    doc["basic"] = basicValues(session);
-    doc["skills"] = skills(session);
-    doc["equipSkills"] = equipSkills(session);
-    doc["items"] = items(session);
-    doc["goods"] = goods(session);
-    doc["souls"] = souls(session);
-    doc["skillCount"] = session.pageLogic().skillCount(save.headerBytes());
+    doc["basic"] = basicValues(editor);
+    doc["skills"] = skills(editor);
+    doc["equipSkills"] = equipSkills(editor);
+    doc["items"] = items(editor);
+    doc["goods"] = goods(editor);
+    doc["souls"] = souls(editor);
+    doc["skillCount"] = save_views::pageLogic(editor).skillCount(save.headerBytes());
     doc["itemRefs"] = itemRefs(save);
     doc["bag"] = bag(save);
     doc["table0"] = wordTable(save, layout::kTable0);
@@ -196,7 +196,7 @@ DumpJson dumpDocument(const CliSession& session, const std::string& file) {
     return doc;
 }
 
-std::string dumpJson(const CliSession& session, const std::string& file) {
+std::string dumpJson(const SaveEditor& editor, const std::string& file) {
     // A text that is not valid UTF-8 still gives a valid document.
-    return dumpDocument(session, file).dump(2, ' ', false, Json::error_handler_t::replace);
+    return dumpDocument(editor, file).dump(2, ' ', false, Json::error_handler_t::replace);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
-class CliSession;
+class SaveEditor;
 
 // What differs between two opened saves of one variant, in the terms of dump:
 // named fields first, then the bytes no named field accounts for. The document
@@ -21,7 +21,7 @@ class CliSession;
 // when that part shows a change (the skill and equip-skill tables, and the bag for
 // items and goods); records of tables 1 and 3 to items and goods, of table 4 to
 // souls; only rows both saves hold are compared, tableCounts says the rest.
-DumpJson diffSaves(const CliSession& a, const CliSession& b);
+DumpJson diffSaves(const SaveEditor& a, const SaveEditor& b);
 
 // The named parts alone, from two dumps (bytes stays empty).
 DumpJson diffDocuments(const DumpJson& a, const DumpJson& b);

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/cli/dump_json.h"
+#include "edit/save_dump.h"
 
 // How the entries of dump's lists are matched between two documents (diff) and
 // between edits and the save (apply): basic values by name, equipment skills and

@@ -1,11 +1,12 @@
-#include "tools/cli/save_diff.h"
+#include "edit/save_diff.h"
 
 #include <vector>
 
+#include "edit/byte_ranges.h"
+#include "edit/dump_keys.h"
+#include "edit/save_editor.h"
+#include "edit/save_views.h"
 #include "save/save_layout.h"
-#include "tools/cli/byte_ranges.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/dump_keys.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ bool tableShown(const Json& diff, int t) {
     return false;
 }
 
-Json bytesOf(const CliSession& a, const CliSession& b, const Json& diff, const Json& basic) {
+Json bytesOf(const SaveEditor& a, const SaveEditor& b, const Json& diff, const Json& basic) {
     std::vector<byte_ranges::Range> ranges;
     const auto take = [&](byte_ranges::Collector& collector) {
         for (byte_ranges::Range& range : collector.take()) ranges.push_back(std::move(range));
@@ -165,7 +166,7 @@ Json bytesOf(const CliSession& a, const CliSession& b, const Json& diff, const J
 
     byte_ranges::Collector header("header");
     header.compare(0, saveA.headerBytes(), saveB.headerBytes(),
-                   coveredHeader(saveA, a.pageLogic(), diff, basic));
+                   coveredHeader(saveA, save_views::pageLogic(a), diff, basic));
     take(header);
     for (int t = 0; t < layout::kTableCount; ++t) {
         if (tableShown(diff, t)) continue;
@@ -216,7 +217,7 @@ DumpJson diffDocuments(const DumpJson& docA, const DumpJson& docB) {
     return diff;
 }
 
-DumpJson diffSaves(const CliSession& a, const CliSession& b) {
+DumpJson diffSaves(const SaveEditor& a, const SaveEditor& b) {
     const Json docA = dumpDocument(a, {});
     Json diff = diffDocuments(docA, dumpDocument(b, {}));
     diff["bytes"] = bytesOf(a, b, diff, docA["basic"]);

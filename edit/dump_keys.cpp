@@ -1,4 +1,4 @@
-#include "tools/cli/dump_keys.h"
+#include "edit/dump_keys.h"
 
 #include <map>
 

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
-class CliSession;
+#include "edit/basic_page_logic.h"
+
+class SaveEditor;
 
 // The basic parameters of the opened save as the basic-parameters page shows
-// them, with the tool's English names beside the page's labels.
+// them, with the English names of exports beside the page's labels.
 namespace save_views {
+
+// The basic page's rules over the save's header, as it was measured.
+BasicPageLogic pageLogic(const SaveEditor& editor);
 
 struct BasicValue {
     std::string name;   // as `set` takes it
@@ -19,7 +24,7 @@ struct BasicValue {
 };
 
 // The 17 rows of the page's value list, in its order.
-std::vector<BasicValue> basicValues(const CliSession& session);
+std::vector<BasicValue> basicValues(const SaveEditor& editor);
 
 struct Difficulty {
     std::int32_t stored = 0;
@@ -27,7 +32,7 @@ struct Difficulty {
     std::string name;   // English; empty without an index
     std::string label;  // the box's text in the chosen script; empty without an index
 };
-Difficulty difficulty(const CliSession& session);
+Difficulty difficulty(const SaveEditor& editor);
 
 std::string variantName(int variant);
 std::string scriptName(int script);
@@ -37,6 +42,6 @@ struct GoodsTotals {
     int kinds = 0;
     std::int64_t units = 0;
 };
-GoodsTotals goodsTotals(const CliSession& session);
+GoodsTotals goodsTotals(const SaveEditor& editor);
 
 }  // namespace save_views
