@@ -19,6 +19,7 @@
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
+#include "res/review_texts.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
 #include "settings/settings_location.h"
@@ -110,11 +111,14 @@ void CHLVT_EditApp::OnFileReload() {
     OpenLocalFile(path);
 }
 
-void CHLVT_EditApp::OnFileReview() {
+void CHLVT_EditApp::OnFileReview() { reviewChanges(true); }
+
+int CHLVT_EditApp::reviewChanges(bool withSave) {
     // A number still in a cell editor is part of what the user changed.
     CListCtrlEx::CommitEditsIn(frame_.get());
     const review::Review review = review::reviewAgainst(editor_, document_->localPathName());
     CReviewDialog dialog(review, editor_.state(), document_->GetPathName(), frame_.get());
+    dialog.offerSave(withSave);
     const int result = platform::execDialog(dialog);
     if (result == ids::kReviewSave) {
         OnFileSave();
@@ -122,6 +126,7 @@ void CHLVT_EditApp::OnFileReview() {
         const review::Line& line = *dialog.chosenLine();
         view_->showPlace(line.tab, line.listId, line.row);
     }
+    return result;
 }
 
 void CHLVT_EditApp::updateCaption() {
@@ -148,33 +153,48 @@ bool CHLVT_EditApp::hasUnsavedEdits() {
 }
 
 bool CHLVT_EditApp::storeBasicPage() {
-    if (!pageEdited()) return true;
-    switch (platform::askYesNoCancel(frame_.get(), QString::fromUtf8(strings::kStoreBasicPage))) {
-        case platform::Reply::Yes:
-            view_->basicDialog()->ExchangeSave(true);
-            return true;
-        case platform::Reply::No:
-            return true;
-        case platform::Reply::Cancel:
-            break;
+    // The review shows what the save holds so far; the question comes back after it.
+    while (pageEdited()) {
+        switch (platform::askYesNoCancelOr(frame_.get(),
+                                           QString::fromUtf8(strings::kStoreBasicPage),
+                                           QString::fromUtf8(review_texts::kButton))) {
+            case platform::Reply::Yes:
+                view_->basicDialog()->ExchangeSave(true);
+                return true;
+            case platform::Reply::No:
+                return true;
+            case platform::Reply::Cancel:
+                return false;
+            case platform::Reply::Other:
+                if (reviewChanges(false) == CReviewDialog::kShowPlace) return false;
+                break;
+        }
     }
-    return false;
+    return true;
 }
 
 bool CHLVT_EditApp::SaveModified() {
-    if (!hasUnsavedEdits()) return true;
-    const QString question = QString::fromUtf8(strings::kSaveChanges).arg(document_->GetTitle());
-    switch (platform::askYesNoCancel(frame_.get(), question)) {
-        case platform::Reply::Yes:
-            // Saving the changes takes the page's values with them.
-            if (pageEdited()) view_->basicDialog()->ExchangeSave(true);
-            return OnFileSave();
-        case platform::Reply::No:
-            return true;
-        case platform::Reply::Cancel:
-            break;
+    while (hasUnsavedEdits()) {
+        const QString question =
+            QString::fromUtf8(strings::kSaveChanges).arg(document_->GetTitle());
+        switch (platform::askYesNoCancelOr(frame_.get(), question,
+                                           QString::fromUtf8(review_texts::kButton))) {
+            case platform::Reply::Yes:
+                // Saving the changes takes the page's values with them.
+                if (pageEdited()) view_->basicDialog()->ExchangeSave(true);
+                return OnFileSave();
+            case platform::Reply::No:
+                return true;
+            case platform::Reply::Cancel:
+                return false;
+            case platform::Reply::Other:
+                // A place asked for is shown instead of going on; a save from the
+                // review ends the question.
+                if (reviewChanges(true) == CReviewDialog::kShowPlace) return false;
+                break;
+        }
     }
-    return false;
+    return true;
 }
 
 bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {

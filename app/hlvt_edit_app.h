@@ -69,6 +69,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void OnFileReload();
     // 文件 → 查看修改…: the review of what the save in memory changes against its file.
     void OnFileReview();
+    // The review dialog, with its save button when withSave; how it ended.
+    int reviewChanges(bool withSave);
     // Before edits would be dropped: commits open cells, and when the save or the
     // basic page holds edits not yet written asks whether to save them. false: the
     // user cancelled, or the save asked for failed.

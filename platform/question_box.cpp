@@ -24,8 +24,12 @@ Reply on_screen::ask(const Question& question) {
     } else {
         box.setDefaultButton(QMessageBox::No);
     }
+    QPushButton* other = nullptr;
+    if (!question.other.isEmpty()) other = box.addButton(question.other, QMessageBox::ActionRole);
     prepareBox(box);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (other != nullptr && box.clickedButton() == other) return Reply::Other;
+    switch (answer) {
         case QMessageBox::Yes:
             return Reply::Yes;
         case QMessageBox::No:
@@ -41,6 +45,10 @@ bool askYesNo(QWidget* parent, const QString& text) {
 
 Reply askYesNoCancel(QWidget* parent, const QString& text) {
     return user().ask({parent, messageBoxCaption(), text, true});
+}
+
+Reply askYesNoCancelOr(QWidget* parent, const QString& text, const QString& other) {
+    return user().ask({parent, messageBoxCaption(), text, true, other});
 }
 
 Reply QuestionBoxRecorder::ask(const Question& question) {

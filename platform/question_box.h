@@ -18,6 +18,9 @@ bool askYesNo(QWidget* parent, const QString& text);
 // Escape and closing the box answer Cancel.
 Reply askYesNoCancel(QWidget* parent, const QString& text);
 
+// The same with a button other beside Yes, No and Cancel, answered as Reply::Other.
+Reply askYesNoCancelOr(QWidget* parent, const QString& text, const QString& other);
+
 // Answers every question while it stands in from a script and records what was
 // asked. Once the script runs out a Yes/No question gets No and a Yes/No/Cancel
 // question Cancel: nothing is overwritten and nothing is dropped.

@@ -21,15 +21,17 @@ struct ShownBox {
     QString detail;
 };
 
-// What the user answered to a question.
-enum class Reply { Yes, No, Cancel };
+// What the user answered to a question; Other is the question's extra button.
+enum class Reply { Yes, No, Cancel, Other };
 
-// One Yes/No question, or Yes/No/Cancel with withCancel.
+// One Yes/No question, or Yes/No/Cancel with withCancel; other names an extra
+// button beside them (none when empty).
 struct Question {
     QWidget* parent;
     QString caption;
     QString text;
     bool withCancel;
+    QString other = {};
 };
 
 // Whoever answers the program's questions: message boxes, Yes/No questions, file

@@ -5,6 +5,7 @@
 namespace review_texts {
 
 inline constexpr const char* kCaption = "查看修改";
+inline constexpr const char* kButton = "查看修改(&D)...";  // beside the save questions
 inline constexpr const char* kAgainst = "内存中的存档与磁盘上的文件 %1 相比：";
 inline constexpr const char* kNothingChanged = "没有修改：内存中的存档与磁盘上的文件相同。";
 inline constexpr const char* kNoFile = "存档还没有对应的磁盘文件，无从比较。";

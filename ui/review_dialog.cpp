@@ -53,6 +53,8 @@ CReviewDialog::CReviewDialog(const review::Review& review, const AppState& state
                                 builder.controlAs<QPushButton>(ids::kCancel)}) {
         if (button != nullptr) button->setText(text(state, button->text().toUtf8().constData()));
     }
+    save_ = builder.controlAs<QPushButton>(ids::kReviewSave);
+    if (save_ != nullptr) save_->setEnabled(!review.lines.empty());
     for (const review::Line& line : review.lines) list_->addItem(QString::fromStdString(line.text));
     list_->setEnabled(!review.lines.empty());
     if (!review.lines.empty()) list_->setCurrentRow(0);
@@ -64,6 +66,10 @@ CReviewDialog::CReviewDialog(const review::Review& review, const AppState& state
         chosen_ = &line;
         done(kShowPlace);
     });
+}
+
+void CReviewDialog::offerSave(bool offer) {
+    if (save_ != nullptr) save_->setVisible(offer);
 }
 
 bool CReviewDialog::OnCommand(int id) {

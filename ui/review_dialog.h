@@ -10,6 +10,7 @@
 struct AppState;
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 // The review of changes (template 135): what the save in memory changes against
 // its file, one line per change, or why nothing can be compared. It ends with
@@ -30,6 +31,10 @@ class CReviewDialog : public QDialog, public platform::CommandTarget {
     // The line double-clicked, or null.
     const review::Line* chosenLine() const { return chosen_; }
 
+    // The save button shows only when saving from here makes sense (not inside the
+    // save command's own question).
+    void offerSave(bool offer);
+
     bool OnCommand(int id) override;
 
   private:
@@ -37,4 +42,5 @@ class CReviewDialog : public QDialog, public platform::CommandTarget {
     QListWidget* list_ = nullptr;
     QLabel* summary_ = nullptr;
     const review::Line* chosen_ = nullptr;
+    QPushButton* save_ = nullptr;
 };

@@ -192,7 +192,9 @@ TEST(ReviewChanges, LinesMatchTheToolsDiffOfTheSavedFile) {
             SCOPED_TRACE(toolLines[i] + "  |  " + line);
             EXPECT_EQ(numbersOf(line), numbersOf(toolLines[i]));
             const std::string start = reviewStartOf(toolLines[i]);
-            if (!start.empty()) EXPECT_EQ(line.rfind(start, 0), 0u);
+            if (!start.empty()) {
+                EXPECT_EQ(line.rfind(start, 0), 0u);
+            }
         }
         EXPECT_EQ(host.review().second, QStringList{});
     }
@@ -212,8 +214,10 @@ TEST(ReviewChanges, ShownInTheTraditionalScript) {
     host.app->editor().setGoodsQuantity(0, 9);
     host.action(ids::kScriptTraditional)->trigger();
     const auto [summary, lines] = host.review();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0], QString::fromUtf8("消耗品 5 Potion：3 → 9"));
+    // The quantity, then the records it added to tables 1 and 3.
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8("消耗品 5 Potion：3 → 9"),
+                                  QString::fromUtf8("表1：8 → 14 條記錄"),
+                                  QString::fromUtf8("表3：8 → 14 條記錄")}));
     EXPECT_TRUE(summary.startsWith(QString::fromUtf8("內存中的存檔")));
 }
 
@@ -281,5 +285,32 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               1, 3, ids::kSoulList, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The question on close offers the review; after it the question comes back, and a
+// save from the review answers it.
+TEST(ReviewChanges, OfferedByTheCloseQuestion) {
+    ReviewHost host;
+    host.open();
+    host.app->editor().setGoodsQuantity(0, 7);
+    int reviews = 0;
+    platform::ScopedDialogRunner runner([&](QDialog& dialog) {
+        ++reviews;
+        EXPECT_EQ(dynamic_cast<CReviewDialog&>(dialog).lineList()->count(), 3);
+        return reviews == 1 ? ids::kCancel : ids::kReviewSave;
+    });
+    platform::QuestionBoxRecorder questions;
+    questions.answers << platform::Reply::Other << platform::Reply::Other;
+    platform::MessageBoxRecorder boxes;
+    EXPECT_TRUE(host.frame().close());
+    EXPECT_EQ(reviews, 2);
+    EXPECT_EQ(questions.asked().size(), 2);
+    EXPECT_EQ(boxes.texts(), QStringList{"保存成功"});
+    EXPECT_FALSE(host.doc().IsModified());
+    host.started = false;
+}
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(MainMenuTest, TopLevelPopupsAndSubMenusInOrder) {
 
     QList<int> fileIds;
     for (QAction* entry : topMenu(0)->actions()) fileIds.append(platform::commandId(entry));
-    EXPECT_EQ(fileIds, (QList<int>{57601, 57603, 57604, 32811, 32810, 0, 57616, 0, 57665}));
+    EXPECT_EQ(fileIds, (QList<int>{57601, 57603, 57604, 32811, 32812, 32810, 0, 57616, 0, 57665}));
 }
 
 TEST_F(MainMenuTest, SecondKeysOfTheTableBelongToTheMenuItem) {

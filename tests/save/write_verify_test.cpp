@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "files/backup.h"
 #include "save/save_fixture.h"
@@ -13,40 +15,40 @@ namespace {
 using Image = std::vector<unsigned char>;
 
 // Writers that do what write(2) says and then spoil the file, as a faulty disk,
-// driver or another program would; each reports its writes as whole.
+// driver or another program would; each reports its writes as whole. The first
+// call writes the backup of the original, which they leave as it is.
 struct SpoilCase {
     const char* name;
-    RawWriter writer;
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> spoil;
 };
 
 void PrintTo(const SpoilCase& c, std::ostream* os) { *os << c.name; }
 
-RawWriter flipsFirstByte() {
-    return [](int fd, const void* data, std::size_t size) -> ssize_t {
-        const ssize_t done = ::write(fd, data, size);
-        unsigned char first = 0;
-        if (done > 0 && ::pread(fd, &first, 1, 0) == 1) {
-            first ^= 0xff;
-            if (::pwrite(fd, &first, 1, 0) != 1) return -1;
-        }
-        return done;
+RawWriter afterTheBackup(const SpoilCase& c) {
+    auto calls = std::make_shared<int>(0);
+    return [calls, spoil = c.spoil](int fd, const void* data, std::size_t size) -> ssize_t {
+        if ((*calls)++ == 0) return ::write(fd, data, size);
+        return spoil(fd, data, size);
     };
 }
 
-RawWriter dropsLastByte() {
-    return [](int fd, const void* data, std::size_t size) -> ssize_t {
-        const ssize_t done = ::write(fd, data, size > 1 ? size - 1 : size);
-        return done < 0 ? done : static_cast<ssize_t>(size);
-    };
+ssize_t flipsFirstByte(int fd, const void* data, std::size_t size) {
+    const ssize_t done = ::write(fd, data, size);
+    const unsigned char spoiled = 0xa5;
+    if (done > 0 && ::pwrite(fd, &spoiled, 1, 0) != 1) return -1;
+    return done;
 }
 
-RawWriter addsAByte() {
-    return [](int fd, const void* data, std::size_t size) -> ssize_t {
-        const ssize_t done = ::write(fd, data, size);
-        const unsigned char extra = 0x5a;
-        if (done > 0 && ::write(fd, &extra, 1) != 1) return -1;
-        return done;
-    };
+ssize_t dropsLastByte(int fd, const void* data, std::size_t size) {
+    const ssize_t done = ::write(fd, data, size > 1 ? size - 1 : size);
+    return done < 0 ? done : static_cast<ssize_t>(size);
+}
+
+ssize_t addsAByte(int fd, const void* data, std::size_t size) {
+    const ssize_t done = ::write(fd, data, size);
+    const unsigned char extra = 0x5a;
+    if (done > 0 && ::write(fd, &extra, 1) != 1) return -1;
+    return done;
 }
 
 class WriteVerify : public testing::TestWithParam<SpoilCase> {
@@ -64,7 +66,7 @@ TEST_P(WriteVerify, SpoiledFileIsToldAndTheBackupStays) {
     ASSERT_EQ(f.save.setHeaderInt(layout::kMoney, 777), 1);
     const Image meant = f.save.JoinSave();
     f.save.setWriteOptions({.backup = true});
-    f.save.setRawWriter(GetParam().writer);
+    f.save.setRawWriter(afterTheBackup(GetParam()));
 
     EXPECT_EQ(f.save.WriteSaveFile(target), 0);
     EXPECT_FALSE(f.save.lastWrite().written);
@@ -81,9 +83,9 @@ TEST_P(WriteVerify, SpoiledFileIsToldAndTheBackupStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteVerify,
-                         testing::Values(SpoilCase{"FlipsFirstByte", flipsFirstByte()},
-                                         SpoilCase{"DropsLastByte", dropsLastByte()},
-                                         SpoilCase{"AddsAByte", addsAByte()}),
+                         testing::Values(SpoilCase{"FlipsFirstByte", flipsFirstByte},
+                                         SpoilCase{"DropsLastByte", dropsLastByte},
+                                         SpoilCase{"AddsAByte", addsAByte}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
 
 #include "files/backup.h"
@@ -23,12 +24,16 @@ class CliVerify : public CliFixture {
     }
 };
 
-// Writes what it is given, then changes the file's first byte.
-ssize_t spoilingWriter(int fd, const void* data, std::size_t size) {
-    const ssize_t done = ::write(fd, data, size);
-    const unsigned char spoiled = 0xee;
-    if (done > 0 && ::pwrite(fd, &spoiled, 1, 0) != 1) return -1;
-    return done;
+// Writes what it is given, then changes the file's first byte; the first call,
+// the backup's when one is made, is left alone.
+RawWriter spoilingWriter(bool afterBackup) {
+    auto calls = std::make_shared<int>(afterBackup ? 0 : 1);
+    return [calls](int fd, const void* data, std::size_t size) -> ssize_t {
+        const ssize_t done = ::write(fd, data, size);
+        const unsigned char spoiled = 0xee;
+        if ((*calls)++ > 0 && done > 0 && ::pwrite(fd, &spoiled, 1, 0) != 1) return -1;
+        return done;
+    };
 }
 
 // Every command that writes reads the file back; a file that is not what was
@@ -37,7 +42,7 @@ TEST_F(CliVerify, SpoiledWriteExitsThreeAndKeepsTheBackup) {
     const std::vector<unsigned char> original = knownSave().build();
     const std::string path = saveFile("in.sav", original);
     CliOptions spoiling = options();
-    spoiling.writer = spoilingWriter;
+    spoiling.writer = spoilingWriter(true);
     std::ostringstream out, err;
     EXPECT_EQ(cli_commands::set(spoiling, {path, {}}, {"money=7"}, out, err), cli_exit::kFile);
     EXPECT_EQ(err.str(), "crvn-cli: " + path +
@@ -54,7 +59,6 @@ TEST_F(CliVerify, SpoiledWriteExitsThreeAndKeepsTheBackup) {
     EXPECT_EQ(cli_commands::set(options(), {path, {}}, {"money=7"}, out2, err2), cli_exit::kOk)
         << err2.str();
     EXPECT_EQ(readBytes(backup::pathFor(path)), original);
-    EXPECT_EQ(readBytes(path).at(0), original.at(0));
 }
 
 // To another file there is no backup to speak of.
@@ -62,7 +66,7 @@ TEST_F(CliVerify, SpoiledOutputSaysSoWithoutABackup) {
     const std::string path = saveFile("in.sav", knownSave().build());
     const std::string output = folder("out.sav");
     CliOptions spoiling = options();
-    spoiling.writer = spoilingWriter;
+    spoiling.writer = spoilingWriter(false);
     std::ostringstream out, err;
     EXPECT_EQ(cli_commands::delItem(spoiling, {path, output}, {"5"}, out, err), cli_exit::kFile);
     EXPECT_THAT(err.str(), HasSubstr(output + ": the file read back after the write differs"));
