@@ -5,6 +5,7 @@
 #include "edit/basic_page_logic.h"
 #include "edit/save_diff.h"
 #include "edit/save_editor.h"
+#include "edit/save_session.h"
 #include "edit/save_views.h"
 #include "res/field_names.h"
 #include "res/ids.h"
@@ -252,8 +253,8 @@ std::vector<Line> linesOf(const DumpJson& diff, const SaveEditor& memory) {
 Review reviewAgainst(const SaveEditor& memory, const std::string& path) {
     Review review;
     if (path.empty() || !memory.save().hasHeader()) return review;
-    // The file read as the open reads it, with the same save-type setting.
-    SaveEditor disk;
+    // The file read through the door an open takes, with the same save-type setting.
+    SaveSession disk({.keepHistory = false});
     disk.state().saveTypeSetting = memory.state().saveTypeSetting;
     disk.state().textScript = memory.state().textScript;
     disk.catalogue().setDataRoot(memory.catalogue().dataRoot());
@@ -266,7 +267,7 @@ Review reviewAgainst(const SaveEditor& memory, const std::string& path) {
         return review;
     }
     review.status = Status::Compared;
-    review.lines = linesOf(diffSaves(disk, memory), memory);
+    review.lines = linesOf(diffSaves(disk.editor(), memory), memory);
     return review;
 }
 
