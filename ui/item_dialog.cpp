@@ -54,6 +54,10 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     });
     connect(list_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+    // Enter on a row not being edited is the dialog's OK (F2 edits the value).
+    list_->setEnterOpensEditor(false);
+    connect(list_, &CListCtrlEx::deleteKeyPressed, this,
+            [this] { platform::dispatchCommand(*this, ids::kAttrDelete); });
 }
 
 void CItemDialog::showEvent(QShowEvent* event) {

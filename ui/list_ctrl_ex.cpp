@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <stdexcept>
@@ -27,6 +27,24 @@ constexpr int kNoOffset = -1;
 constexpr int kBoundColumnFirst = 1;
 
 }  // namespace
+
+// Digits only. The text the cell held when the editor opened passes too, as it is:
+// a line edit undoes a rejected key only when the text before it was acceptable, so
+// a cell opened on "-100" would otherwise take a minus sign and letters.
+class CListCtrlEx::DigitsValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    void setOpenedText(const QString& text) { opened_ = text; }
+    State validate(QString& input, int&) const override {
+        if (input == opened_) return Acceptable;
+        const bool digits = std::all_of(input.cbegin(), input.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits ? Acceptable : Invalid;
+    }
+
+  private:
+    QString opened_;
+};
 
 CListCtrlEx::CListCtrlEx(QWidget* parent, int controlId)
     : QTableView(parent), model_(new ListTableModel(this)), controlId_(controlId) {
@@ -120,8 +138,8 @@ void CListCtrlEx::CreateCellEditor() {
     editor_->setObjectName(QStringLiteral("control%1").arg(ids::kCellEditor));
     editor_->setProperty("crvnControlId", ids::kCellEditor);
     editor_->setAlignment(Qt::AlignCenter);
-    editor_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor_));
+    validator_ = new DigitsValidator(editor_);
+    editor_->setValidator(validator_);
     editor_->setGeometry(QRect());
     editor_->hide();
     editor_->installEventFilter(this);
@@ -354,7 +372,9 @@ void CListCtrlEx::startEdit(int row, int column, bool controlDown) {
     const QModelIndex cell = model_->index(row, column);
     scrollTo(cell);
     editor_->setGeometry(visualRect(cell));
-    editor_->setText(QString::fromStdString(model_->text(row, column)));
+    const QString opened = QString::fromStdString(model_->text(row, column));
+    validator_->setOpenedText(opened);
+    editor_->setText(opened);
     editor_->show();
     editor_->raise();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -494,11 +514,33 @@ void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
         menuFromKeyboard();
         return;
     }
-    const bool opens = event->modifiers() == Qt::NoModifier &&
-                       (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
-                        event->key() == Qt::Key_Enter);
-    if (opens && EditCurrentCell()) return;
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (plain && (key == Qt::Key_F2 || (enter && enterOpensEditor_)) && EditCurrentCell()) return;
+    if (plain && enter) {
+        const QPointer<CListCtrlEx> self(this);
+        if (currentIndex().isValid()) emit rowEntered(currentIndex().row());
+        // Not taken here: a dialog around the list presses its default button.
+        if (self != nullptr) event->ignore();
+        return;
+    }
+    if (plain && key == Qt::Key_Delete) {
+        emit deleteKeyPressed();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex CListCtrlEx::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last row, as in any list; the columns are
+    // reached with Left and Right.
+    if ((action == MoveHome || action == MoveEnd) && rowCount() > 0 && columnCount() > 0) {
+        const int column = std::max(0, currentIndex().column());
+        return model_->index(action == MoveHome ? 0 : rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void CListCtrlEx::contextMenuEvent(QContextMenuEvent* event) {

@@ -39,10 +39,10 @@ GameCatalogue& CHLVT_EditView::catalogue() { return catalogue_; }
 
 const CHLVT_EditView::ListPage* CHLVT_EditView::listPageOfTab(int tab) {
     static const ListPage kPages[] = {
-        {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify,
+        {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify, 0,
          &CHLVT_EditView::itemList_},
-        {kConsumableTab, ids::kConsumableList, true, 0, 0, &CHLVT_EditView::consumableList_},
-        {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify,
+        {kConsumableTab, ids::kConsumableList, true, 0, 0, 0, &CHLVT_EditView::consumableList_},
+        {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify, ids::kAttrDelete,
          &CHLVT_EditView::soulList_},
     };
     for (const ListPage& page : kPages) {
@@ -226,7 +226,7 @@ void CHLVT_EditView::buildPage(int index) {
     } else if (const ListPage* page = listPageOfTab(index)) {
         CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor);
         this->*page->list = list;
-        if (page->popupId != 0) connectListCommands(*list, page->popupId, page->modifyCommand);
+        connectListCommands(*list, *page);
         content = list;
     }
     // Then filled from the save as the last refresh would have filled it.
@@ -268,11 +268,26 @@ void CHLVT_EditView::refreshRowCounts() {
     if (soulList_ != nullptr) soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
 }
 
-void CHLVT_EditView::connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand) {
-    connect(&list, &CListCtrlEx::cellRightClicked, this,
-            [this, popupId](int, int, QPoint at) { platform::ShowContextMenu(this, popupId, at); });
-    connect(&list, &CListCtrlEx::cellDoubleClicked, this,
-            [this, modifyCommand](int, int) { platform::dispatchCommand(*this, modifyCommand); });
+void CHLVT_EditView::connectListCommands(CListCtrlEx& list, const ListPage& page) {
+    const int popupId = page.popupId;
+    const int modifyCommand = page.modifyCommand;
+    const int deleteCommand = page.deleteCommand;
+    if (popupId != 0) {
+        connect(&list, &CListCtrlEx::cellRightClicked, this, [this, popupId](int, int, QPoint at) {
+            platform::ShowContextMenu(this, popupId, at);
+        });
+    }
+    if (modifyCommand != 0) {
+        const auto modify = [this, modifyCommand] {
+            platform::dispatchCommand(*this, modifyCommand);
+        };
+        connect(&list, &CListCtrlEx::cellDoubleClicked, this, modify);
+        connect(&list, &CListCtrlEx::rowEntered, this, modify);
+    }
+    if (deleteCommand != 0) {
+        connect(&list, &CListCtrlEx::deleteKeyPressed, this,
+                [this, deleteCommand] { platform::dispatchCommand(*this, deleteCommand); });
+    }
 }
 
 void CHLVT_EditView::makeBasicPage(QWidget& tab) {

@@ -95,8 +95,10 @@ void CHLVT_EditView::addItem() {
 void CHLVT_EditView::modifyItem() {
     const int row = selected_rows::first(*itemList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.equipList().size()) return;
-    if (const auto item =
-            view_dialogs::editItem(catalogue_, this, save_.equipList().ListAt(row).get()))
+    const CItem current = save_.equipList().ListAt(row).get();
+    // OK with nothing changed stores nothing, so the document stays as it was.
+    if (const auto item = view_dialogs::editItem(catalogue_, this, current);
+        item && *item != current)
         editor_.replaceItem(row, *item);
 }
 
@@ -138,8 +140,9 @@ void CHLVT_EditView::applyQuantityEdit() {
     const std::int32_t before = save_.itemList().ListAt(row).y;
     const std::int32_t wanted =
         SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
-    // Every unit is a record of its own: a slip of the finger can add thousands.
-    if (wanted == before || !confirmGrowth(std::int64_t{wanted} - before)) {
+    // Every unit is a record of its own: a slip of the finger can add thousands. The
+    // same quantity still runs the quantity pass, as the tool's count does.
+    if (!confirmGrowth(std::int64_t{wanted} - before)) {
         consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
 
 #include "app/app_host.h"
+#include "platform/dialog_builder.h"
 #include "platform/question_box.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
@@ -36,10 +38,10 @@ struct Opened : AppHost {
     QString path;
     platform::QuestionBoxRecorder questions;
 
-    Opened() {
+    explicit Opened(const std::vector<unsigned char>& image = smallSave(3)) {
         EXPECT_TRUE(start());
         frame().resize(900, 600);
-        path = saveFile("first.sav", smallSave(3));
+        path = saveFile("first.sav", image);
         chooser.openAnswers << path;
         action(ids::kFileOpen)->trigger();
         frame().activateWindow();
@@ -224,6 +226,72 @@ TEST(BasicPageValues, TypedButNotStoredAreOfferedBySave) {
     host.frame().close();
     EXPECT_EQ(host.questions.asked().size(), 4);
     EXPECT_TRUE(host.frame().isVisible());
+}
+
+// Equipment-skill tables that the page would write back otherwise than the save holds
+// them: nothing typed, so nothing is asked and the file is written as it was read.
+struct UntouchedTableCase {
+    const char* name;
+    std::vector<SaveBuilder::EquipSkill> equipSkills;
+};
+
+const UntouchedTableCase kUntouchedTables[] = {
+    {"LevelZeroEntry", {{1, 0, 5}}},
+    {"IdTheCatalogueLacks", {{1, 3, 5}, {77, 2, 9}}},
+    {"SameIdTwice", {{1, 3, 5}, {1, 4, 6}}},
+    {"UnknownIdFirst", {{77, 2, 9}, {1, 3, 5}}},
+};
+
+class BasicPageUntouched : public testing::TestWithParam<UntouchedTableCase> {};
+
+TEST_P(BasicPageUntouched, SaveAndCloseAskNothingAndKeepTheTable) {
+    SaveBuilder builder;
+    builder.equipSkills(GetParam().equipSkills).headerInt(layout::kMoney, 300);
+    const std::vector<unsigned char> image = builder.build();
+    Opened host(image);
+    CBasicDialog& page = *host.view().basicDialog();
+    host.showTab(0);
+    EXPECT_FALSE(page.hasUnstoredEdits());
+
+    QTest::keyClick(&host.frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    EXPECT_EQ(readFile(host.path.toStdString()), image);
+
+    // Typing a value and typing it back leaves nothing to store either; a value that
+    // differs does.
+    constexpr int kMoneyRow = 4;
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "301");
+    page.valueList()->CommitCellEdit();
+    EXPECT_TRUE(page.hasUnstoredEdits());
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "300");
+    page.valueList()->CommitCellEdit();
+    EXPECT_FALSE(page.hasUnstoredEdits());
+    host.frame().close();
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    EXPECT_FALSE(host.frame().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BasicPageUntouched, ::testing::ValuesIn(kUntouchedTables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BasicPageValues, ADifficultyChosenOrATypedSkillValueIsOffered) {
+    SaveBuilder builder;
+    builder.equipSkills({{1, 0, 5}});
+    Opened host(builder.build());
+    CBasicDialog& page = *host.view().basicDialog();
+    host.showTab(0);
+    QComboBox& difficulty = *page.difficultyBox();
+    difficulty.setFocus();
+    QTest::keyClick(&difficulty, Qt::Key_Down);
+    EXPECT_TRUE(page.hasUnstoredEdits());
+    QWidget* apply = platform::findControl(page, ids::kBasicApply);
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(page.hasUnstoredEdits());
+
+    host.typeInto(*page.equipSkillList(), 0, 2, "8");
+    page.equipSkillList()->CommitCellEdit();
+    EXPECT_TRUE(page.hasUnstoredEdits());
 }
 
 TEST(Open, LoadsTheBasicPageOnce) {

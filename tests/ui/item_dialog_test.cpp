@@ -314,6 +314,65 @@ TEST_F(ItemDialogTest, UnknownKindAndSoulKeptOnOk) {
     EXPECT_EQ(item.soulId, 4444);
 }
 
+TEST_F(ItemDialogTest, EnterOnARowNotBeingEditedIsOk) {
+    CItem item = itemWith(3);
+    CItemDialog dialog(catalogue, item);
+    const int result = runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.typeValue(1, "77");
+        auto* editor = hand.list().findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        // The first Enter ends the edit and leaves the dialog open, on the list.
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(hand.dialog.isVisible());
+        EXPECT_TRUE(hand.list().hasFocus());
+        // F2 still opens the value; Escape closes it again.
+        QTest::keyClick(&hand.list(), Qt::Key_F2);
+        EXPECT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_TRUE(hand.dialog.isVisible());
+        QTest::keyClick(&hand.list(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_EQ(item.attrSlots[1].attrValue, 77);
+}
+
+TEST_F(ItemDialogTest, DeleteKeyDeletesTheSelectedRows) {
+    CItem item = itemWith(4);
+    const CItem before = item;
+    CItemDialog dialog(catalogue, item);
+    runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.clickCell(0, 0);
+        hand.clickCell(2, 0, Qt::ControlModifier);
+        QTest::keyClick(&hand.list(), Qt::Key_Delete);
+        EXPECT_EQ(hand.column(0), (std::vector<std::string>{"level1", "level3"}));
+        // In the value editor the key belongs to the text.
+        hand.typeValue(0, "123");
+        auto* editor = hand.list().findChild<QLineEdit*>();
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        EXPECT_EQ(editor->text(), "23");
+        EXPECT_EQ(hand.list().rowCount(), 2);
+    });
+    EXPECT_EQ(item.slotCount, 2);
+    EXPECT_EQ(item.attrSlots[0].attrCode, before.attrSlots[1].attrCode);
+}
+
+TEST_F(ItemDialogTest, TabGoesFromTheListThroughTheBoxesToOkThenCancel) {
+    CItem item = itemWith(2);
+    CItemDialog dialog(catalogue, item);
+    std::vector<int> order;
+    runItemDialog(dialog, picker, [&order](ItemHand& hand) {
+        hand.clickCell(0, 0);
+        ASSERT_TRUE(hand.list().hasFocus());
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(hand.dialog.focusWidget(), Qt::Key_Tab);
+            order.push_back(platform::controlIdOf(*hand.dialog.focusWidget()));
+        }
+    });
+    EXPECT_EQ(order, (std::vector<int>{ids::kItemKindCombo, ids::kSoulCombo, ids::kOk, ids::kCancel,
+                                       ids::kAttributeList}));
+}
+
 struct DamagedCase {
     const char* name;
     int slotCount;
