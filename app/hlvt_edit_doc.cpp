@@ -145,15 +145,16 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
             failure_reason::ofWrite(save_.lastWrite(), local_path::decode(backup::pathFor(path)));
         platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
                              platform::BoxKind::Error, reason);
-        if (frame_ != nullptr)
-            frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
+        // The status line names the reason for a while, or says nothing of one it lacks.
+        if (frame_ != nullptr && !reason.isEmpty())
+            frame_->showTransientStatus(QString::fromUtf8(strings::kSaveFailedReason) + reason);
         return false;
     }
     platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
     stampPath_ = path;
     stamp_ = save_.lastWrite().stamp;
     if (frame_ != nullptr && !save_.lastWrite().folderSynced)
-        frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
+        frame_->showTransientStatus(QString::fromUtf8(strings::kFolderNotSynced));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/basic_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -73,6 +74,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     }
     difficultyBox_->setCurrentIndex(-1);
 
+    searched_ = skillList_;
+    for (CListCtrlEx* list : {skillList_, equipSkillList_}) list->installEventFilter(this);
     connect(skillList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
         platform::ShowContextMenu(this, ids::kPopupSkills, at);
     });
@@ -86,6 +89,14 @@ void CBasicDialog::SetSaveHeader(SaveEditor* editor) {
     } else {
         fillEmpty();
     }
+}
+
+bool CBasicDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == skillList_) searched_ = skillList_;
+        if (watched == equipSkillList_) searched_ = equipSkillList_;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CBasicDialog::hasHeader() const { return editor_ != nullptr && editor_->save().hasHeader(); }

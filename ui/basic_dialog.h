@@ -40,6 +40,10 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
 
     bool OnCommand(int id) override;
 
+    // The skill list or the equipment-skill list, whichever had the focus last; the
+    // skill list before either had it.
+    CListCtrlEx& searchedList() const { return *searched_; }
+
     CListCtrlEx* valueList() const { return valueList_; }
     CListCtrlEx* skillList() const { return skillList_; }
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
@@ -77,4 +81,8 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     CListCtrlEx* skillList_ = nullptr;
     CListCtrlEx* equipSkillList_ = nullptr;
     QComboBox* difficultyBox_ = nullptr;
+    CListCtrlEx* searched_ = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -18,7 +18,9 @@
 #include "edit/list_cell_number.h"
 #include "platform/balloon_help.h"
 #include "platform/command_target.h"
+#include "platform/key_sequences.h"
 #include "res/ids.h"
+#include "res/key_bindings.h"
 #include "save/binary_access.h"
 
 namespace {
@@ -509,24 +511,24 @@ void CListCtrlEx::dragScrollStep() {
 }
 
 void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
-    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-    if (shiftF10) {
+    using key_bindings::KeyId;
+    const auto is = [event](KeyId id) {
+        return platform::keyMatches(*event, key_bindings::binding(id).keys);
+    };
+    if (is(KeyId::RowMenu)) {
         menuFromKeyboard();
         return;
     }
-    const bool plain =
-        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (plain && (key == Qt::Key_F2 || (enter && enterOpensEditor_)) && EditCurrentCell()) return;
-    if (plain && enter) {
+    const bool enter = is(KeyId::OpenRow);
+    if ((is(KeyId::EditCell) || (enter && enterOpensEditor_)) && EditCurrentCell()) return;
+    if (enter) {
         const QPointer<CListCtrlEx> self(this);
         if (currentIndex().isValid()) emit rowEntered(currentIndex().row());
         // Not taken here: a dialog around the list presses its default button.
         if (self != nullptr) event->ignore();
         return;
     }
-    if (plain && key == Qt::Key_Delete) {
+    if (is(KeyId::DeleteRows)) {
         emit deleteKeyPressed();
         return;
     }
@@ -563,19 +565,16 @@ void CListCtrlEx::menuFromKeyboard() {
 }
 
 bool CListCtrlEx::editorKey(QKeyEvent* event) {
-    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
-        return false;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            CommitCellEdit();
-            return true;
-        case Qt::Key_Escape:
-            CancelCellEdit();
-            return true;
-        default:
-            return false;
+    using key_bindings::KeyId;
+    if (platform::keyMatches(*event, key_bindings::binding(KeyId::CommitCell).keys)) {
+        CommitCellEdit();
+        return true;
     }
+    if (platform::keyMatches(*event, key_bindings::binding(KeyId::CancelCell).keys)) {
+        CancelCellEdit();
+        return true;
+    }
+    return false;
 }
 
 void CListCtrlEx::timerEvent(QTimerEvent* event) {
@@ -595,8 +594,11 @@ bool CListCtrlEx::eventFilter(QObject* watched, QEvent* event) {
     // Enter and Escape end the cell edit here; a dialog around the list would take
     // them for its OK and Cancel buttons.
     if (watched == editor_ && event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->accept();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        using key_bindings::KeyId;
+        if (platform::keyMatches(*key, key_bindings::binding(KeyId::CommitCell).keys) ||
+            platform::keyMatches(*key, key_bindings::binding(KeyId::CancelCell).keys))
+            event->accept();
     }
     if (watched == editor_ && event->type() == QEvent::KeyPress &&
         editorKey(static_cast<QKeyEvent*>(event))) {

@@ -11,9 +11,10 @@
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_units.h"
+#include "platform/key_sequences.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
-#include "res/shell_texts.h"
+#include "res/key_bindings.h"
 #include "res/strings.h"
 #include "res/view_layout.h"
 #include "save/save_file.h"
@@ -91,15 +92,20 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
 }
 
 void CHLVT_EditView::addTabKeys() {
-    const auto bind = [this](const char* keys, int step) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(keys)), this);
+    const auto bind = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
             if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
         });
     };
-    for (const char* keys : shell_values::kNextTabKeys) bind(keys, 1);
-    for (const char* keys : shell_values::kPreviousTabKeys) bind(keys, -1);
+    using key_bindings::KeyId;
+    for (const QKeySequence& keys :
+         platform::keySequences(key_bindings::binding(KeyId::NextTab).keys))
+        bind(keys, 1);
+    for (const QKeySequence& keys :
+         platform::keySequences(key_bindings::binding(KeyId::PreviousTab).keys))
+        bind(keys, -1);
 }
 
 CHLVT_EditView::~CHLVT_EditView() {
@@ -294,6 +300,16 @@ void CHLVT_EditView::makeBasicPage(QWidget& tab) {
     basicDialog_ = new CBasicDialog(catalogue_, &tab);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
     tab.layout()->addWidget(basicDialog_);
+    // One bar for the two skill lists: it searches the one last used.
+    CBasicDialog* page = basicDialog_;
+    tab.layout()->addWidget(
+        new FindBar([page]() -> CListCtrlEx& { return page->searchedList(); }, 0, state_, &tab));
+}
+
+FindBar* CHLVT_EditView::currentFindBar() {
+    buildPage(currentIndex());
+    QWidget* tab = currentWidget();
+    return tab == nullptr ? nullptr : tab->findChild<FindBar*>();
 }
 
 void CHLVT_EditView::refreshBasicPage() {

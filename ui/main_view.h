@@ -15,6 +15,7 @@ struct EditChange;
 class SaveEditor;
 class CBasicDialog;
 class CListCtrlEx;
+class FindBar;
 class SaveFile;
 class SettingsFile;
 
@@ -93,6 +94,8 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void buildPage(int index);
     void onCurrentChanged(int index);
     void makeBasicPage(QWidget& tab);
+    // The find bar of the tab shown, built first; null without tabs.
+    FindBar* currentFindBar();
     void refreshBasicPage();
     CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
     // A right-click opens the list's popup menu; a double-click, and Enter where it

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <filesystem>
@@ -143,6 +144,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureWriter,
                                          WriterCase{"IoErrorAfterOneByte", 1, EIO},
                                          WriterCase{"QuotaNearTheEnd", 66000, EDQUOT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The status line after a failed save: the reason for a while, or nothing when the
+// failure has no reason to give; then the idle text again.
+TEST(SaveFailure, StatusLineNamesTheReasonOrNothingThenIsIdleAgain) {
+    const struct {
+        const char* name;
+        int error;
+        bool reasonShown;
+    } cases[] = {{"WithReason", EIO, true}, {"WithoutReason", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolder host;
+        const QString idle = QString::fromUtf8("就绪");
+        host.doc().saveFile().setRawWriter([&c](int, const void*, std::size_t) -> ssize_t {
+            errno = c.error;
+            return -1;
+        });
+        host.action(ids::kFileSave)->trigger();
+        host.expectFailedAndUntouched();
+        const QString shown = host.frame().messageText();
+        EXPECT_FALSE(shown.endsWith(QString::fromUtf8("保存失败："))) << shown.toStdString();
+        EXPECT_EQ(shown.startsWith(QString::fromUtf8("保存失败：")), c.reasonShown)
+            << shown.toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        while (host.frame().messageText() != idle && clock.elapsed() < 20000) QTest::qWait(20);
+        EXPECT_EQ(host.frame().messageText(), idle);
+    }
+}
 
 TEST(SaveFailure, SaveAsOntoAFolder) {
     SaveFolder host;

@@ -242,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"NamePartAnywhere", "s", "", {102, 1102}, 0},
                       FilterCase{"ChineseName", "剑", "", {210}, 0},
                       FilterCase{"ConvertedFormToo", "剑", "劍", {210, 220}, 0},
-                      FilterCase{"DigitsMatchIdsFromTheStart", "10", "", {101, 102, 103}, 0},
-                      FilterCase{"DigitsInsideAnIdDoNotCount", "02", "", {}, -1},
-                      FilterCase{"DigitsWithBlanksAround", " 1102 ", "", {1102}, 0},
+                      FilterCase{"IdsAreNotShownSoNotMatched", "10", "", {}, -1},
+                      FilterCase{"DigitsOfANameMatch", "1", "", {1102}, 0},
+                      FilterCase{"NameWithBlanksAround", " 1st ", "", {1102}, 0},
                       FilterCase{"DigitsAndLettersAreAName", "1st", "", {1102}, 0},
                       FilterCase{"NoMatch", "zzz", "zzz", {}, -1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -373,6 +373,40 @@ TEST_F(ItemDialogTest, TabGoesFromTheListThroughTheBoxesToOkThenCancel) {
                                        ids::kAttributeList}));
 }
 
+TEST_F(ItemDialogTest, CaptionNamesTheItemItModifies) {
+    for (const bool modifying : {false, true}) {
+        SCOPED_TRACE(modifying);
+        CItem item = itemWith(1);
+        CItemDialog dialog(catalogue, item);
+        dialog.setModifying(modifying);
+        QString shown;
+        runItemDialog(dialog, picker,
+                      [&shown](ItemHand& hand) { shown = hand.dialog.windowTitle(); });
+        EXPECT_EQ(shown.toStdString(), modifying ? "物品 - 3 hat" : "物品");
+    }
+}
+
+TEST_F(ItemDialogTest, AltLettersPressOkAndCancel) {
+    const struct {
+        Qt::Key key;
+        int result;
+        std::int32_t storedValue;
+    } rows[] = {{Qt::Key_O, ids::kOk, 77}, {Qt::Key_C, ids::kCancel, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        CItem item = itemWith(3);
+        CItemDialog dialog(catalogue, item);
+        const int result = runItemDialog(dialog, picker, [&row](ItemHand& hand) {
+            hand.dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
+            hand.typeValue(1, "77");
+            QTest::keyClick(hand.dialog.focusWidget(), row.key, Qt::AltModifier);
+        });
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(item.attrSlots[1].attrValue, row.result == ids::kOk ? 77 : 20);
+    }
+}
+
 struct DamagedCase {
     const char* name;
     int slotCount;
