@@ -64,10 +64,10 @@ constexpr std::array kScriptMenu{
 };
 
 constexpr std::array kHelpMenu{
-    command("键盘快捷键(&K)", ids::kHelpKeys),
     command("关于 HLVT_Edit(&A)...", ids::kAppAbout),
     popup("存档类型", kSaveTypeMenu),
     popup("系统", kScriptMenu),
+    command("键盘快捷键(&K)", ids::kHelpKeys),
 };
 
 constexpr std::array kMainTopLevel{

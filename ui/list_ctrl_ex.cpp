@@ -30,22 +30,26 @@ constexpr int kBoundColumnFirst = 1;
 
 }  // namespace
 
-// Digits only. The text the cell held when the editor opened passes too, as it is:
-// a line edit undoes a rejected key only when the text before it was acceptable, so
-// a cell opened on "-100" would otherwise take a minus sign and letters.
+// Digits only. The text the cell held when the editor opened passes too, until digits
+// replace it: a line edit undoes a rejected key only when the text before it was
+// acceptable, so a cell opened on "-100" would otherwise take a minus sign and letters.
 class CListCtrlEx::DigitsValidator : public QValidator {
   public:
     using QValidator::QValidator;
     void setOpenedText(const QString& text) { opened_ = text; }
     State validate(QString& input, int&) const override {
-        if (input == opened_) return Acceptable;
         const bool digits = std::all_of(input.cbegin(), input.cend(),
                                         [](QChar c) { return c >= u'0' && c <= u'9'; });
-        return digits ? Acceptable : Invalid;
+        if (digits) {
+            // Typed back later, the opened text is no more than its characters.
+            if (input != opened_) opened_.clear();
+            return Acceptable;
+        }
+        return !opened_.isEmpty() && input == opened_ ? Acceptable : Invalid;
     }
 
   private:
-    QString opened_;
+    mutable QString opened_;
 };
 
 CListCtrlEx::CListCtrlEx(QWidget* parent, int controlId)
@@ -530,6 +534,16 @@ void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
     }
     if (is(KeyId::DeleteRows)) {
         emit deleteKeyPressed();
+        return;
+    }
+    // With or without Control, the row alone; Shift with them extends the selection
+    // through moveCursor below.
+    if ((is(KeyId::FirstRow) || is(KeyId::LastRow)) && rowCount() > 0 && columnCount() > 0) {
+        const int row = is(KeyId::FirstRow) ? 0 : rowCount() - 1;
+        const QModelIndex cell = model_->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        selectRowRange(row, row);
+        scrollTo(cell);
         return;
     }
     QTableView::keyPressEvent(event);

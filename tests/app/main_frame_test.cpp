@@ -78,14 +78,14 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
     expectItems(*top[2]->menu(),
                 {{"工具栏(&T)", 59392, "", true}, {"状态栏(&S)", 59393, "", true}});
     QMenu& help = *top[3]->menu();
-    expectItems(help, {{"键盘快捷键(&K)", 32860, "", true},
-                       {"关于 HLVT_Edit(&A)...", 57664, "", true},
+    expectItems(help, {{"关于 HLVT_Edit(&A)...", 57664, "", true},
                        {"存档类型", -1, {}, true},
-                       {"系统", -1, {}, true}});
+                       {"系统", -1, {}, true},
+                       {"键盘快捷键(&K)", 32860, "", true}});
     expectItems(
-        *help.actions()[2]->menu(),
+        *help.actions()[1]->menu(),
         {{"自动获取", 32793, "", true}, {"Halvet", 32792, "", true}, {"Ostrel", 32794, "", true}});
-    expectItems(*help.actions()[3]->menu(), {{"简体", 32802, "", true}, {"繁体", 32803, "", true}});
+    expectItems(*help.actions()[2]->menu(), {{"简体", 32802, "", true}, {"繁体", 32803, "", true}});
 }
 
 TEST(MainFrame, ToolBarButtonsAndStatusPanes) {

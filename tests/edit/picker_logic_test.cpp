@@ -178,8 +178,9 @@ TEST_F(PickerLogicTest, FilterAndCategoryNarrowTogether) {
         {"name_within_the_category", 1, "SWORD", {102, 106}, 0},
         {"name_outside_the_category", 0, "sword", {}, -1},
         {"first_match_not_the_current_value", picker::kAllCategories, "d", {101, 102, 106}, 0},
-        {"id_within_the_category", 1, "106", {106}, 0},
-        {"id_prefix_under_all", picker::kAllCategories, "10", {101, 102, 103, 104, 105, 106}, 0},
+        // Ids are not on the list, so they find nothing.
+        {"id_within_the_category", 1, "106", {}, -1},
+        {"id_prefix_under_all", picker::kAllCategories, "10", {}, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

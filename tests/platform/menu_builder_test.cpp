@@ -85,7 +85,7 @@ TEST_F(MainMenuTest, TopLevelPopupsAndSubMenusInOrder) {
 
     QStringList help;
     for (QAction* entry : topMenu(3)->actions()) help.append(entry->text());
-    EXPECT_EQ(help, (QStringList{"键盘快捷键(&K)", "关于 HLVT_Edit(&A)...", "存档类型", "系统"}));
+    EXPECT_EQ(help, (QStringList{"关于 HLVT_Edit(&A)...", "存档类型", "系统", "键盘快捷键(&K)"}));
 
     QList<int> fileIds;
     for (QAction* entry : topMenu(0)->actions()) fileIds.append(platform::commandId(entry));

@@ -116,7 +116,14 @@ TEST(RealBoxes, QuestionsAnswerToAltAndTheirLetter) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             for (QAbstractButton* button : box->buttons()) texts << button->text();
+            box->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
             QTest::keyClick(box, key, Qt::AltModifier);
+            // A key that did nothing must not leave the box open: the escape button
+            // answers otherwise, and the case fails on its answer.
+            QTimer::singleShot(5000, box, [box] {
+                if (box->isVisible()) box->reject();
+            });
         });
         const platform::Reply reply =
             c.withCancel ? platform::askYesNoCancel(nullptr, QStringLiteral("?"))

@@ -18,6 +18,7 @@
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
 #include "support/temp_data_root.h"
+#include "tests/ui/list_test_host.h"
 #include "ui/pick_entry.h"
 
 namespace {
@@ -131,6 +132,8 @@ TEST_F(ComboDialogTest, AltLettersPressTheButtons) {
             ASSERT_NE(cancel, nullptr);
             EXPECT_EQ(cancel->accessibleName().toStdString(), "取消");
             QTest::keyClick(hand.dialog.focusWidget(), row.key, Qt::AltModifier);
+            // A button pressed by its key shows itself down a moment before it acts.
+            EXPECT_TRUE(list_test::waitFor([&hand] { return !hand.dialog.isVisible(); }, 5000));
         });
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(dialog.m_nValue, 102);

@@ -18,6 +18,7 @@
 #include "res/ids.h"
 #include "support/case_printer.h"
 #include "support/temp_data_root.h"
+#include "tests/ui/list_test_host.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
@@ -318,6 +319,8 @@ TEST_F(ItemDialogTest, EnterOnARowNotBeingEditedIsOk) {
     CItem item = itemWith(3);
     CItemDialog dialog(catalogue, item);
     const int result = runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
         hand.typeValue(1, "77");
         auto* editor = hand.list().findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
@@ -362,6 +365,8 @@ TEST_F(ItemDialogTest, TabGoesFromTheListThroughTheBoxesToOkThenCancel) {
     CItemDialog dialog(catalogue, item);
     std::vector<int> order;
     runItemDialog(dialog, picker, [&order](ItemHand& hand) {
+        hand.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
         hand.clickCell(0, 0);
         ASSERT_TRUE(hand.list().hasFocus());
         for (int i = 0; i < 5; ++i) {
@@ -401,6 +406,8 @@ TEST_F(ItemDialogTest, AltLettersPressOkAndCancel) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
             hand.typeValue(1, "77");
             QTest::keyClick(hand.dialog.focusWidget(), row.key, Qt::AltModifier);
+            // A button pressed by its key shows itself down a moment before it acts.
+            EXPECT_TRUE(list_test::waitFor([&hand] { return !hand.dialog.isVisible(); }, 5000));
         });
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(item.attrSlots[1].attrValue, row.result == ids::kOk ? 77 : 20);

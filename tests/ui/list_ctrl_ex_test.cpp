@@ -51,7 +51,7 @@ struct TypedCase {
 };
 
 constexpr TypedCase kTypedCases[] = {
-    {"MinusOverNegative", "-100", "-5", "5"},     {"LettersOverNegative", "-100", "abc", ""},
+    {"MinusOverNegative", "-100", "-5", "5"},     {"LettersOverNegative", "-100", "abc", "-100"},
     {"MixedOverNegative", "-100", "12a3", "123"}, {"MinusOverLetters", "x7", "-8", "8"},
     {"MinusOverDigits", "70", "-9z", "9"},        {"SpaceAndPlusOverNegative", "-1", " +4", "4"},
 };
@@ -88,6 +88,7 @@ TEST(ListCellEditor, OpenedOnANegativeNumberKeepsItUntilDigitsReplaceIt) {
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_Delete);
     EXPECT_EQ(editor->text(), "100");
+    // Nor does it take the sign back once it is gone.
     QTest::keyClicks(editor, "-");
     EXPECT_EQ(editor->text(), "100");
     // Enter on an untouched negative cell commits nothing.

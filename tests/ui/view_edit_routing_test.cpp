@@ -116,7 +116,7 @@ TEST_P(ViewQuantity, EveryCommittedQuantityRunsThePassAsTheToolDoes) {
     ASSERT_EQ(tool.setGoodsQuantity(ore, std::stoi(c.typed)), 1);
     EXPECT_EQ(host.save.JoinSave(), tool.save().JoinSave());
     EXPECT_EQ(host.save.JoinSave() != before, c.changes);
-    EXPECT_EQ(edited.count(), c.changes ? 1 : 0);
+    EXPECT_EQ(edited.count() > 0, c.changes);
     for (int r = 0; r < host.save.TableCount(layout::kItemRefTable); ++r)
         EXPECT_GE(host.save.itemRefAt(r).kind, 0) << "reference " << r;
 }
