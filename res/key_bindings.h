@@ -100,5 +100,6 @@ inline constexpr const char* kHelpPlaceColumn = "位置";
 inline constexpr const char* kHelpClose = "关闭(&L)";
 inline constexpr int kHelpWidth = 560;
 inline constexpr int kHelpHeight = 460;
+inline constexpr int kHelpRowPadding = 6;
 
 }  // namespace key_bindings

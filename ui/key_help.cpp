@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -101,7 +102,6 @@ CKeyHelpDialog::CKeyHelpDialog(const AppState& state, QWidget* parent) : QDialog
         return QString::fromStdString(scriptText(state, t));
     };
     setWindowTitle(text(kb::kHelpCaption));
-    resize(kb::kHelpWidth, kb::kHelpHeight);
 
     const std::vector<KeyHelpRow> rows = keyHelpRows(state);
     table_ = new QTableWidget(static_cast<int>(rows.size()), 3, this);
@@ -118,8 +118,14 @@ CKeyHelpDialog::CKeyHelpDialog(const AppState& state, QWidget* parent) : QDialog
         table_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(row.action)));
         table_->setItem(r, 2, new QTableWidgetItem(QString::fromStdString(row.place)));
     }
+    // One line a row, every column as wide as its texts, and the page as wide as they.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() +
+                                                    kb::kHelpRowPadding);
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
+    int wide = table_->frameWidth() * 2 + table_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < table_->columnCount(); ++c) wide += table_->columnWidth(c);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(text(kb::kHelpClose), QDialogButtonBox::RejectRole);
@@ -129,4 +135,6 @@ CKeyHelpDialog::CKeyHelpDialog(const AppState& state, QWidget* parent) : QDialog
     auto* column = new QVBoxLayout(this);
     column->addWidget(table_, 1);
     column->addWidget(buttons);
+    const QMargins margins = column->contentsMargins();
+    resize(std::max(kb::kHelpWidth, wide + margins.left() + margins.right()), kb::kHelpHeight);
 }

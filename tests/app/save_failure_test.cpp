@@ -159,10 +159,11 @@ bool becomesIdle(AppHost& host) {
 
 TEST(SaveFailure, StatusLineNamesTheReasonThenIsIdleAgain) {
     SaveFolder host;
-    host.doc().saveFile().setRawWriter([](int, const void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    });
+    SaveEditorAccess::save(host.app->editor())
+        .setRawWriter([](int, const void*, std::size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        });
     host.action(ids::kFileSave)->trigger();
     host.expectFailedAndUntouched();
     const QString shown = host.frame().messageText();

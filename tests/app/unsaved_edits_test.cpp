@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
 
 #include "app/app_host.h"
 #include "platform/dialog_builder.h"
+#include "platform/modal_dialog.h"
 #include "platform/question_box.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
@@ -174,6 +177,43 @@ TEST_P(DropEdits, CancelKeepsEverythingNoDropsYesSavesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Each, DropEdits, ::testing::ValuesIn(kDropCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same quantity typed as other text runs the quantity pass: the document is
+// modified only when the pass changed bytes (records of gone units dropped).
+TEST(Modified, AnEqualQuantityModifiesOnlyWhenThePassChangesTheSave) {
+    SaveBuilder marked;
+    goods(marked, 10, kOre, 2);
+    marked.bagSlot(2, {kOre, -1, 2});
+    marked.item(CItem::fresh(30, -1)).itemRef({-1, 30});
+    const struct {
+        const char* name;
+        std::vector<unsigned char> image;
+        bool modified;
+    } cases[] = {{"clean", smallSave(3), false}, {"marked", marked.build(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened host(c.image);
+        host.editOre("02");
+        EXPECT_EQ(host.frame().isWindowModified(), c.modified);
+        EXPECT_EQ(refsOfKind(host.doc().saveFile(), -1), 0);
+        EXPECT_EQ(refsOfKind(host.doc().saveFile(), kOre), 2);
+    }
+}
+
+// OK in the item dialog with nothing changed stores nothing.
+TEST(Modified, ItemDialogOkWithNothingChangedLeavesTheDocument) {
+    Opened host;
+    host.showTab(1);
+    platform::ScopedDialogRunner runner([](QDialog& dialog) {
+        auto* ok = qobject_cast<QPushButton*>(platform::findControl(dialog, ids::kOk));
+        if (ok != nullptr) QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog.result();
+    });
+    CListCtrlEx& items = *host.view().itemList();
+    const QPoint at = items.visualRect(items.model()->index(0, 1)).center();
+    QTest::mouseDClick(items.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(host.frame().isWindowModified());
+}
 
 TEST(Modified, NothingIsAskedWithoutEdits) {
     Opened host;
