@@ -140,8 +140,7 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
                                  platform::BoxKind::Error, reason);
             // The status line names the reason for a while, or says nothing of one it lacks.
             if (frame_ != nullptr && !reason.isEmpty())
-                frame_->showTransientStatus(QString::fromUtf8(strings::kSaveFailedReason) +
-                                            reason);
+                frame_->showTransientStatus(QString::fromUtf8(strings::kSaveFailedReason) + reason);
             return false;
         }
     }
