@@ -91,9 +91,10 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // in the script they were made in, then filled from the save.
     void buildPage(int index);
     void onCurrentChanged(int index);
-    void makeBasicPage(QWidget& tab);
+    void makeBasicPage(QWidget& tab, int script);
     void refreshBasicPage();
-    CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
+    // texts: the state with the script of the list's titles.
+    CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor, const AppState& texts);
     // A right-click opens the list's popup menu, a double-click sends its modify command.
     void connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand);
     void refreshRowCounts();
