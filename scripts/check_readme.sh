@@ -37,7 +37,7 @@ examples)
 for file in demo-halvet.sav demo-ostrel.sav demo.json edited.sav; do
     [ -s "$file" ] || { echo "check_readme: the examples left no $file" >&2; exit 1; }
 done
-crvn-cli dump --json edited.sav | grep -q '"money", *"value": *500000\|"value": *500000' ||
+crvn-cli info edited.sav | grep -qx "money: 500000" ||
     { echo "check_readme: edited.sav does not hold the money set" >&2; exit 1; }
 CHECK
     bash -o pipefail "$script"
