@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's commands as written:
-#   scripts/check_readme.sh examples   the Command line examples, in a fresh folder,
-#                                      with the programs of build/ (scripts/test.sh)
+#   scripts/check_readme.sh examples [BIN]   the Command line examples, in a fresh
+#                                      folder, with the programs of build/ (scripts/test.sh),
+#                                      or of BIN when given (put on the PATH after the
+#                                      README's own PATH line)
 #   scripts/check_readme.sh install    the Install build (Release, in its own folder),
 #                                      installed into a staging folder instead of the
 #                                      system prefix, and the copy there checked
@@ -30,9 +32,15 @@ examples)
     script="$work/examples.sh"
     echo 'ran() { local s=$1 line=$2; case $line in *"crvn-cli diff"*) [ "$s" -le 1 ] ;; *) [ "$s" -eq 0 ] ;; esac ||
         { echo "check_readme: $line exited $s" >&2; exit 1; }; }' >"$script"
+    bin=""
+    [ -n "${2:-}" ] && bin=$(realpath "$2")
     while IFS= read -r line; do
         printf 'echo %q\n%s\nran $? %q\n' "+ $line" "$line" "$line" >>"$script"
+        if [ -n "$bin" ] && [[ $line == "export PATH="* ]]; then
+            printf 'export PATH=%q:"$PATH"\n' "$bin" >>"$script"
+        fi
     done <<<"$commands"
+    [ -z "$bin" ] || grep -q "^export PATH=" "$script" || fail "the examples do not set the PATH"
     cat >>"$script" <<'CHECK'
 for file in demo-halvet.sav demo-ostrel.sav demo.json edited.sav; do
     [ -s "$file" ] || { echo "check_readme: the examples left no $file" >&2; exit 1; }
