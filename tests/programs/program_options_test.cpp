@@ -21,7 +21,7 @@ namespace {
 using case_printer::PrintTo;
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProgramRun {
     int code = -1;
     std::string out, err;
 };
@@ -34,8 +34,8 @@ std::string readAll(const fs::path& path) {
 }
 
 // Runs program from the programs' folder with args, in folder, without a display.
-Run runProgram(const std::string& program, const std::vector<std::string>& args,
-               const fs::path& folder, const fs::path& logs) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& folder, const fs::path& logs) {
     const std::string path = std::string(CRVN_PROGRAM_FOLDER) + "/" + program;
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -52,7 +52,7 @@ Run runProgram(const std::string& program, const std::vector<std::string>& args,
         execv(path.c_str(), argv.data());
         _exit(127);
     }
-    Run run;
+    ProgramRun run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         run.code = WEXITSTATUS(status);
@@ -81,7 +81,7 @@ TEST_P(ProgramOptions, AnswerOnTheRightStreamAndWriteNothing) {
     const fs::path root = fs::temp_directory_path() / ("crvn-options-" + std::to_string(getpid()));
     const fs::path folder = root / "here";
     fs::create_directories(folder);
-    const Run run = runProgram(c.program, c.args, folder, root);
+    const ProgramRun run = runProgram(c.program, c.args, folder, root);
     EXPECT_EQ(run.code, c.code) << run.out << run.err;
     for (const std::string& piece : c.out)
         EXPECT_NE(run.out.find(piece), std::string::npos) << run.out;
