@@ -56,16 +56,18 @@ dpkg -x "$deb" "$unpacked"
 # run time); that it was compiled with fortify is read from the build log instead.
 grep -E -- "-D_FORTIFY_SOURCE=[23].*tools/demo_save/demo_save_cli\.cpp" "$out/build.log" >/dev/null ||
     fail "crvn-demo-save was not compiled with _FORTIFY_SOURCE"
+# Control-flow protection is not asked for: the C library's start files of Debian 12
+# carry no CET mark, so no program linked there is marked (/usr/bin/ls is not).
 for program in crvn-edit crvn-cli crvn-demo-save; do
-    skip=()
-    [ "$program" = crvn-demo-save ] && skip=(--nofortify)
+    skip=(--nocfprotection)
+    [ "$program" = crvn-demo-save ] && skip+=(--nofortify)
     hardening-check "${skip[@]}" "$unpacked/usr/bin/$program" || fail "$program is not built hardened"
 done
 
 # Errors, warnings and information fail; overrides say why in debian/. The spelling
 # check of binaries reads pieces of two texts that the compiler stores side by side
 # ("not" + "not a regular file") as one word, never a text of the programs.
-lintian --tag-display-limit 0 --info --suppress-tags spelling-error-in-binary "$deb" |
+lintian --tag-display-limit 0 --display-info --suppress-tags spelling-error-in-binary "$deb" |
     tee "$out/lintian.log"
 if grep -qE "^[EWIX]:" "$out/lintian.log"; then fail "lintian found tags (see above)"; fi
 
