@@ -6,7 +6,7 @@
 # and the unpacked package's layout.
 #   scripts/check_package.sh [OUT]   the package and its logs land in OUT (default build-deb/)
 # CRVN_PACKAGE_CHECK=1 also runs the suite in the package build (it is skipped by
-# default: CI runs it in its own build).
+# default: CI runs it in its own build). CRVN_PACKAGE_JOBS caps the build jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$root/build-deb}")"
@@ -19,7 +19,7 @@ cd "$root"
 CRVN_DEPS_EXTRA="devscripts ${CRVN_DEPS_EXTRA:-}" scripts/deps.sh
 rm -rf "$out"
 mkdir -p "$out"
-options="parallel=$(nproc)"
+options="parallel=${CRVN_PACKAGE_JOBS:-$(nproc)}"
 [ "${CRVN_PACKAGE_CHECK:-0}" = 1 ] || options="$options nocheck"
 # dpkg-buildpackage writes the package into the folder above the tree.
 parent="$(dirname "$root")"
