@@ -27,7 +27,7 @@ class DialogBuilder {
     explicit DialogBuilder(const dialogs::DialogTemplate& dialog);
 
     // The widget for the control with this id, instead of the standard one.
-    DialogBuilder& setFactory(int id, Factory factory);
+    DialogBuilder& setFactory(int id, const Factory& factory);
     // The widget for every list control without a factory of its own; without
     // one, a list control is an empty placeholder widget.
     DialogBuilder& setListFactory(Factory factory);
@@ -62,5 +62,8 @@ QWidget* findControl(const QWidget& root, int id);
 
 // The template id a built control carries, or ids::kNoControlId.
 int controlIdOf(const QWidget& control);
+
+// A button or label text as a screen reader says it: "确定(&O)" is "确定", "&Open" "Open".
+QString withoutMnemonic(QString text);
 
 }  // namespace platform
