@@ -44,6 +44,8 @@ QString ofRead(const SaveRead& read) {
             return text(strings::kReasonFolder);
         case Status::NotRegular:
             return text(strings::kTargetNotRegular);
+        case Status::SharedLink:
+            return text(strings::kSharedLink);
         case Status::Empty:
             return text(strings::kReasonEmpty);
         case Status::TooLarge:

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
 #include "app/about_dlg.h"
@@ -43,8 +42,8 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
         file =
             local_path::absolute(options.rawArguments.front(), local_path::encode(startingFolder));
     } else if (!options.arguments.isEmpty() && !options.arguments.front().isEmpty()) {
-        file = local_path::encode(
-            QDir::cleanPath(QDir(startingFolder).absoluteFilePath(options.arguments.front())));
+        file = local_path::absolute(local_path::encode(options.arguments.front()),
+                                    local_path::encode(startingFolder));
     }
 
     if (options.userStore == nullptr) ownStore_ = platform::userSettings();
@@ -163,7 +162,7 @@ bool CHLVT_EditApp::SaveModified() {
 }
 
 bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
-    return OpenLocalFile(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+    return OpenLocalFile(local_path::absolute(path));
 }
 
 bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
@@ -221,7 +220,7 @@ bool CHLVT_EditApp::saveUnderNewName() {
                                   : document_->GetPathName();
     const QString path = platform::askSavePath(frame_.get(), suggested);
     if (path.isEmpty()) return false;
-    return DoSave(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+    return DoSave(local_path::absolute(path));
 }
 
 bool CHLVT_EditApp::DoSave(const std::string& path) {

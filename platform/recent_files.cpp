@@ -1,6 +1,5 @@
 #include "platform/recent_files.h"
 
-#include <QDir>
 #include <QSettings>
 #include <algorithm>
 
@@ -22,17 +21,18 @@ RecentFiles::RecentFiles(QSettings& store, int capacity)
     load();
 }
 
+// Names are kept as given: cutting ".." as text would name another file when a
+// link comes before it.
 void RecentFiles::add(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty()) return;
-    entries_.removeAll(clean);
-    entries_.prepend(clean);
+    if (path.isEmpty()) return;
+    entries_.removeAll(path);
+    entries_.prepend(path);
     while (entries_.size() > capacity_) entries_.removeLast();
     store();
 }
 
 void RecentFiles::remove(const QString& path) {
-    if (entries_.removeAll(QDir::cleanPath(path)) > 0) store();
+    if (entries_.removeAll(path) > 0) store();
 }
 
 void RecentFiles::load() {

@@ -208,4 +208,35 @@ TEST(WindowDiskSafety, ListCutAtItsRowLimitIsNamedOnTheStatusLine) {
                   QString::fromStdString(list));
 }
 
+// "lnk/../g.sav" is the file the kernel opens there, real/g.sav, both on the
+// command line (against the starting folder) and from the file dialogs.
+TEST(WindowDiskSafety, DotDotAfterALinkNamesTheFileTheKernelOpens) {
+    AppHost host;
+    const std::string base = host.files.path().toStdString();
+    std::filesystem::create_directories(base + "/real/sub");
+    std::filesystem::create_directories(base + "/w");
+    std::filesystem::create_symlink("../real/sub", base + "/w/lnk");
+    const Image real = smallSave(3);
+    writeFile(base + "/real/g.sav", real);
+    ASSERT_TRUE(host.start({QStringLiteral("lnk/../g.sav")}, QString::fromStdString(base + "/w")));
+    EXPECT_TRUE(host.boxes.shown().empty()) << host.boxes.texts().join('|').toStdString();
+    EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
+    EXPECT_EQ(host.rows(ids::kSoulList), 3);
+
+    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 31), 1);
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    EXPECT_EQ(readFile(base + "/real/g.sav"), host.doc().saveFile().JoinSave());
+    EXPECT_FALSE(std::filesystem::exists(base + "/w/g.sav"));
+
+    host.chooser.saveAnswers << QString::fromStdString(base + "/w/lnk/../copy.sav");
+    host.action(ids::kFileSaveAs)->trigger();
+    EXPECT_EQ(readFile(base + "/real/copy.sav"), host.doc().saveFile().JoinSave());
+    EXPECT_FALSE(std::filesystem::exists(base + "/w/copy.sav"));
+
+    host.chooser.openAnswers << QString::fromStdString(base + "/w/lnk/../g.sav");
+    host.action(ids::kFileOpen)->trigger();
+    EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
+}
+
 }  // namespace

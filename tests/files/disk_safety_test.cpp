@@ -305,6 +305,30 @@ TEST_P(SharedFolderLink, FollowsOnlyWhereTheKernelWould) {
     EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
 }
 
+// The same rule for a link to a folder met half way along the name, for reads
+// and writes alike: the kernel's own check may be off, ours is not.
+TEST_P(SharedFolderLink, FolderLinkOnTheWayFollowsOnlyWhereTheKernelWould) {
+    const LinkCase c = GetParam();
+    const std::string shared = root.path() + "/shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    const std::string link = shared + "/dir";
+    std::filesystem::create_symlink(folder, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    const std::string through = link + "/game.sav";
+
+    const SaveRead read = readSaveBytes(through, 1 << 20);
+    EXPECT_EQ(read.status, c.followed ? SaveRead::Status::Ok : SaveRead::Status::SharedLink);
+    const WriteOutcome outcome = safeWrite(through, kNew);
+    EXPECT_EQ(outcome.written, c.followed);
+    EXPECT_EQ(outcome.failure, c.followed ? Failure::None : Failure::SharedLink);
+    EXPECT_EQ(readBytes(target), c.followed ? kNew : kOld);
+    EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
+    FileLock lock;
+    EXPECT_EQ(lock.acquire(through) == 0, c.followed);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedFolderLink,
     ::testing::Values(LinkCase{"OthersLinkInStickySharedFolder", 01777, 0, as_user::kOther, false},

@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "catalogue/app_state.h"
+#include "files/resolve_path.h"
 #include "res/build_config.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_texts.h"
@@ -16,13 +16,9 @@
 namespace {
 
 // Made absolute before anything runs: loading the catalogue enters the program
-// folder, and a relative name would then point elsewhere.
-std::string absolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
+// folder, and a relative name would then point elsewhere. Joined only, so that
+// the kernel resolves ".." after a link as it does for any other program.
+std::string absolutePath(const std::string& path) { return absoluteName(path); }
 
 std::map<std::string, int> variantChoices() {
     return {{cli_texts::kAutomatic, AppState::kAutomatic},

@@ -45,6 +45,8 @@ std::string readFailure(const SaveRead& read) {
             return cli_texts::kIsFolder;
         case Status::NotRegular:
             return cli_texts::kNotRegular;
+        case Status::SharedLink:
+            return cli_texts::kSharedLinkRead;
         case Status::Empty:
             return cli_texts::kEmptyFile;
         case Status::TooLarge:

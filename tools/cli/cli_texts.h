@@ -52,6 +52,9 @@ inline constexpr const char* kDanglingLink =
 inline constexpr const char* kSharedLink =
     "a symbolic link in a shared sticky folder, owned by another user; not followed, nothing "
     "was written";
+inline constexpr const char* kSharedLinkRead =
+    "the path goes through a symbolic link in a shared sticky folder, owned by another user; "
+    "not followed";
 inline constexpr const char* kReadOnly = "you may not write this file";
 inline constexpr const char* kNoBackup = "cannot keep the original as";
 inline constexpr const char* kNoBackupHint = "(--no-backup writes without one)";
