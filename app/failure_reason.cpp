@@ -1,5 +1,6 @@
 #include "app/failure_reason.h"
 
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 
@@ -62,6 +63,8 @@ QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
             return text(strings::kDanglingLink);
         case WriteOutcome::Failure::SharedLink:
             return text(strings::kSharedLink);
+        case WriteOutcome::Failure::Changed:
+            return text(strings::kReasonChanged);
         case WriteOutcome::Failure::Backup: {
             const QString error = ofError(outcome.error);
             return text(strings::kNoBackupReason) + backupPath +
@@ -73,6 +76,32 @@ QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
             break;
     }
     return ofError(outcome.error);
+}
+
+QString ofSaved(const WriteOutcome& outcome, const QString& backupPath) {
+    QStringList said;
+    if (outcome.otherNames > 0)
+        said << text(strings::kSavedOtherNames).arg(static_cast<qulonglong>(outcome.otherNames));
+    using Skipped = WriteOutcome::BackupSkipped;
+    const char* what = nullptr;
+    switch (outcome.backupSkipped) {
+        case Skipped::Folder:
+            what = strings::kBackupIsFolder;
+            break;
+        case Skipped::NotRegular:
+            what = strings::kBackupNotRegular;
+            break;
+        case Skipped::DanglingLink:
+            what = strings::kBackupDangling;
+            break;
+        case Skipped::NotASave:
+            what = strings::kBackupNotASave;
+            break;
+        case Skipped::None:
+            break;
+    }
+    if (what != nullptr) said << text(strings::kNoBackupKept).arg(backupPath, text(what));
+    return said.join(QLatin1Char('\n'));
 }
 
 }  // namespace failure_reason

@@ -11,6 +11,9 @@ namespace failure_reason {
 
 QString ofRead(const SaveRead& read);
 QString ofWrite(const WriteOutcome& outcome, const QString& backupPath);
+// What a save that succeeded did without being asked: other hard links that keep
+// the old bytes, a NAME.bak that holds no copy. Empty when nothing.
+QString ofSaved(const WriteOutcome& outcome, const QString& backupPath);
 // An errno in the user's words: the common ones in the window's language, the
 // others as the system words them.
 QString ofError(int error);

@@ -1,6 +1,7 @@
 #include "app/hlvt_edit_doc.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/failure_reason.h"
@@ -12,6 +13,7 @@
 #include "files/file_lock.h"
 #include "files/temporary_name.h"
 #include "platform/busy_dialog.h"
+#include "platform/lock_wait_box.h"
 #include "platform/message_box.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
@@ -132,7 +134,13 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
     // Left by a write of ours that was killed; only files no write holds go.
     temporary_name::removeStale(std::filesystem::path(path).parent_path().string());
     FileLock lock;
-    lock.acquire(path);
+    // Never waits inside the kernel: while another program writes, the box says so
+    // and tries again; Cancel leaves the save unwritten and still modified.
+    if (lock.tryAcquire(path) == EWOULDBLOCK &&
+        !platform::waitForLock(frame_,
+                               local_path::decode(path) + QString::fromUtf8(strings::kLockHeld),
+                               [&] { return lock.tryAcquire(path) != EWOULDBLOCK; }))
+        return false;
     if (!mayOverwrite(path)) return false;
 
     save_.setWriteOptions({.backup = keepBackup_});
@@ -149,7 +157,9 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
             frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
         return false;
     }
-    platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
+    platform::messageBox(
+        frame_, QString::fromUtf8(strings::kSaved), platform::BoxKind::Information,
+        failure_reason::ofSaved(save_.lastWrite(), local_path::decode(backup::pathFor(path))));
     stampPath_ = path;
     stamp_ = save_.lastWrite().stamp;
     if (frame_ != nullptr && !save_.lastWrite().folderSynced)

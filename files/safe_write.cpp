@@ -64,9 +64,9 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         return outcome;
     }
 
+    if (outcome.existed && old.st_nlink > 1) outcome.otherNames = old.st_nlink - 1;
     if (options.backup && outcome.existed) {
-        const int error =
-            backup::keep(path, old, options.backupMaxBytes, writer, outcome.backupMade);
+        const int error = backup::keep(path, old, options, writer, outcome);
         if (error != 0) {
             outcome.failure = Failure::Backup;
             outcome.error = error;
@@ -74,9 +74,10 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         }
     }
 
-    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome);
+    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome,
+                options.expected ? &*options.expected : nullptr);
     if (!outcome.written) {
-        outcome.failure = Failure::System;
+        if (outcome.failure != Failure::Changed) outcome.failure = Failure::System;
         // The original is still in place: a backup of it made just now goes again,
         // so a failed save leaves the folder as it was.
         if (outcome.backupMade) unlink(backup::pathFor(path).c_str());

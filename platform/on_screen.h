@@ -10,5 +10,6 @@ void showBox(const ShownBox& box);    // message_box.cpp
 Reply ask(const Question& question);  // question_box.cpp
 QString openPath(QWidget* parent);    // file_chooser.cpp
 QString savePath(QWidget* parent, const QString& suggested);
+bool waitForLock(const LockWait& wait);  // lock_wait_box.cpp
 
 }  // namespace platform::on_screen

@@ -28,6 +28,7 @@ class ScreenUser final : public UserStandIn {
     int chooseCommand(QMenu& popup, int, const QPoint& at) override {
         return commandId(popup.exec(at));
     }
+    bool waitForLock(const LockWait& wait) override { return on_screen::waitForLock(wait); }
 };
 
 }  // namespace
@@ -67,6 +68,8 @@ int UserStandIn::runDialog(QDialog& dialog) { return before().runDialog(dialog);
 int UserStandIn::chooseCommand(QMenu& popup, int position, const QPoint& at) {
     return before().chooseCommand(popup, position, at);
 }
+
+bool UserStandIn::waitForLock(const LockWait& wait) { return before().waitForLock(wait); }
 
 UserStandIn& user() { return latest() != nullptr ? *latest() : screenUser(); }
 

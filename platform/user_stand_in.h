@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QMenu;
@@ -32,6 +33,15 @@ struct Question {
     bool withCancel;
 };
 
+// A wait for another program to let go of a file: the box says text and tries
+// tryNow again and again until it answers true.
+struct LockWait {
+    QWidget* parent;
+    QString caption;
+    QString text;
+    std::function<bool()> tryNow;
+};
+
 // Whoever answers the program's questions: message boxes, Yes/No questions, file
 // names, modal dialogs and popup menus all go through user(). A test makes a stand-in
 // for a scope: constructing one puts it in place, its end puts back the one before.
@@ -58,6 +68,8 @@ class UserStandIn {
     // The command id chosen from popup (position in menu 132, to be shown at the
     // global point at), or 0 when it was dismissed.
     virtual int chooseCommand(QMenu& popup, int position, const QPoint& at);
+    // Returns true once wait.tryNow succeeded, false when the user cancelled.
+    virtual bool waitForLock(const LockWait& wait);
 
   protected:
     // Only the user at the screen is made this way: it is never put in place.

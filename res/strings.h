@@ -92,6 +92,22 @@ inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
 inline constexpr const char* kTargetNotRegular = "目标不是普通文件";
 inline constexpr const char* kDanglingLink = "符号链接指向不存在的文件";
 inline constexpr const char* kSharedLink = "共享文件夹中属于他人的符号链接，未跟随";
+// Shown while another program holds the lock of the save being written, right after
+// the path; the box closes by itself and the save goes on once the lock is free.
+inline constexpr const char* kLockHeld =
+    "\n另一个程序正在写入此存档。它写完后即继续保存；按“取消”则不保存，修改仍保留。";
+// Why a save was not written: the file changed between the check and the write.
+inline constexpr const char* kReasonChanged = "读入后文件已被其他程序修改，未写入";
+// Detail of "保存成功" for a save with other hard links; %1 is how many.
+inline constexpr const char* kSavedOtherNames =
+    "该文件另有 %1 个硬链接名称，新内容只在此名称下，其他名称仍保留旧内容。";
+// Detail of "保存成功" when NAME.bak was taken by something holding no copy; %1 the
+// name, %2 what it is.
+inline constexpr const char* kNoBackupKept = "未保留备份：%1 %2，不是存档的副本，未改动它。";
+inline constexpr const char* kBackupIsFolder = "是一个文件夹";
+inline constexpr const char* kBackupNotRegular = "是 FIFO、套接字或设备";
+inline constexpr const char* kBackupDangling = "是指向不存在文件的符号链接";
+inline constexpr const char* kBackupNotASave = "太小，装不下存档（空文件？）";
 inline constexpr const char* kFolderNotSynced = "已保存，但无法同步文件夹；断电后可能恢复为旧文件";
 // Reasons under the fixed text of a refused open or a failed save.
 inline constexpr const char* kReasonNoSuchFile = "文件不存在";

@@ -323,6 +323,7 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     const auto blocks = imageBlocks();
     WriteOptions options = writeOptions_;
     options.backupMaxBytes = layout::kMaxSaveSize;
+    options.backupMinBytes = layout::kMinSaveSize;
     lastWrite_ = safeWrite(target, blocks, writer_, options);
     return lastWrite_.written ? 1 : 0;
 }

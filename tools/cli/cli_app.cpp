@@ -1,6 +1,7 @@
 #include "tools/cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "files/resolve_path.h"
 #include "res/build_config.h"
 #include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/param_fields.h"
@@ -33,21 +35,37 @@ std::map<std::string, int> scriptChoices() {
 std::string footer() {
     return "Fields of set: " + param_fields::fieldList() +
            ".\nBackup: the first time a command writes over an existing file, the file as it "
-           "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
-           "--no-backup writes without one.\n"
+           "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. A "
+           "FILE.bak that is a folder, FIFO, socket, dangling link or a file too small to be a "
+           "save holds no copy: it is left alone, the write goes on, and a warning says that "
+           "no backup was kept. --no-backup writes without one.\n"
+           "Hard links: a save is replaced by a new file under the name given; other names of "
+           "the old file keep its old bytes, and a note on stderr says so.\n"
+           "Locks and changes: an edit locks the save and the -o file; while another program "
+           "holds one it waits, says so on stderr after about a second, and gives up after "
+           "--wait SECONDS (default " +
+           std::to_string(CliOptions::kDefaultWaitSeconds) +
+           ") with exit 3. A file that another program rewrote or replaced after it was read "
+           "is not written over (exit 3).\n"
            "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, "
            "goods) or row (souls); what is left out stays. An item without an id is added, a "
            "soul without a row, a skill not learned yet. variant, script, headerSize, "
            "tableCounts, trailingLength, skillCount, itemRefs, bag, table0 and table2 are "
            "the save's to decide and taken only as they are, like the names beside ids.\n"
            "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
-           "found differences, 2 a wrong argument (also: a wrong edit, two saves of other "
-           "variants), 3 the file "
-           "cannot be read, is not a save or cannot be written (also: you may not write it, "
-           "or its backup cannot be made), 4 the change does not fit the save (no item id is "
-           "left, or a table would outgrow the largest save); with 3 and 4 nothing is written "
-           "and the file is as it was. Stopped by INT or TERM, the tool removes its temporary "
-           "file and ends by that signal (130 or 143 in a shell).";
+           "found differences, 2 a wrong argument (also: a wrong edit, a quantity outside 0.." +
+           std::to_string(SaveFile::kMaxQuantity) +
+           ", an empty -o name, two saves of other variants), 3 the file cannot be "
+           "read, is not a save or cannot be written (also: you may not write it, its backup "
+           "cannot be made, another program held its lock past --wait, or it changed on disk "
+           "since it was read), or standard output cannot be written (a full disk, a closed "
+           "output; an edit has written the save by then), 4 the change does not fit the "
+           "save (no item id is left, or a table would outgrow the largest save); with 3 and "
+           "4 from a file, nothing is written and the file is as it was. Stopped by a signal "
+           "(HUP, INT, QUIT, TERM, PIPE and the others that end a program), the tool removes "
+           "its temporary file and ends by that signal (129, 130, 131, 143 in a shell); a "
+           "file size limit (ulimit -f) fails the write with exit 3. Stale temporary files "
+           "of an earlier run that was killed are removed from the folder it writes in.";
 }
 
 }  // namespace
@@ -84,14 +102,21 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     bool noBackup = false;
     app.add_flag("--no-backup", noBackup, "Write over a file without first keeping it as FILE.bak");
+    app.add_option("--wait", options.waitSeconds,
+                   "How long an edit waits while another program holds a file it writes, then "
+                   "gives up with exit 3")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0, CliOptions::kMaxWaitSeconds).description(""))
+        ->default_str(std::to_string(CliOptions::kDefaultWaitSeconds));
 
     CliFiles files;
     const auto addSave = [&](CLI::App* command) {
         command->add_option("SAVE", files.save, "The save file")->required();
     };
+    std::vector<CLI::Option*> outputs;
     const auto addOutput = [&](CLI::App* command) {
-        command->add_option("-o,--output", files.output,
-                            "Write the result here instead of over SAVE");
+        outputs.push_back(command->add_option("-o,--output", files.output,
+                                              "Write the result here instead of over SAVE"));
     };
 
     CLI::App* info = app.add_subcommand("info", "Variant, sizes, table counts and party values");
@@ -159,14 +184,22 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::ParseError& e) {
         err << cli_texts::kProgram << ": " << e.what() << '\n';
         return cli_exit::kUsage;
+    }
+
+    // An empty name is a script's unset variable, not "over the save".
+    for (const CLI::Option* output : outputs) {
+        if (output->count() > 0 && files.output.empty()) {
+            err << cli_texts::kProgram << ": " << cli_texts::kEmptyOutput << '\n';
+            return cli_exit::kUsage;
+        }
     }
 
     options.backup = !noBackup;
@@ -176,21 +209,24 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     other = absolutePath(other);
     if (edits != cli_texts::kStandardInput) edits = absolutePath(edits);
 
-    try {
-        if (info->parsed()) return cli_commands::info(options, files, out, err);
-        if (dump->parsed()) return cli_commands::dump(options, files, json, out, err);
-        if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
-        if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
-        if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
-        if (souls->parsed())
-            return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
-        if (check->parsed()) return cli_commands::check(options, files, out, err);
-        if (diff->parsed()) return cli_commands::diff(options, files, other, json, out, err);
-        if (apply->parsed()) return cli_commands::apply(options, files, edits, in, out, err);
-    } catch (const std::exception& e) {
-        // Only an exhausted memory or a fault of ours gets here; still one line.
-        err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';
-        return cli_exit::kFile;
-    }
-    return cli_exit::kUsage;
+    const auto runCommand = [&]() -> int {
+        try {
+            if (info->parsed()) return cli_commands::info(options, files, out, err);
+            if (dump->parsed()) return cli_commands::dump(options, files, json, out, err);
+            if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
+            if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
+            if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
+            if (souls->parsed())
+                return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
+            if (check->parsed()) return cli_commands::check(options, files, out, err);
+            if (diff->parsed()) return cli_commands::diff(options, files, other, json, out, err);
+            if (apply->parsed()) return cli_commands::apply(options, files, edits, in, out, err);
+        } catch (const std::exception& e) {
+            // Only an exhausted memory or a fault of ours gets here; still one line.
+            err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';
+            return cli_exit::kFile;
+        }
+        return cli_exit::kUsage;
+    };
+    return finishOutput(runCommand(), out, err);
 }

@@ -69,6 +69,8 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
             return cli_texts::kDanglingLink;
         case Failure::SharedLink:
             return cli_texts::kSharedLink;
+        case Failure::Changed:
+            return cli_texts::kChangedOnDisk;
         case Failure::Backup:
             reason = withReason(
                 std::string(cli_texts::kNoBackup) + " " + printable(backup::pathFor(target)),
@@ -80,6 +82,33 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
     }
     reason = withReason(cli_texts::kCannotWrite, outcome.error);
     return outcome.existed ? reason + "; " + cli_texts::kAsItWas : reason;
+}
+
+std::string otherNames(std::uint64_t count) {
+    return cli_texts::kOtherNames + std::to_string(count) + cli_texts::kOtherNamesEnd;
+}
+
+std::string backupSkipped(WriteOutcome::BackupSkipped skipped, const std::string& target) {
+    using Skipped = WriteOutcome::BackupSkipped;
+    const char* what = "";
+    switch (skipped) {
+        case Skipped::Folder:
+            what = cli_texts::kBackupIsFolder;
+            break;
+        case Skipped::NotRegular:
+            what = cli_texts::kBackupNotRegular;
+            break;
+        case Skipped::DanglingLink:
+            what = cli_texts::kBackupDangling;
+            break;
+        case Skipped::NotASave:
+            what = cli_texts::kBackupNotASave;
+            break;
+        case Skipped::None:
+            return {};
+    }
+    return cli_texts::kBackupSkipped + printable(backup::pathFor(target)) + what +
+           cli_texts::kBackupTakenEnd;
 }
 
 std::string listProblem(const GameCatalogue::ListProblem& problem) {

@@ -1,7 +1,14 @@
 #include "tools/cli/cli_session.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
 
+#include "files/replace_file.h"
+#include "files/resolve_path.h"
+#include "files/temporary_name.h"
 #include "files/write_access.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
@@ -46,7 +53,8 @@ int reportNoRoom(std::ostream& err, std::string_view file, int result) {
     return cli_exit::kNoRoom;
 }
 
-CliSession::CliSession(const CliOptions& options) {
+CliSession::CliSession(const CliOptions& options)
+    : backup_(options.backup), waitSeconds_(options.waitSeconds) {
     state_.saveTypeSetting = options.saveType;
     state_.textScript = options.script;
     catalogue_.setDataRoot(options.dataDir);
@@ -69,14 +77,57 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     return 0;
 }
 
-int CliSession::openForEditing(const std::string& path, std::ostream& err) {
-    // A path that is no lockable file is left to open, which says why.
-    const int error = lock_.acquire(path);
+bool CliSession::lockFor(const std::string& path, FileLock& lock, std::ostream& err) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto limit = std::chrono::seconds(waitSeconds_);
+    bool told = false;
+    const FileLock::Wait wait = [&] {
+        const Clock::duration waited = Clock::now() - start;
+        if (waited >= limit) return false;
+        if (!told && waited >= cli_values::kTellWaitingAfter) {
+            reportError(err, path,
+                        cli_texts::kWaiting + std::to_string(waitSeconds_) + cli_texts::kWaitHint);
+            told = true;
+        }
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(cli_values::kLockRetry, limit - waited));
+        return true;
+    };
+    // A path that is no lockable file is left to open or write, which say why.
+    const int error = lock.acquire(path, wait);
+    if (error == EWOULDBLOCK) {
+        reportError(
+            err, path,
+            cli_texts::kStillLocked + std::to_string(waitSeconds_) + cli_texts::kStillLockedEnd);
+        return false;
+    }
     if (error != 0 && error != ENOENT && error != EINVAL) {
         reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
-        return 0;
+        return false;
     }
-    return open(path, err);
+    return true;
+}
+
+int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
+    output_ = files.output;
+    struct Wanted {
+        std::string path;
+        std::string file;  // resolved: one file is locked once, and all in one order
+        FileLock* lock;
+    };
+    std::vector<Wanted> wanted{{files.save, resolvePath(files.save).path, &lock_}};
+    if (!files.output.empty()) {
+        const std::string file = resolvePath(files.output).path;
+        if (file != wanted.front().file) wanted.push_back({files.output, file, &outputLock_});
+    }
+    // Two runs that each write the other's input wait in turn instead of for ever.
+    std::sort(wanted.begin(), wanted.end(),
+              [](const Wanted& a, const Wanted& b) { return a.file < b.file; });
+    for (const Wanted& one : wanted)
+        if (!lockFor(one.path, *one.lock, err)) return 0;
+    if (outputLock_.held()) outputStamp_ = stampOf(files.output);
+    return open(files.save, err);
 }
 
 int CliSession::write(const std::string& target, std::ostream& err) {
@@ -87,10 +138,29 @@ int CliSession::write(const std::string& target, std::ostream& err) {
             cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
         return 0;
     }
-    if (save_.WriteSaveFile(to) == 1) {
-        if (!save_.lastWrite().folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
-        return 1;
+    const ResolvedPath file = resolvePath(to);
+    // Left by a run of ours that was killed; only files no write holds go.
+    if (file.usable()) temporary_name::removeStale(folderOf(file.path));
+
+    // What the file must still be at the rename: the save as it was read, or an
+    // output as it was when locked.
+    std::optional<FileStamp> expected;
+    if (file.path == resolvePath(path_).path) {
+        expected = save_.readStamp();
+    } else if (target == output_) {
+        expected = outputStamp_;
     }
-    reportError(err, to, cli_messages::writeFailure(save_.lastWrite(), to));
-    return 0;
+    save_.setWriteOptions({.backup = backup_, .expected = expected});
+    const int written = save_.WriteSaveFile(to);
+    save_.setWriteOptions({.backup = backup_});
+    const WriteOutcome& outcome = save_.lastWrite();
+    if (written != 1) {
+        reportError(err, to, cli_messages::writeFailure(outcome, to));
+        return 0;
+    }
+    if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
+    if (outcome.otherNames > 0) reportError(err, to, cli_messages::otherNames(outcome.otherNames));
+    if (outcome.backupSkipped != WriteOutcome::BackupSkipped::None)
+        reportError(err, to, cli_messages::backupSkipped(outcome.backupSkipped, to));
+    return 1;
 }
