@@ -114,9 +114,10 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
     // some file systems report a failed write only there.
     const int lockFd = dup(fd);
     if (close(fd) != 0 && error == 0) error = errno;
-    // As late as can be: what another program did while we wrote is seen here.
+    // As late as can be: what another program did while we wrote is seen here,
+    // and it is the reason even when a step failed because of it (a removed file).
     bool changed = false;
-    if (error == 0 && expected != nullptr) {
+    if (expected != nullptr) {
         const std::optional<FileStamp> now = stampOf(path);
         changed = !now || !(*now == *expected);
         if (changed) error = ESTALE;

@@ -27,8 +27,14 @@ void pushParts(std::string_view name, std::deque<std::string>& parts) {
     parts.insert(parts.begin(), found.begin(), found.end());
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+// Appended piece by piece: g++ 12 warns falsely (restrict) on chained operator+.
+std::string joined(const std::string& folder, std::string_view name) {
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
 }
 
 std::string parentOf(const std::string& folder) {
@@ -53,7 +59,7 @@ std::string currentFolder() {
 
 std::string absoluteName(const std::string& path, const std::string& folder) {
     if (path.empty() || path.front() == '/' || folder.empty()) return path;
-    return folder.back() == '/' ? folder + path : folder + "/" + path;
+    return joined(folder, path);
 }
 
 std::string absoluteName(const std::string& path) {
@@ -121,7 +127,7 @@ ResolvedPath resolvePath(const std::string& named) {
                 result.error = ENOENT;
                 return result;
             }
-            if (to.front() == '/') done = "/";
+            if (to.front() == '/') done.assign(1, '/');  // not = "/": a false -Wrestrict
             const std::size_t before = parts.size();
             pushParts(to, parts);
             if (last) lastFromLink = true;

@@ -80,7 +80,9 @@ TEST_F(ResolvePath, FollowsLinksPartByPart) {
         const ResolvedPath got = resolvePath(at(c.name));
         EXPECT_EQ(got.status, c.status) << c.name;
         EXPECT_EQ(got.error, c.error) << c.name;
-        if (*c.expected != '\0') EXPECT_EQ(got.path, at(c.expected)) << c.name;
+        if (*c.expected != '\0') {
+            EXPECT_EQ(got.path, at(c.expected)) << c.name;
+        }
     }
 }
 

@@ -110,7 +110,9 @@ TEST_P(ChangedWhileWriting, IsNotWrittenOver) {
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.failure, Failure::Changed);
     EXPECT_FALSE(temporariesLeft());
-    if (std::filesystem::exists(target)) EXPECT_EQ(readBytes(target), kTheirs);
+    if (std::filesystem::exists(target)) {
+        EXPECT_EQ(readBytes(target), kTheirs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangedWhileWriting, ::testing::ValuesIn(kChanges),

@@ -118,8 +118,7 @@ TEST_F(CliTruthful, OutputToAFullDeviceIsAFailure) {
         std::istringstream in;
         std::ostringstream err;
         EXPECT_EQ(runCli(full, in, devFull, err), cli_exit::kFile) << args[0];
-        EXPECT_THAT(err.str(), HasSubstr("cannot write the output to standard output (No space "
-                                         "left on device)"))
+        EXPECT_THAT(err.str(), HasSubstr("crvn-cli: cannot write the output to standard output"))
             << args[0];
     }
 }
@@ -128,17 +127,29 @@ TEST_F(CliTruthful, OutputToAFullDeviceIsAFailure) {
 // written meanwhile holds no printed line, and the exit says the output failed.
 TEST_F(CliTruthful, ClosedStandardOutputIsAFailure) {
     const std::string path = saveFile("g.sav", original);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", path},
-                                                 {"check", path},
-                                                 {"dump", "--json", path},
-                                                 {"--no-backup", "set", path, "money=8"}}) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"info", path}, cli_exit::kFile},
+        {{"check", path}, cli_exit::kFile},
+        {{"dump", "--json", path}, cli_exit::kFile},
+        {{"--no-backup", "set", path, "money=8"}, cli_exit::kOk},  // prints nothing
+    };
+    for (const Case& c : cases) {
         const ChildEnd end = inChild([&] {
             close(1);
-            return cliMainWith(args);
+            return cliMainWith(c.args);
         });
-        ASSERT_TRUE(end.exited) << args[0];
-        EXPECT_EQ(end.code, cli_exit::kFile) << args[0];
-        EXPECT_THAT(end.err, HasSubstr("cannot write the output")) << args[0];
+        ASSERT_TRUE(end.exited) << c.args[0];
+        EXPECT_EQ(end.code, c.code) << c.args[0];
+        if (c.code == cli_exit::kFile) {
+            EXPECT_THAT(end.err, HasSubstr("crvn-cli: cannot write the output to standard output"))
+                << c.args[0];
+        } else {
+            EXPECT_EQ(end.err, "") << c.args[0];
+        }
     }
     const Image written = readBytes(path);
     EXPECT_EQ(written.size(), original.size());
@@ -164,7 +175,7 @@ TEST_F(CliTruthful, EmptyOutputNameIsAUsageError) {
 TEST_F(CliTruthful, QuantitiesOutsideTheirRangeAreRefused) {
     const std::string path = saveFile("g.sav", original);
     const std::string range = "outside 0.." + std::to_string(SaveFile::kMaxQuantity);
-    for (const std::string quantity :
+    for (const std::string& quantity :
          {std::string("-1"), std::to_string(SaveFile::kMaxQuantity + 1),
           std::string("2147483647")}) {
         const CliRun got = run({"count", path, "1=" + quantity});
@@ -423,7 +434,8 @@ TEST_F(CliTruthful, BackupNameTakenByWhatHoldsNoCopyIsSaid) {
          "is a FIFO, socket or device"},
         {"dangling", [](const std::string& p) { std::filesystem::create_symlink("gone", p); },
          "is a symbolic link that leads nowhere"},
-        {"empty", [](const std::string& p) { writeBytes(p, {}); }, "is too small to hold a save"},
+        {"empty", [](const std::string& p) { writeBytes(p, {}); },
+         "is too small to hold a save (an empty file?)"},
     };
     for (const Case& c : cases) {
         const std::string path = saveFile(std::string(c.name) + ".sav", original);

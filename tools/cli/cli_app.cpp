@@ -68,6 +68,18 @@ std::string footer() {
            "of an earlier run that was killed are removed from the folder it writes in.";
 }
 
+// What was printed reaches its file only when the stream says so: a full disk or
+// a closed standard output must not pass for success.
+int finishOutput(int code, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (!out.fail()) return code;
+    const int error = errno;
+    err << cli_texts::kProgram << ": " << cli_messages::withReason(cli_texts::kOutputFailed, error)
+        << '\n';
+    return cli_exit::kFile;
+}
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -77,7 +77,8 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     return 0;
 }
 
-bool CliSession::lockFor(const std::string& path, FileLock& lock, std::ostream& err) const {
+bool CliSession::lockFor(const std::string& path, bool output, FileLock& lock,
+                         std::ostream& err) const {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const auto limit = std::chrono::seconds(waitSeconds_);
@@ -102,7 +103,8 @@ bool CliSession::lockFor(const std::string& path, FileLock& lock, std::ostream& 
             cli_texts::kStillLocked + std::to_string(waitSeconds_) + cli_texts::kStillLockedEnd);
         return false;
     }
-    if (error != 0 && error != ENOENT && error != EINVAL) {
+    // An output that cannot be opened to be locked is the write's to refuse.
+    if (error != 0 && error != ENOENT && error != EINVAL && !output) {
         reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
         return false;
     }
@@ -125,7 +127,7 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
     std::sort(wanted.begin(), wanted.end(),
               [](const Wanted& a, const Wanted& b) { return a.file < b.file; });
     for (const Wanted& one : wanted)
-        if (!lockFor(one.path, *one.lock, err)) return 0;
+        if (!lockFor(one.path, one.lock == &outputLock_, *one.lock, err)) return 0;
     if (outputLock_.held()) outputStamp_ = stampOf(files.output);
     return open(files.save, err);
 }

@@ -88,7 +88,7 @@ class CliSession {
     AppState& state_ = editor_.state();
     GameCatalogue& catalogue_ = editor_.catalogue();
     SaveFile& save_ = editor_.save();
-    bool lockFor(const std::string& path, FileLock& lock, std::ostream& err) const;
+    bool lockFor(const std::string& path, bool output, FileLock& lock, std::ostream& err) const;
 
     std::string path_;
     bool backup_ = true;
