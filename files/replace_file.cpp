@@ -119,7 +119,7 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
     bool changed = false;
     if (expected != nullptr) {
         const std::optional<FileStamp> now = stampOf(path);
-        changed = !now || !(*now == *expected);
+        changed = !now || !now->identical(*expected);
         if (changed) error = ESTALE;
     }
     if (error == 0) error = moveInPlace(temp, path, noReplace);

@@ -21,9 +21,23 @@ RecentFiles::RecentFiles(QSettings& store, int capacity)
     load();
 }
 
-// Names are kept as given: cutting ".." as text would name another file when a
-// link comes before it.
-void RecentFiles::add(const QString& path) {
+namespace {
+
+// One name per file where the text alone can tell: "." parts and doubled slashes
+// go, ".." stays, since after a link it is the link target's parent.
+QString sameFile(const QString& path) {
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QStringList parts;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part != QLatin1String(".")) parts << part;
+    const QString joined = parts.join(QLatin1Char('/'));
+    return absolute ? QLatin1Char('/') + joined : joined;
+}
+
+}  // namespace
+
+void RecentFiles::add(const QString& given) {
+    const QString path = sameFile(given);
     if (path.isEmpty()) return;
     entries_.removeAll(path);
     entries_.prepend(path);
@@ -32,7 +46,7 @@ void RecentFiles::add(const QString& path) {
 }
 
 void RecentFiles::remove(const QString& path) {
-    if (entries_.removeAll(path) > 0) store();
+    if (entries_.removeAll(sameFile(path)) > 0) store();
 }
 
 void RecentFiles::load() {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -328,6 +329,7 @@ TEST(WindowDiskSafety, HardLinksAndATakenBackupNameAreSaidWithTheResult) {
     ASSERT_EQ(link(host.local.c_str(), other.c_str()), 0);
     std::filesystem::create_directory(host.local + ".bak");
     host.save();
+    EXPECT_TRUE(host.questions.asked().isEmpty());
     ASSERT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
     const QString detail = host.boxes.shown()[0].detail;
     EXPECT_TRUE(detail.contains(QString::fromUtf8("该文件另有 1 个硬链接名称")))

@@ -126,7 +126,9 @@ TEST_F(WriteChecks, UnchangedTargetIsWrittenAndItsNewStampIsWhatTheDiskSays) {
     ASSERT_TRUE(outcome.written);
     EXPECT_EQ(readBytes(target), kNew);
     // Taken after the rename, which gives the file a new change time.
-    EXPECT_EQ(stampOf(target), outcome.stamp);
+    const std::optional<FileStamp> now = stampOf(target);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->identical(outcome.stamp));
 }
 
 TEST_F(WriteChecks, OtherHardLinksAreCountedAndKeepTheOldBytes) {
