@@ -29,6 +29,7 @@
 #include "support/as_user.h"
 #include "support/file_helpers.h"
 #include "support/lock_holder.h"
+#include "support/save_editor_access.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(WindowDiskSafety, FolderThatCannotBeSyncedStillSaysSaved) {
     host.action(ids::kFileOpen)->trigger();
     ASSERT_EQ(host.doc().localPathName(), path);
     host.boxes.clear();
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 4242), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 4242), 1);
     const Image edited = host.doc().saveFile().JoinSave();
 
     ASSERT_EQ(chmod(host.files.path().toStdString().c_str(), 0755), 0);
@@ -141,7 +142,7 @@ TEST(WindowDiskSafety, FileNameThatIsNoValidTextOpensAndSaves) {
     EXPECT_EQ(host.doc().localPathName(), path);
     EXPECT_EQ(host.rows(ids::kSoulList), 4);
 
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 99), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 99), 1);
     host.action(ids::kFileSave)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
     EXPECT_EQ(readFile(path), host.doc().saveFile().JoinSave());
@@ -160,7 +161,7 @@ TEST(WindowDiskSafety, FileNameThatIsNoValidTextOpensAndSaves) {
 TEST(WindowDiskSafety, BackupCheckItemIsOnByDefaultAndRemembered) {
     OpenedSave host;
     EXPECT_TRUE(host.checked(ids::kFileKeepBackup));
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 1), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 1), 1);
     host.save();
     host.save();
     EXPECT_EQ(readFile(host.local + ".bak"), host.original);
@@ -230,7 +231,7 @@ TEST(WindowDiskSafety, DotDotAfterALinkNamesTheFileTheKernelOpens) {
     EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
 
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 31), 1);
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 31));
     host.action(ids::kFileSave)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
     EXPECT_EQ(readFile(base + "/real/g.sav"), host.doc().saveFile().JoinSave());
@@ -261,8 +262,7 @@ struct LockBoxAnswer : platform::UserStandIn {
 // edits, and once the lock is free the save goes on.
 TEST(WindowDiskSafety, SaveWhileAnotherProgramHoldsTheLockWaitsInABox) {
     OpenedSave host;
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 4243), 1);
-    host.doc().SetModifiedFlag(true);
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4243));
     LockHolder holder(host.local);
     ASSERT_TRUE(holder.held());
     LockBoxAnswer box;
@@ -291,8 +291,7 @@ TEST(WindowDiskSafety, SaveWhileAnotherProgramHoldsTheLockWaitsInABox) {
 // and it closes by itself once the other program lets go.
 TEST(WindowDiskSafety, LockBoxOnTheScreenCancelsOrClosesItselfWhenTheLockIsFree) {
     OpenedSave host;
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 4244), 1);
-    host.doc().SetModifiedFlag(true);
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4244));
     LockHolder holder(host.local);
     const auto whenShown = [](const std::function<void(QMessageBox&)>& act) {
         auto* poll = new QTimer;

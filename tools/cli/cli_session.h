@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,8 +9,7 @@
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
 #include "edit/save_editor.h"
-#include "files/file_lock.h"
-#include "files/file_stamp.h"
+#include "edit/save_session.h"
 #include "save/save_file.h"
 
 namespace cli_values {
@@ -49,7 +47,8 @@ std::string damageReason(const SaveFile::DamageReport& damage);
 // result of AddItem or ApplyItemCounts.
 int reportNoRoom(std::ostream& err, std::string_view file, int result);
 
-// One opened save with its own state and catalogue, as the window holds them.
+// The tool's face of a SaveSession: its error lines. The session keeps the lock
+// from an open for editing to the end and refuses a file the user may not write.
 class CliSession {
   public:
     explicit CliSession(const CliOptions& options);
@@ -66,35 +65,27 @@ class CliSession {
     int openForEditing(const CliFiles& files, std::ostream& err);
     // The safe write to target (empty: the opened file), refused for a file the
     // user may not write, or one that changed on disk since it was read (or, for
-    // another target, since it was locked). Stale temporaries of ours in its folder
-    // go first. 1 written, with a line for a hard-linked file or a backup that could
+    // the output, since it was locked). Stale temporaries of ours in its folder go
+    // first. 1 written, with a line for a hard-linked file or a backup that could
     // not be kept; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
     // The editing model the commands edit through, as the window does.
-    SaveEditor& editor() { return editor_; }
-    AppState& state() { return editor_.state(); }
-    const AppState& state() const { return editor_.state(); }
-    GameCatalogue& catalogue() { return editor_.catalogue(); }
-    const GameCatalogue& catalogue() const { return editor_.catalogue(); }
-    SaveFile& save() { return editor_.save(); }
-    const SaveFile& save() const { return editor_.save(); }
+    SaveEditor& editor() { return session_.editor(); }
+    AppState& state() { return session_.state(); }
+    const AppState& state() const { return session_.state(); }
+    GameCatalogue& catalogue() { return session_.catalogue(); }
+    const GameCatalogue& catalogue() const { return session_.catalogue(); }
+    const SaveFile& save() const { return session_.save(); }
     const std::string& path() const { return path_; }
     // The basic page's rules over the opened save's header, as it was measured.
     BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
-    SaveEditor editor_;
-    AppState& state_ = editor_.state();
-    GameCatalogue& catalogue_ = editor_.catalogue();
-    SaveFile& save_ = editor_.save();
-    bool lockFor(const std::string& path, bool output, FileLock& lock, std::ostream& err) const;
+    // The session's wait for a lock another program holds, told on err.
+    void waitOn(std::ostream& err);
 
+    SaveSession session_;
     std::string path_;
-    bool backup_ = true;
     int waitSeconds_ = CliOptions::kDefaultWaitSeconds;
-    FileLock lock_;
-    FileLock outputLock_;
-    std::string output_;
-    std::optional<FileStamp> outputStamp_;  // the output as it was when locked
 };
