@@ -32,40 +32,74 @@ std::map<std::string, int> scriptChoices() {
     return {{cli_texts::kScriptNames[0], 0}, {cli_texts::kScriptNames[1], 1}};
 }
 
-std::string footer() {
-    return "Fields of set: " + param_fields::fieldList() +
-           ".\nBackup: the first time a command writes over an existing file, the file as it "
-           "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. A "
-           "FILE.bak that is a folder, FIFO, socket, dangling link or a file too small to be a "
-           "save holds no copy: it is left alone, the write goes on, and a warning says that "
-           "no backup was kept. --no-backup writes without one.\n"
-           "Hard links: a save is replaced by a new file under the name given; other names of "
+std::string fieldsText() { return "Fields of set: " + param_fields::fieldList() + "."; }
+
+const char* const kBackupText =
+    "Backup: the first time a command writes over an existing file, the file as it was is kept "
+    "beside it as FILE.bak; an existing FILE.bak is never replaced. A FILE.bak that is a folder, "
+    "FIFO, socket, dangling link or a file too small to be a save holds no copy: it is left "
+    "alone, the write goes on, and a warning says that no backup was kept. --no-backup writes "
+    "without one.";
+
+std::string locksText() {
+    return "Hard links: a save is replaced by a new file under the name given; other names of "
            "the old file keep its old bytes, and a note on stderr says so.\n"
            "Locks and changes: an edit locks the save and the -o file; while another program "
            "holds one it waits, says so on stderr after about a second, and gives up after "
            "--wait SECONDS (default " +
            std::to_string(CliOptions::kDefaultWaitSeconds) +
            ") with exit 3. A file that another program rewrote or replaced after it was read "
-           "is not written over (exit 3).\n"
-           "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, "
-           "goods) or row (souls); what is left out stays. An item without an id is added, a "
-           "soul without a row, a skill not learned yet. variant, script, headerSize, "
-           "tableCounts, trailingLength, skillCount, itemRefs, bag, table0 and table2 are "
-           "the save's to decide and taken only as they are, like the names beside ids.\n"
-           "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
+           "is not written over (exit 3).";
+}
+
+const char* const kEditsText =
+    "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, goods) "
+    "or row (souls); what is left out stays. An item without an id is added, a soul without a "
+    "row, a skill not learned yet. variant, script, headerSize, tableCounts, trailingLength, "
+    "skillCount, itemRefs, bag, table0 and table2 are the save's to decide and taken only as "
+    "they are, like the names beside ids.";
+
+std::string exitText() {
+    return "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
            "found differences, 2 a wrong argument (also: a wrong edit, a quantity outside 0.." +
            std::to_string(SaveFile::kMaxQuantity) +
-           ", an empty -o name, two saves of other variants), 3 the file cannot be "
-           "read, is not a save or cannot be written (also: you may not write it, its backup "
-           "cannot be made, another program held its lock past --wait, or it changed on disk "
-           "since it was read), or standard output cannot be written (a full disk, a closed "
-           "output; an edit has written the save by then), 4 the change does not fit the "
-           "save (no item id is left, or a table would outgrow the largest save); with 3 and "
-           "4 from a file, nothing is written and the file is as it was. Stopped by a signal "
-           "(HUP, INT, QUIT, TERM, PIPE and the others that end a program), the tool removes "
-           "its temporary file and ends by that signal (129, 130, 131, 143 in a shell); a "
-           "file size limit (ulimit -f) fails the write with exit 3. Stale temporary files "
-           "of an earlier run that was killed are removed from the folder it writes in.";
+           ", an empty -o name, two saves of other variants), 3 the file cannot be read, is not "
+           "a save or cannot be written (also: you may not write it, its backup cannot be made, "
+           "another program held its lock past --wait, or it changed on disk since it was "
+           "read), or standard output cannot be written (a full disk, a closed output; an edit "
+           "has written the save by then), 4 the change does not fit the save (no item id is "
+           "left, or a table would outgrow the largest save); with 3 and 4 from a file, nothing "
+           "is written and the file is as it was. Stopped by a signal (HUP, INT, QUIT, TERM, "
+           "PIPE and the others that end a program), the tool removes its temporary file and "
+           "ends by that signal (129, 130, 131, 143 in a shell); a file size limit (ulimit -f) "
+           "fails the write with exit 3. Stale temporary files of an earlier run that was "
+           "killed are removed from the folder it writes in.";
+}
+
+// A command's help says what is its own and points to the rest.
+const char* const kGlobalPointer =
+    "The options that stand before the command (--variant, --script, --data, --no-backup) and "
+    "the exit codes: crvn-cli --help.";
+
+std::string footer() {
+    return fieldsText() + "\n" + kBackupText + "\n" + locksText() + "\n" + kEditsText + "\n" +
+           exitText();
+}
+
+// The footer of each command's own help; set after the commands exist, since a
+// command takes its parent's footer when it is made.
+void commandFooters(CLI::App& app) {
+    for (CLI::App* command : app.get_subcommands({})) {
+        std::string text;
+        const std::string& name = command->get_name();
+        if (name == "set") text += fieldsText() + "\n";
+        if (name == "apply") text += std::string(kEditsText) + "\n";
+        if (command->get_option_no_throw("--output") != nullptr) {
+            text += std::string(kBackupText) + "\n" + locksText() + "\n";
+        }
+        command->footer(text + kGlobalPointer);
+    }
+    app.footer(footer());
 }
 
 // What was printed reaches its file only when the stream says so: a full disk or
@@ -95,7 +129,6 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                          std::string(cli_texts::kProgram) + " " + build_config::kVersion,
                          "Print the version and exit");
     app.fallthrough();
-    app.footer(footer());
 
     CliOptions options;
     app.add_option("--variant", options.saveType,
@@ -189,6 +222,8 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     addSave(apply);
     apply->add_option("EDITS", edits, "The JSON document, or - for standard input")->required();
     addOutput(apply);
+
+    commandFooters(app);
 
     std::vector<const char*> argv;
     argv.reserve(args.size());
