@@ -14,14 +14,16 @@
 #include "platform/busy_dialog.h"
 #include "platform/message_box.h"
 #include "platform/question_box.h"
+#include "platform/shown_text.h"
 #include "res/ids.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
+#include "save/save_layout.h"
 
 CHLVT_EditDoc::CHLVT_EditDoc(AppState& state, SaveFile& save)
     : state_(state),
       save_(save),
-      title_(QString::fromUtf8(strings::kUntitled)),
+      title_(platform::shownText(strings::kUntitled)),
       busyThreshold_(shell_values::kBusyDialogBytes) {}
 
 void CHLVT_EditDoc::runSized(std::int64_t bytes, const char* text, const std::string& path,
@@ -54,8 +56,8 @@ bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
              [&] { read = save_.ReadSaveFile(path); });
     if (read != 1) {
         platform::messageBox(frame_,
-                             local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed),
-                             platform::BoxKind::Warning, failure_reason::ofRead(save_.lastRead()));
+                             local_path::decode(path) + platform::shownText(strings::kOpenFailed),
+                             platform::BoxKind::Warning, failure_reason::ofOpen(save_, read));
         return false;
     }
     stampPath_ = path;
@@ -68,9 +70,46 @@ bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
         frame_->setMessageText(name);
         frame_->showTransientStatus(name);
     }
+    tellSaveType(path);
     showListProblems();
     tellMissingLists();
     return true;
+}
+
+namespace {
+
+QString variantName(int variant) {
+    return QString::fromUtf8(
+        strings::stringById(variant != 0 ? ids::kStrOstrel : ids::kStrHalvet).data());
+}
+
+}  // namespace
+
+void CHLVT_EditDoc::tellSaveType(const std::string& path) {
+    const QString name = variantName(save_.variant());
+    const bool chosen =
+        state_.saveTypeSetting == layout::kHalvet || state_.saveTypeSetting == layout::kOstrel;
+    // What the automatic decision would have made of this file.
+    const std::optional<std::int32_t> probe = save_.headerInt(layout::kProbeOffset);
+    const int probed = probe ? layout::variantOfProbe(*probe) : -1;
+    QString pane = name;
+    if (chosen && probed == save_.variant())
+        pane = platform::shownText(strings::kTypePaneChosen).arg(name);
+    if (chosen && probed != save_.variant()) {
+        const QString told =
+            probed < 0 ? platform::shownText(strings::kTypePaneUnknown) : variantName(probed);
+        pane = platform::shownText(strings::kTypePaneDisagrees).arg(name, told);
+        const QString tells = probed < 0
+                                  ? platform::shownText(strings::kProbeTellsNothing)
+                                  : platform::shownText(strings::kProbeTellsVariant).arg(told);
+        platform::messageBox(frame_,
+                             platform::shownText(strings::kForcedTypeDisagrees)
+                                 .arg(local_path::decode(path), name)
+                                 .arg(probe.value_or(0))
+                                 .arg(tells),
+                             platform::BoxKind::Warning);
+    }
+    if (frame_ != nullptr) frame_->setSaveTypeText(pane);
 }
 
 void CHLVT_EditDoc::showListProblems() {
@@ -81,16 +120,16 @@ void CHLVT_EditDoc::showListProblems() {
         const QString file = local_path::decode(problem.file);
         switch (problem.kind) {
             case Kind::Missing:
-                lines << QString::fromUtf8(strings::kListMissing) + file;
+                lines << platform::shownText(strings::kListMissing) + file;
                 break;
             case Kind::Cut:
-                lines << QString::fromUtf8(strings::kListCut).arg(problem.rowLimit) + file;
+                lines << platform::shownText(strings::kListCut).arg(problem.rowLimit) + file;
                 break;
             case Kind::NotRegular:
-                lines << QString::fromUtf8(strings::kListNotRegular) + file;
+                lines << platform::shownText(strings::kListNotRegular) + file;
                 break;
             case Kind::TooLarge:
-                lines << QString::fromUtf8(strings::kListTooLarge) + file;
+                lines << platform::shownText(strings::kListTooLarge) + file;
                 break;
         }
     }
@@ -111,9 +150,9 @@ void CHLVT_EditDoc::tellMissingLists() {
     const QString missing = folder + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     if (names.isEmpty() || missing == toldMissing_) return;
     toldMissing_ = missing;
-    platform::messageBox(frame_, QString::fromUtf8(strings::kListsMissingBox),
+    platform::messageBox(frame_, platform::shownText(strings::kListsMissingBox),
                          platform::BoxKind::Warning,
-                         QString::fromUtf8(strings::kListsSearchedIn) + missing);
+                         platform::shownText(strings::kListsSearchedIn) + missing);
 }
 
 bool CHLVT_EditDoc::mayOverwrite(const std::string& path) {
@@ -121,7 +160,7 @@ bool CHLVT_EditDoc::mayOverwrite(const std::string& path) {
     const std::optional<FileStamp> now = stampOf(path);
     if (!now || *now == *stamp_) return true;
     return platform::askYesNo(
-        frame_, local_path::decode(path) + QString::fromUtf8(strings::kChangedOnDisk));
+        frame_, local_path::decode(path) + platform::shownText(strings::kChangedOnDisk));
 }
 
 bool CHLVT_EditDoc::OnSaveDocument(const QString& path) {
@@ -143,17 +182,17 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
     if (!saved) {
         const QString reason =
             failure_reason::ofWrite(save_.lastWrite(), local_path::decode(backup::pathFor(path)));
-        platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
+        platform::messageBox(frame_, platform::shownText(strings::kSaveFailed),
                              platform::BoxKind::Error, reason);
         if (frame_ != nullptr)
-            frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
+            frame_->setMessageText(platform::shownText(strings::kSaveFailedReason) + reason);
         return false;
     }
-    platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
+    platform::messageBox(frame_, platform::shownText(strings::kSaved));
     stampPath_ = path;
     stamp_ = save_.lastWrite().stamp;
     if (frame_ != nullptr && !save_.lastWrite().folderSynced)
-        frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
+        frame_->setMessageText(platform::shownText(strings::kFolderNotSynced));
     return true;
 }
 

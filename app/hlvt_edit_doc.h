@@ -73,6 +73,9 @@ class CHLVT_EditDoc {
     void runSized(std::int64_t bytes, const char* text, const std::string& path,
                   const std::function<void()>& work);
     void showListProblems();
+    // The loaded save's type on its pane; when it was chosen in the menu and the
+    // file's probe tells another, a warning says so.
+    void tellSaveType(const std::string& path);
 
     AppState& state_;
     SaveFile& save_;

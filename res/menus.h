@@ -16,6 +16,7 @@ struct MenuEntry {
     int id;            // 0 for a popup or a separator
     bool initiallyDisabled;
     std::span<const MenuEntry> items;  // the popup's entries
+    bool exclusive = false;            // a popup of choices of which one holds: radio items
 };
 
 struct MenuResource {
@@ -38,7 +39,7 @@ struct ToolBarButton {
 
 struct StatusPane {
     int id;            // 0 for the message pane
-    const char* text;  // the indicator's text, shown while its key is on
+    const char* text;  // a lock key's indicator, shown while its key is on
 };
 
 const MenuResource& mainMenu();      // menu 128

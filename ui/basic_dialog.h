@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
@@ -34,11 +36,23 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // 1 done; 0 without a loaded save (nothing changes).
     int ExchangeSave(bool toHeader);
 
+    // Every text of the page again in the current script, and the names of skills
+    // from the catalogue as it is now loaded; values typed and not stored stay.
+    void showInScript();
+
     // Values typed or chosen on the page that "确定" has not stored yet.
     bool hasUnstoredEdits();
 
     bool OnCommand(int id) override;
 
+    // How much wider and higher than its first size the window is: the controls grow
+    // by shares of it (view_layout::kPageStretch). Nothing for a page on its own.
+    QSize growth() const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  public:
     CListCtrlEx* valueList() const { return valueList_; }
     CListCtrlEx* skillList() const { return skillList_; }
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
@@ -63,6 +77,7 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     void fillEmpty();
     void OnSkillCommand(int id);
     void showMessage(const char* text);
+    void placeControls();
 
     GameCatalogue& catalogue_;
     BasicPageLogic logic_;
@@ -76,4 +91,6 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     CListCtrlEx* skillList_ = nullptr;
     CListCtrlEx* equipSkillList_ = nullptr;
     QComboBox* difficultyBox_ = nullptr;
+    // Every control with the place the template gives it.
+    std::vector<std::pair<QWidget*, QRect>> placed_;
 };
