@@ -72,13 +72,16 @@ AppearanceFollower::AppearanceFollower(Appearance choice, QDBusConnection bus, Q
     : QObject(parent), bus_(std::move(bus)), choice_(choice) {
     (void)lightPalette();
     if (bus_.isConnected()) {
-        bus_.connect(
-            QString::fromUtf8(values::kPortalService), QString::fromUtf8(values::kPortalPath),
-            QString::fromUtf8(values::kPortalInterface), QString::fromUtf8(values::kPortalChanged),
-            this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+        // The change's value type must be known before the slot is matched to it.
+        qRegisterMetaType<QDBusVariant>();
+        // Any sender: the path and interface are the portal's own.
+        bus_.connect(QString(), QString::fromUtf8(values::kPortalPath),
+                     QString::fromUtf8(values::kPortalInterface),
+                     QString::fromUtf8(values::kPortalChanged), this,
+                     SLOT(onSettingChanged(QString, QString, QDBusVariant)));
         readDesktop();
     }
-    dark_ = !isDark();  // so that the first apply sets the palette
+    // The light look is the palette already in place.
     apply();
 }
 

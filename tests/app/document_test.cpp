@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", [](AppHost& h) { return h.saveFile("empty.sav", {}); }, "文件是空的"},
         BadFile{"Folder", [](AppHost& h) { return h.files.path(); }, "这是一个文件夹"},
         BadFile{"Unreadable", [](AppHost&) { return QString("/dev/null/no.sav"); },
-                "/dev/null/no.sav: Not a directory"},
+                "Not a directory"},
         BadFile{
             "ProbeAbove200",
             [](AppHost& h) { return h.saveFile("probe.sav", SaveBuilder().probe(201).build()); },

@@ -71,8 +71,12 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
                                   {"剪切(&T)", 57635, "Ctrl+X", false},
                                   {"复制(&C)", 57634, "Ctrl+C", false},
                                   {"粘贴(&P)", 57637, "Ctrl+V", false}});
-    expectItems(*top[2]->menu(),
-                {{"工具栏(&T)", 59392, "", true}, {"状态栏(&S)", 59393, "", true}});
+    expectItems(*top[2]->menu(), {{"工具栏(&T)", 59392, "", true},
+                                  {"状态栏(&S)", 59393, "", true},
+                                  {"外观(&L)", -1, {}, true}});
+    expectItems(
+        *top[2]->menu()->actions()[2]->menu(),
+        {{"跟随系统", 32840, "", true}, {"浅色", 32841, "", true}, {"深色", 32842, "", true}});
     QMenu& help = *top[3]->menu();
     expectItems(help, {{"关于 HLVT_Edit(&A)...", 57664, "", true},
                        {"存档类型", -1, {}, true},

@@ -84,6 +84,13 @@ std::vector<unsigned char> halvetSave() {
     return builder.build();
 }
 
+// Laid out as Ostrel, but its probe tells Halvet.
+std::vector<unsigned char> ostrelLaidOutHalvetProbe() {
+    SaveBuilder builder(layout::kOstrel);
+    builder.headerInt(layout::skillCountOffset(builder.shifts()), 20);
+    return builder.build();
+}
+
 std::vector<unsigned char> unknownSave() {
     SaveBuilder builder;
     builder.probe(500);
@@ -137,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{"HalvetOnOstrel", ids::kSaveTypeHalvet, ostrelSave,
                    "Halvet（指定，探测为 Ostrel）",
                    " 已按所选存档类型 Halvet 读入，但它的类型探测值 150 表明它是 Ostrel 存档。"},
-        ForcedCase{"OstrelOnHalvet", ids::kSaveTypeOstrel, halvetSave,
+        ForcedCase{"OstrelOnHalvet", ids::kSaveTypeOstrel, ostrelLaidOutHalvetProbe,
                    "Ostrel（指定，探测为 Halvet）",
                    " 已按所选存档类型 Ostrel 读入，但它的类型探测值 20 表明它是 Halvet 存档。"},
         ForcedCase{"ChosenOnUnknown", ids::kSaveTypeHalvet, unknownSave,

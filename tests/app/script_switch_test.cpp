@@ -96,10 +96,21 @@ TEST(ScriptSwitch, EveryTextFollowsAtOnceAndComesBack) {
     EXPECT_EQ(values.cellText(4, 1), "4321");
     EXPECT_TRUE(host.view().basicDialog()->hasUnstoredEdits());
 
+    host.action(ids::kScriptSimplified)->trigger();
+    for (const Seen& seen : kSeen) {
+        EXPECT_EQ(seen.now(host), QString::fromUtf8(seen.builtIn)) << seen.name;
+    }
+    EXPECT_EQ(host.view().soulList()->cellText(0, 0), "Fire");
+    EXPECT_EQ(values.cellText(4, 1), "4321");
+
+    host.action(ids::kScriptTraditional)->trigger();
     // A box after the switch: its fixed text converted, the path as it is.
-    const QString bad = host.saveFile("short.sav", std::vector<unsigned char>(10, 1));
+    const QString bad = QFileInfo(host.path).absolutePath() + "/short.sav";
+    writeFile(bad.toStdString(), std::vector<unsigned char>(10, 1));
     host.chooser.openAnswers << bad;
     host.boxes.clear();
+    platform::QuestionBoxRecorder dropTyped;
+    dropTyped.answers << platform::Reply::No;  // the value typed goes
     host.action(ids::kFileOpen)->trigger();
     ASSERT_EQ(host.boxes.shown().size(), 1u);
     EXPECT_EQ(host.boxes.texts().front(),
@@ -107,13 +118,7 @@ TEST(ScriptSwitch, EveryTextFollowsAtOnceAndComesBack) {
     EXPECT_NE(host.boxes.shown().front().detail.indexOf(
                   QString::fromStdString(scriptText(traditional, "字节"))),
               -1);
-
-    host.action(ids::kScriptSimplified)->trigger();
-    for (const Seen& seen : kSeen) {
-        EXPECT_EQ(seen.now(host), QString::fromUtf8(seen.builtIn)) << seen.name;
-    }
-    EXPECT_EQ(host.view().soulList()->cellText(0, 0), "Fire");
-    EXPECT_EQ(values.cellText(4, 1), "4321");
+    EXPECT_EQ(dropTyped.asked().size(), 1);
 }
 
 // The idle text of the status line follows the script while it shows.

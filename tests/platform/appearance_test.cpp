@@ -53,9 +53,9 @@ TEST(Appearance, ColourSchemeValuesMeanWhatThePortalSays) {
     for (const auto& row : rows) EXPECT_EQ(platform::prefersDark(row.value), row.dark) << row.name;
 }
 
-// Every text role against the background it is drawn on, in both looks and every
-// colour group a window shows.
-TEST(Appearance, TextsStandOutFromTheirBackgroundsInBothLooks) {
+// Every text role of the dark look against the background it is drawn on, in every
+// colour group a window shows; the light look is the style's own, as it always was.
+TEST(Appearance, DarkTextsStandOutFromTheirBackgrounds) {
     const struct {
         QPalette::ColorRole background, text;
     } pairs[] = {
@@ -66,22 +66,20 @@ TEST(Appearance, TextsStandOutFromTheirBackgroundsInBothLooks) {
         {QPalette::Highlight, QPalette::HighlightedText},
         {QPalette::ToolTipBase, QPalette::ToolTipText},
     };
-    const QPalette light = QApplication::palette();
     const QPalette dark = platform::darkPalette();
-    for (const auto& [name, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            for (const auto& pair : pairs) {
-                EXPECT_GE(contrast(palette.color(group, pair.background),
-                                   palette.color(group, pair.text)),
-                          4.5)
-                    << name << " roles " << pair.background << "/" << pair.text;
-            }
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto& pair : pairs) {
+            EXPECT_GE(contrast(dark.color(group, pair.background), dark.color(group, pair.text)),
+                      4.5)
+                << "roles " << pair.background << "/" << pair.text;
         }
-        // Greyed texts are dimmer but still readable.
-        EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Window),
-                           palette.color(QPalette::Disabled, QPalette::WindowText)),
-                  2.5)
-            << name;
+    }
+    // Greyed texts are dimmer but still readable.
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        EXPECT_GE(contrast(dark.color(QPalette::Disabled, QPalette::Window),
+                           dark.color(QPalette::Disabled, role)),
+                  3.0)
+            << role;
     }
     EXPECT_LT(dark.color(QPalette::Window).lightness(), 80);
     EXPECT_LT(dark.color(QPalette::Base).lightness(), 80);
@@ -143,10 +141,20 @@ TEST(AppearancePortal, TheDesktopsPreferenceIsReadAtStartAndFollowed) {
     if (bus.address.isEmpty()) GTEST_SKIP() << "dbus-daemon cannot start here";
     QDBusConnection service = QDBusConnection::connectToBus(bus.address, "portal-side");
     ASSERT_TRUE(service.isConnected());
-    QThread portalThread;
-    auto* portal = new FakePortal;
-    portal->moveToThread(&portalThread);
-    portalThread.start();
+    // The portal's thread ends, and the portal with it, however the test ends.
+    struct PortalThread : QThread {
+        FakePortal* portal = new FakePortal;
+        PortalThread() {
+            portal->moveToThread(this);
+            start();
+        }
+        ~PortalThread() override {
+            quit();
+            wait();
+            delete portal;
+        }
+    } portalThread;
+    FakePortal* portal = portalThread.portal;
     ASSERT_TRUE(
         service.registerObject(values::kPortalPath, portal, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService(values::kPortalService));
@@ -166,35 +174,48 @@ TEST(AppearancePortal, TheDesktopsPreferenceIsReadAtStartAndFollowed) {
                     << QVariant::fromValue(QDBusVariant(QVariant(value)));
             service.send(changed);
         };
+        // Everything the portal sent before an answer of its reached the follower's
+        // connection before that answer did.
+        const auto delivered = [&client] {
+            QDBusMessage read =
+                QDBusMessage::createMethodCall(values::kPortalService, values::kPortalPath,
+                                               values::kPortalInterface, values::kPortalRead);
+            read << QString(values::kAppearanceNamespace) << QString(values::kColorSchemeKey);
+            client.call(read);
+            QApplication::processEvents();
+        };
         int looks = 0;
         QObject::connect(&follower, &platform::AppearanceFollower::lookChanged,
                          [&looks](bool) { ++looks; });
-        const auto waitForLook = [&looks](int n) {
-            for (int i = 0; i < 200 && looks < n; ++i) QTest::qWait(10);
-        };
-        announce(QStringLiteral("org.gnome.desktop.interface"), values::kPrefersLight);
-        announce(values::kAppearanceNamespace, values::kPrefersLight);
-        waitForLook(1);
-        EXPECT_EQ(looks, 1) << "only the appearance namespace counts";
+        // The bus takes the follower's subscription in its own time: announce until it
+        // is heard (a light preference, once heard, changes nothing more).
+        for (int i = 0; i < 500 && looks == 0; ++i) {
+            announce(values::kAppearanceNamespace, values::kPrefersLight);
+            delivered();
+        }
+        ASSERT_EQ(looks, 1) << "the change was never heard";
         EXPECT_FALSE(follower.isDark());
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), light);
+
+        // Another namespace's color-scheme is not the appearance's.
+        announce(QStringLiteral("org.gnome.desktop.interface"), values::kPrefersDark);
+        delivered();
+        EXPECT_FALSE(follower.isDark());
+        EXPECT_EQ(looks, 1);
 
         // A fixed choice is not moved by the desktop.
         follower.setChoice(platform::Appearance::Light);
         announce(values::kAppearanceNamespace, values::kPrefersDark);
-        announce(values::kAppearanceNamespace, values::kPrefersDark);
-        QTest::qWait(100);
+        delivered();
         EXPECT_FALSE(follower.isDark());
         EXPECT_EQ(follower.desktopPrefersDark(), true) << "but the preference is kept";
         follower.setChoice(platform::Appearance::FollowSystem);
         EXPECT_TRUE(follower.isDark());
+        EXPECT_EQ(looks, 2);
         QDBusConnection::disconnectFromBus("window-side");
     }
     service.unregisterObject(values::kPortalPath);
     QDBusConnection::disconnectFromBus("portal-side");
-    portalThread.quit();
-    portalThread.wait();
-    delete portal;
 }
 
 }  // namespace
