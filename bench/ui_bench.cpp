@@ -213,18 +213,16 @@ int benchScroll(int argc, char** argv, int paints) {
     QApplication qt(argc, argv);
     QTemporaryDir settingsDir;
     SaveEditor editor;
-    SaveFile& save = editor.save();
     SettingsFile settings(settingsDir.path().toStdString());
     CHLVT_EditView view(editor, settings);
     view.catalogue().setDataRoot(programFolder());
     view.resize(900, 600);
     view.OnInitialUpdate();
     const std::vector<unsigned char> image = longItemList(view.catalogue());
-    if (save.ParseSave(image) != 1) {
+    if (editor.parse(image) != 1) {
         std::fprintf(stderr, "ui_bench: the long save was refused\n");
         return 1;
     }
-    view.OnInitialUpdate();
     view.show();
     view.setCurrentIndex(kItemTab);
     QApplication::processEvents();

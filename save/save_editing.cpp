@@ -179,11 +179,16 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
     // The editable slots checked once: this runs for every changed kind.
     const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
     const std::size_t length = layout::kBagSlotSize * layout::kBagEditableSlots;
-    ByteBuffer& header = image_.header();
+    const std::span<const unsigned char> header = image_.headerBytes();
     if (!binary::fits(header.size(), first, length)) throw std::out_of_range("bag slots");
-    const std::span<unsigned char> bag = std::span<unsigned char>(header).subspan(first, length);
+    const std::span<const unsigned char> bag = header.subspan(first, length);
     const auto kindAt = [&bag](std::size_t at) {
         return binary::loadWord(bag.data() + at + kBagKind);
+    };
+    const auto put = [this, first](std::size_t at, const BagSlot& value) {
+        std::array<unsigned char, sizeof(BagSlot)> bytes{};
+        binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
+        image_.writeHeader(first + at, bytes);
     };
     bool inBag = false;
     for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
@@ -195,12 +200,12 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
         } else {
             value = {layout::kEmptyBagKind, -1, 0};
         }
-        binary::encodeRecord(bag, at, value);
+        put(at, value);
     }
     if (!inBag && n > 0) {
         for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
             if (kindAt(at) < 0) {
-                binary::encodeRecord(bag, at, BagSlot{kind, -1, n});
+                put(at, BagSlot{kind, -1, n});
                 break;
             }
         }
@@ -285,19 +290,19 @@ int SaveEditing::createUnit(int kind) {
 }
 
 void SaveEditing::CompactItems(bool items, bool refs) {
+    std::vector<int> marked;
     for (const int t : {kItemTable, kItemRefTable}) {
         if (!(t == kItemTable ? items : refs)) continue;
-        const std::size_t size = layout::kRecordSize[t];
         const std::size_t kindField = t == kItemTable ? field::kItemKind : field::kRefKind;
-        const std::span<unsigned char> block = tables_.records(t);
-        unsigned char* base = block.data();
-        std::size_t kept = 0;
-        binary::forEachRecord(block, size, [&](int row, const unsigned char* record) {
-            if (binary::loadWord(record + kindField) < 0) return;
-            const auto at = static_cast<std::size_t>(row);
-            if (kept != at) std::memmove(base + kept * size, record, size);
-            ++kept;
-        });
-        tables_.setTableCount(t, static_cast<int>(kept));
+        const std::span<const unsigned char> block = tables_.records(t);
+        marked.clear();
+        binary::forEachRecord(block, layout::kRecordSize[t],
+                              [&](int row, const unsigned char* record) {
+                                  if (binary::loadWord(record + kindField) < 0)
+                                      marked.push_back(row);
+                              });
+        const int count = tables_.TableCount(t);
+        image_.removeRows(t, marked);
+        tables_.setTableCount(t, count - static_cast<int>(marked.size()));
     }
 }

@@ -40,12 +40,13 @@ std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
         .subspan(static_cast<std::size_t>(row) * size, size);
 }
 
-std::span<unsigned char> SaveTables::rowSpan(int t, int row) {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+void SaveTables::writeRow(int t, int row, std::size_t offset,
+                          std::span<const unsigned char> bytes) {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t) ||
+        !binary::fits(kRecordSize[t], offset, bytes.size())) {
         throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return std::span<unsigned char>(image_.table(t).bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
+    }
+    image_.writeTable(t, static_cast<std::size_t>(row) * kRecordSize[t] + offset, bytes);
 }
 
 std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
@@ -55,27 +56,29 @@ std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
 }
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
-    binary::writeInt32(rowSpan(t, row), offset, value);
+    std::array<unsigned char, 4> bytes{};
+    binary::writeInt32(std::span<unsigned char>(bytes), 0, value);
+    writeRow(t, row, offset, bytes);
 }
 
 CItem SaveTables::itemAt(int row) const {
     return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
 }
 void SaveTables::setItemAt(int row, const CItem& item) {
-    binary::encodeRecord(rowSpan(layout::kItemTable, row), 0, item);
+    writeRow(layout::kItemTable, row, 0, bytesOf(item));
     ++itemWrites_;
 }
 ItemRef SaveTables::itemRefAt(int row) const {
     return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
 }
 void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
-    binary::encodeRecord(rowSpan(layout::kItemRefTable, row), 0, ref);
+    writeRow(layout::kItemRefTable, row, 0, bytesOf(ref));
 }
 SoulEntry SaveTables::soulAt(int row) const {
     return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
 }
 void SaveTables::setSoulAt(int row, const SoulEntry& soul) {
-    binary::encodeRecord(rowSpan(layout::kSoulTable, row), 0, soul);
+    writeRow(layout::kSoulTable, row, 0, bytesOf(soul));
 }
 
 bool SaveTables::canAppend(int t, int n) const {
@@ -105,10 +108,9 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
         // geometrically, so a large table is not copied on every step.
         const std::int64_t step = layout::kGrowthStep;
         const std::int64_t capacity = (wanted + step - 1) / step * step;
-        table.bytes.resize(static_cast<std::size_t>(capacity) * size);
-        table.capacity = static_cast<int>(capacity);
+        image_.setCapacity(t, static_cast<int>(capacity));
     }
-    if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
+    image_.writeTable(t, used, std::span<const unsigned char>(source, added), true);
     setTableCount(t, static_cast<int>(wanted));
     if (t == layout::kItemTable) ++itemWrites_;
     return TableCount(t);
@@ -129,12 +131,9 @@ int SaveTables::appendSoul(const SoulEntry& soul) {
 
 int SaveTables::removeRecord(int t, int row) {
     if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
-    const std::size_t size = kRecordSize[t];
     const int count = TableCount(t);
-    unsigned char* base = image_.table(t).bytes.data();
-    std::memmove(base + static_cast<std::size_t>(row) * size,
-                 base + static_cast<std::size_t>(row + 1) * size,
-                 static_cast<std::size_t>(count - row - 1) * size);
+    const int rows[] = {row};
+    image_.removeRows(t, rows);
     setTableCount(t, count - 1);
     return 1;
 }

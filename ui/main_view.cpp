@@ -72,6 +72,9 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
             startListsAtTop();
             return;
         case EditPart::Header:
+            // The page keeps its own copy of the header, taken again when a step put
+            // back words under it.
+            if (change.restored) refreshBasicPage();
             break;
         case EditPart::Equipment:
             list = itemList_;

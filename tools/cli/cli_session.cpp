@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "files/write_access.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
@@ -46,33 +45,33 @@ int reportNoRoom(std::ostream& err, std::string_view file, int result) {
     return cli_exit::kNoRoom;
 }
 
-CliSession::CliSession(const CliOptions& options) {
-    state_.saveTypeSetting = options.saveType;
-    state_.textScript = options.script;
-    catalogue_.setDataRoot(options.dataDir);
-    save_.setWriteOptions({.backup = options.backup});
+CliSession::CliSession(const CliOptions& options)
+    : session_({.lockWhileOpen = true, .removeStaleTemporaries = false, .refuseReadOnly = true}) {
+    session_.state().saveTypeSetting = options.saveType;
+    session_.state().textScript = options.script;
+    session_.catalogue().setDataRoot(options.dataDir);
+    session_.setKeepBackup(options.backup);
 }
 
 int CliSession::open(const std::string& path, std::ostream& err) {
     path_ = path;
-    const int result = save_.ReadSaveFile(path);
-    for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
+    const int result = session_.open(path);
+    for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
-    const std::string unread = cli_messages::readFailure(save_.lastRead());
+    const std::string unread = cli_messages::readFailure(session_.lastRead());
     if (!unread.empty()) {
         reportError(err, path, unread);
     } else {
         reportError(err, path,
-                    result < 0 ? damageReason(save_.lastDamage()) : cli_texts::kNotASave);
+                    result < 0 ? damageReason(save().lastDamage()) : cli_texts::kNotASave);
     }
     return 0;
 }
 
 int CliSession::openForEditing(const std::string& path, std::ostream& err) {
-    // A path that is no lockable file is left to open, which says why.
-    const int error = lock_.acquire(path);
-    if (error != 0 && error != ENOENT && error != EINVAL) {
+    const int error = session_.lockForEditing(path);
+    if (error != 0) {
         reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
@@ -81,16 +80,20 @@ int CliSession::openForEditing(const std::string& path, std::ostream& err) {
 
 int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
-    if (writeAccess(to) == WriteAccess::ReadOnly) {
-        reportError(
-            err, to,
-            cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
-        return 0;
+    switch (session_.write(to)) {
+        case SaveSession::WriteResult::Written:
+            if (!session_.lastWrite().folderSynced)
+                reportError(err, to, cli_texts::kFolderNotSynced);
+            return 1;
+        case SaveSession::WriteResult::ReadOnly:
+            reportError(err, to,
+                        cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " +
+                            cli_texts::kAsItWas);
+            return 0;
+        case SaveSession::WriteResult::Declined:
+        case SaveSession::WriteResult::Failed:
+            break;
     }
-    if (save_.WriteSaveFile(to) == 1) {
-        if (!save_.lastWrite().folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
-        return 1;
-    }
-    reportError(err, to, cli_messages::writeFailure(save_.lastWrite(), to));
+    reportError(err, to, cli_messages::writeFailure(session_.lastWrite(), to));
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
 #include "edit/save_editor.h"
-#include "files/file_lock.h"
+#include "edit/save_session.h"
 #include "save/save_file.h"
 
 // What every command shares: the settings of the common options.
@@ -35,7 +35,8 @@ std::string damageReason(const SaveFile::DamageReport& damage);
 // result of AddItem or ApplyItemCounts.
 int reportNoRoom(std::ostream& err, std::string_view file, int result);
 
-// One opened save with its own state and catalogue, as the window holds them.
+// The tool's face of a SaveSession: its error lines. The session keeps the lock
+// from an open for editing to the end and refuses a file the user may not write.
 class CliSession {
   public:
     explicit CliSession(const CliOptions& options);
@@ -53,22 +54,17 @@ class CliSession {
     int write(const std::string& target, std::ostream& err);
 
     // The editing model the commands edit through, as the window does.
-    SaveEditor& editor() { return editor_; }
-    AppState& state() { return editor_.state(); }
-    const AppState& state() const { return editor_.state(); }
-    GameCatalogue& catalogue() { return editor_.catalogue(); }
-    const GameCatalogue& catalogue() const { return editor_.catalogue(); }
-    SaveFile& save() { return editor_.save(); }
-    const SaveFile& save() const { return editor_.save(); }
+    SaveEditor& editor() { return session_.editor(); }
+    AppState& state() { return session_.state(); }
+    const AppState& state() const { return session_.state(); }
+    GameCatalogue& catalogue() { return session_.catalogue(); }
+    const GameCatalogue& catalogue() const { return session_.catalogue(); }
+    const SaveFile& save() const { return session_.save(); }
     const std::string& path() const { return path_; }
     // The basic page's rules over the opened save's header, as it was measured.
     BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
-    SaveEditor editor_;
-    AppState& state_ = editor_.state();
-    GameCatalogue& catalogue_ = editor_.catalogue();
-    SaveFile& save_ = editor_.save();
+    SaveSession session_;
     std::string path_;
-    FileLock lock_;
 };
