@@ -180,14 +180,16 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
                 session_.lastWrite(), local_path::decode(backup::pathFor(path)));
             platform::messageBox(frame_, platform::shownText(strings::kSaveFailed),
                                  platform::BoxKind::Error, reason);
-            if (frame_ != nullptr)
-                frame_->setMessageText(platform::shownText(strings::kSaveFailedReason) + reason);
+            // The status line names the reason for a while, or says nothing of one it lacks.
+            if (frame_ != nullptr && !reason.isEmpty())
+                frame_->showTransientStatus(platform::shownText(strings::kSaveFailedReason) +
+                                            reason);
             return false;
         }
     }
     platform::messageBox(frame_, platform::shownText(strings::kSaved));
     if (frame_ != nullptr && !session_.lastWrite().folderSynced)
-        frame_->setMessageText(platform::shownText(strings::kFolderNotSynced));
+        frame_->showTransientStatus(platform::shownText(strings::kFolderNotSynced));
     return true;
 }
 

@@ -22,6 +22,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 QList<QKeySequence> shortcutsFor(const menus::MenuEntry& entry) {
+    if (entry.keyShownOnly) return {};
     const QKeySequence shown = QKeySequence::fromString(
         fromUtf8(menus::splitMenuText(entry.text).accelerator), QKeySequence::PortableText);
     QList<QKeySequence> keys;
@@ -81,7 +82,9 @@ int commandId(const QAction* action) {
 }
 
 QAction* makeCommandAction(QObject* parent, const menus::MenuEntry& entry, CommandTarget& target) {
-    const std::string_view label = menus::splitMenuText(entry.text).label;
+    // A tab in the text shows what follows it as the entry's key.
+    const std::string_view label =
+        entry.keyShownOnly ? std::string_view(entry.text) : menus::splitMenuText(entry.text).label;
     auto* action = new QAction(shownText(label), parent);
     keepSourceText(*action, label);
     action->setData(entry.id);

@@ -16,7 +16,10 @@ struct MenuEntry {
     int id;            // 0 for a popup or a separator
     bool initiallyDisabled;
     std::span<const MenuEntry> items;  // the popup's entries
-    bool exclusive = false;            // a popup of choices of which one holds: radio items
+    // The key after the tab is bound where it acts (a page of the view), not by the
+    // menu: the entry only shows it.
+    bool keyShownOnly = false;
+    bool exclusive = false;  // a popup of choices of which one holds: radio items
 };
 
 struct MenuResource {

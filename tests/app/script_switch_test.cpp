@@ -63,7 +63,7 @@ const Seen kSeen[] = {
     {"menu item", "打开(&O)...", [](Switched& h) { return h.action(ids::kFileOpen)->text(); }},
     {"sub-menu item", "简体", [](Switched& h) { return h.action(ids::kScriptSimplified)->text(); }},
     {"tab", "基本参数", [](Switched& h) { return h.view().tabText(0); }},
-    {"page button", "确定", [](Switched& h) { return h.control(ids::kBasicApply); }},
+    {"page button", "确定(&O)", [](Switched& h) { return h.control(ids::kBasicApply); }},
     {"page label", "难度", [](Switched& h) { return h.difficultyLabel(); }},
     {"page header", "属性",
      [](Switched& h) { return h.header(h.view().basicDialog()->valueList(), 0); }},
