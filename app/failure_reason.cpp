@@ -4,13 +4,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shown_text.h"
 #include "res/strings.h"
+#include "save/save_file.h"
 #include "save/save_layout.h"
 
 namespace failure_reason {
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) { return platform::shownText(utf8); }
 
 }  // namespace
 
@@ -53,6 +55,43 @@ QString ofRead(const SaveRead& read) {
             return text(strings::kReasonTooLarge).arg(layout::kMaxSaveSize >> 20);
     }
     return {};
+}
+
+namespace {
+
+QString ofDamage(const SaveFile::DamageReport& damage) {
+    using Damage = SaveFile::Damage;
+    switch (damage.part) {
+        case Damage::kHeaderPastEnd:
+            return text(strings::kReasonHeaderPastEnd).arg(damage.value);
+        case Damage::kNegativeTailWords:
+            return text(strings::kReasonNegativeTail).arg(damage.value);
+        case Damage::kTailPastEnd:
+            return text(strings::kReasonTailPastEnd).arg(damage.value);
+        case Damage::kNegativeCount:
+            return text(strings::kReasonNegativeCount).arg(damage.table).arg(damage.value);
+        case Damage::kTablePastEnd:
+            return text(strings::kReasonTablePastEnd).arg(damage.table).arg(damage.value);
+        case Damage::kNone:
+            break;
+    }
+    return text(strings::kReasonDamaged);
+}
+
+}  // namespace
+
+QString ofOpen(const SaveFile& save, int result) {
+    const QString unread = ofRead(save.lastRead());
+    if (!unread.isEmpty() || result == 1) return unread;
+    if (result < 0) return ofDamage(save.lastDamage());
+    // Read whole but refused before any measuring: too short, or a probe no
+    // variant has.
+    if (save.lastRead().size < layout::kMinSaveSize) {
+        return text(strings::kReasonTooShort)
+            .arg(save.lastRead().size)
+            .arg(static_cast<qulonglong>(layout::kMinSaveSize));
+    }
+    return text(strings::kReasonProbe).arg(layout::kOstrelMaxProbe);
 }
 
 QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {

@@ -20,7 +20,9 @@ class ScreenUser final : public UserStandIn {
 
     void showBox(const ShownBox& box) override { on_screen::showBox(box); }
     Reply ask(const Question& question) override { return on_screen::ask(question); }
-    QString openPath(QWidget* parent) override { return on_screen::openPath(parent); }
+    QString openPath(QWidget* parent, const QString& folder) override {
+        return on_screen::openPath(parent, folder);
+    }
     QString savePath(QWidget* parent, const QString& suggested) override {
         return on_screen::savePath(parent, suggested);
     }
@@ -57,7 +59,9 @@ void UserStandIn::showBox(const ShownBox& box) { before().showBox(box); }
 
 Reply UserStandIn::ask(const Question& question) { return before().ask(question); }
 
-QString UserStandIn::openPath(QWidget* parent) { return before().openPath(parent); }
+QString UserStandIn::openPath(QWidget* parent, const QString& folder) {
+    return before().openPath(parent, folder);
+}
 
 QString UserStandIn::savePath(QWidget* parent, const QString& suggested) {
     return before().savePath(parent, suggested);

@@ -58,9 +58,10 @@ class UserStandIn {
     // Returns when the box is closed.
     virtual void showBox(const ShownBox& box);
     virtual Reply ask(const Question& question);
-    // A file name, or an empty one when the user cancelled. savePath confirms before
-    // an existing file is chosen for overwriting.
-    virtual QString openPath(QWidget* parent);
+    // A file name, or an empty one when the user cancelled. openPath starts in folder;
+    // savePath starts at suggested (a folder, or a file in it) and confirms before an
+    // existing file is chosen for overwriting.
+    virtual QString openPath(QWidget* parent, const QString& folder);
     virtual QString savePath(QWidget* parent, const QString& suggested);
     // Runs dialog until it ends and returns the code it ended with (QDialog's
     // Accepted or Rejected, or what done() was given).

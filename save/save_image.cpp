@@ -162,8 +162,7 @@ int SaveImage::decideVariant(std::span<const unsigned char> head) const {
         return state_.saveTypeSetting;
     std::int32_t probe = 0;
     binary::readInt32(head, layout::kProbeOffset, probe);
-    if (probe > layout::kOstrelMaxProbe) return -1;
-    return probe > layout::kHalvetMaxProbe ? layout::kOstrel : layout::kHalvet;
+    return layout::variantOfProbe(probe);
 }
 
 int SaveImage::measure(std::span<const unsigned char> head, std::size_t imageLength, int variant,

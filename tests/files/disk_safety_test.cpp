@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -251,12 +252,13 @@ TEST_F(DiskSafety, WriteAccessAsksTheFileItselfForAnOrdinaryUser) {
         uid_t owner;
         mode_t mode;
         WriteAccess expected;
+        int error;  // what writeAccessError says why
     };
     const Case cases[] = {
-        {"own.sav", as_user::kUser, 0644, WriteAccess::Writable},
-        {"own-read-only.sav", as_user::kUser, 0444, WriteAccess::ReadOnly},
-        {"others.sav", as_user::kOther, 0644, WriteAccess::ReadOnly},
-        {"others-open.sav", as_user::kOther, 0666, WriteAccess::Writable},
+        {"own.sav", as_user::kUser, 0644, WriteAccess::Writable, 0},
+        {"own-read-only.sav", as_user::kUser, 0444, WriteAccess::ReadOnly, EACCES},
+        {"others.sav", as_user::kOther, 0644, WriteAccess::ReadOnly, EACCES},
+        {"others-open.sav", as_user::kOther, 0666, WriteAccess::Writable, 0},
     };
     for (const Case& c : cases) {
         const std::string path = shared + "/" + c.name;
@@ -266,8 +268,12 @@ TEST_F(DiskSafety, WriteAccessAsksTheFileItselfForAnOrdinaryUser) {
     }
     RUN_AS_USER_OR_SKIP(result, as_user::kUser, [&] {
         int wrong = 0;
-        for (const Case& c : cases) wrong += writeAccess(shared + "/" + c.name) != c.expected;
+        for (const Case& c : cases) {
+            wrong += writeAccess(shared + "/" + c.name) != c.expected;
+            wrong += writeAccessError(shared + "/" + c.name) != c.error;
+        }
         wrong += writeAccess(shared + "/none.sav") != WriteAccess::Missing;
+        wrong += writeAccessError(shared + "/none.sav") != 0;
         return wrong;
     });
     EXPECT_EQ(result, 0);
