@@ -1,16 +1,19 @@
 #include "app/failure_reason.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shown_text.h"
 #include "res/strings.h"
+#include "save/save_file.h"
 #include "save/save_layout.h"
 
 namespace failure_reason {
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) { return platform::shownText(utf8); }
 
 }  // namespace
 
@@ -45,12 +48,51 @@ QString ofRead(const SaveRead& read) {
             return text(strings::kReasonFolder);
         case Status::NotRegular:
             return text(strings::kTargetNotRegular);
+        case Status::SharedLink:
+            return text(strings::kSharedLink);
         case Status::Empty:
             return text(strings::kReasonEmpty);
         case Status::TooLarge:
             return text(strings::kReasonTooLarge).arg(layout::kMaxSaveSize >> 20);
     }
     return {};
+}
+
+namespace {
+
+QString ofDamage(const SaveFile::DamageReport& damage) {
+    using Damage = SaveFile::Damage;
+    switch (damage.part) {
+        case Damage::kHeaderPastEnd:
+            return text(strings::kReasonHeaderPastEnd).arg(damage.value);
+        case Damage::kNegativeTailWords:
+            return text(strings::kReasonNegativeTail).arg(damage.value);
+        case Damage::kTailPastEnd:
+            return text(strings::kReasonTailPastEnd).arg(damage.value);
+        case Damage::kNegativeCount:
+            return text(strings::kReasonNegativeCount).arg(damage.table).arg(damage.value);
+        case Damage::kTablePastEnd:
+            return text(strings::kReasonTablePastEnd).arg(damage.table).arg(damage.value);
+        case Damage::kNone:
+            break;
+    }
+    return text(strings::kReasonDamaged);
+}
+
+}  // namespace
+
+QString ofOpen(const SaveFile& save, int result) {
+    const QString unread = ofRead(save.lastRead());
+    if (!unread.isEmpty() || result == 1) return unread;
+    if (result < 0) return ofDamage(save.lastDamage());
+    // Read whole but refused before any measuring: too short, or a probe no
+    // variant has.
+    if (save.lastRead().size < layout::kMinSaveSize) {
+        return text(strings::kReasonTooShort)
+            .arg(save.lastRead().size)
+            .arg(static_cast<qulonglong>(layout::kMinSaveSize));
+    }
+    return text(strings::kReasonProbe).arg(layout::kOstrelMaxProbe);
 }
 
 QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
@@ -61,6 +103,8 @@ QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
             return text(strings::kDanglingLink);
         case WriteOutcome::Failure::SharedLink:
             return text(strings::kSharedLink);
+        case WriteOutcome::Failure::Changed:
+            return text(strings::kReasonChanged);
         case WriteOutcome::Failure::Backup: {
             const QString error = ofError(outcome.error);
             return text(strings::kNoBackupReason) + backupPath +
@@ -82,6 +126,32 @@ QString ofWrite(const WriteOutcome& outcome, const QString& backupPath) {
             break;
     }
     return ofError(outcome.error);
+}
+
+QString ofSaved(const WriteOutcome& outcome, const QString& backupPath) {
+    QStringList said;
+    if (outcome.otherNames > 0)
+        said << text(strings::kSavedOtherNames).arg(static_cast<qulonglong>(outcome.otherNames));
+    using Skipped = WriteOutcome::BackupSkipped;
+    const char* what = nullptr;
+    switch (outcome.backupSkipped) {
+        case Skipped::Folder:
+            what = strings::kBackupIsFolder;
+            break;
+        case Skipped::NotRegular:
+            what = strings::kBackupNotRegular;
+            break;
+        case Skipped::DanglingLink:
+            what = strings::kBackupDangling;
+            break;
+        case Skipped::NotASave:
+            what = strings::kBackupNotASave;
+            break;
+        case Skipped::None:
+            break;
+    }
+    if (what != nullptr) said << text(strings::kNoBackupKept).arg(backupPath, text(what));
+    return said.join(QLatin1Char('\n'));
 }
 
 }  // namespace failure_reason

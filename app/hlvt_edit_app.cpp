@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "app/about_dlg.h"
+#include "app/failure_reason.h"
 #include "app/hlvt_edit_doc.h"
 #include "app/local_path.h"
 #include "app/main_frame.h"
 #include "catalogue/program_folder.h"
 #include "catalogue/script_text.h"
 #include "files/write_access.h"
+#include "platform/appearance.h"
 #include "platform/file_chooser.h"
 #include "platform/menu_builder.h"
 #include "platform/modal_dialog.h"
@@ -20,8 +24,10 @@
 #include "platform/question_box.h"
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
+#include "platform/shown_text.h"
 #include "res/history_texts.h"
 #include "res/ids.h"
+#include "res/menus.h"
 #include "res/review_texts.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
@@ -49,19 +55,24 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
         file =
             local_path::absolute(options.rawArguments.front(), local_path::encode(startingFolder));
     } else if (!options.arguments.isEmpty() && !options.arguments.front().isEmpty()) {
-        file = local_path::encode(
-            QDir::cleanPath(QDir(startingFolder).absoluteFilePath(options.arguments.front())));
+        file = local_path::absolute(local_path::encode(options.arguments.front()),
+                                    local_path::encode(startingFolder));
     }
 
     if (options.userStore == nullptr) ownStore_ = platform::userSettings();
     userStore_ = options.userStore != nullptr ? options.userStore : ownStore_.get();
     recent_ = std::make_unique<platform::RecentFiles>(*userStore_, settings::kRecentFileCount);
+    appearance_ = std::make_unique<platform::AppearanceFollower>(static_cast<platform::Appearance>(
+        std::clamp(userStore_->value(settings::kAppearanceKey, 0).toInt(), 0, 2)));
 
     folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
     if (!folder_.empty()) (void)chdir(folder_.c_str());
     settings_ = std::make_unique<SettingsFile>(settingsFolderFor(folder_));
     settings_->readInto(session_.state());
     platform::useQtTranslation(session_.state().textScript);
+    // Built-in texts show in the script of the moment, wherever they are shown.
+    platform::setTextConverter(
+        [this](std::string_view text) { return scriptText(session_.state(), text); });
 
     document_ = std::make_unique<CHLVT_EditDoc>(session_);
     document_->setKeepBackup(
@@ -72,6 +83,10 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     frame_->setView(view_);
     document_->setFrame(frame_.get());
     historyToken_ = session_.editor().addHistoryListener([this] { onHistory(); });
+    QObject::connect(view_, &CHLVT_EditView::saveTypeChosen, frame_.get(),
+                     [this] { offerReadAgain(); });
+    QObject::connect(view_, &CHLVT_EditView::scriptChosen, frame_.get(),
+                     [this] { showInScript(); });
     frame_->setCloseGuard([this] {
         if (!SaveModified()) return false;
         keepWindowState();
@@ -109,7 +124,8 @@ void CHLVT_EditApp::OnFileReload() {
     if (path.empty()) return;
     if (hasUnsavedEdits() &&
         !platform::askYesNo(
-            frame_.get(), QString::fromUtf8(strings::kReloadDiscards).arg(document_->GetTitle()))) {
+            frame_.get(),
+            platform::shownText(strings::kReloadDiscards).arg(document_->GetTitle()))) {
         return;
     }
     OpenLocalFile(path);
@@ -134,10 +150,36 @@ int CHLVT_EditApp::reviewChanges(bool withSave) {
     return result;
 }
 
+void CHLVT_EditApp::offerReadAgain() {
+    if (document_->localPathName().empty() || !session_.save().hasHeader()) return;
+    const int setting = session_.state().saveTypeSetting;
+    const menus::MenuEntry* choice =
+        menus::findCommand(menus::mainMenu(), setting == 0   ? ids::kSaveTypeHalvet
+                                              : setting == 1 ? ids::kSaveTypeOstrel
+                                                             : ids::kSaveTypeAuto);
+    const QString type =
+        QString::fromUtf8(menus::splitMenuText(choice->text).label.data(),
+                          static_cast<qsizetype>(menus::splitMenuText(choice->text).label.size()));
+    if (!platform::askYesNo(
+            frame_.get(),
+            platform::shownText(strings::kReadAgainAs).arg(type, document_->GetTitle())))
+        return;
+    OnFileReload();
+}
+
+void CHLVT_EditApp::showInScript() {
+    // The view has shown it already; the rest of the window follows.
+    platform::showTextsInScript(*frame_);
+    frame_->showInScript();
+    if (document_->localPathName().empty())
+        document_->SetTitle(platform::shownText(strings::kUntitled));
+    updateCaption();
+}
+
 void CHLVT_EditApp::updateCaption() {
     // "[*]" is where the desktop marks a modified document.
     frame_->setWindowTitle(document_->GetTitle() + QStringLiteral("[*] - ") +
-                           QString::fromUtf8(strings::stringById(ids::kStrAppTitle).data()));
+                           platform::shownText(strings::stringById(ids::kStrAppTitle).data()));
     frame_->setWindowModified(document_->IsModified());
 }
 
@@ -180,8 +222,8 @@ bool CHLVT_EditApp::storeBasicPage() {
     // The review shows what the save holds so far; the question comes back after it.
     while (pageEdited()) {
         switch (platform::askYesNoCancelOr(frame_.get(),
-                                           QString::fromUtf8(strings::kStoreBasicPage),
-                                           QString::fromUtf8(review_texts::kButton))) {
+                                           platform::shownText(strings::kStoreBasicPage),
+                                           platform::shownText(review_texts::kButton))) {
             case platform::Reply::Yes:
                 view_->basicDialog()->ExchangeSave(true);
                 return true;
@@ -200,9 +242,9 @@ bool CHLVT_EditApp::storeBasicPage() {
 bool CHLVT_EditApp::SaveModified() {
     while (hasUnsavedEdits()) {
         const QString question =
-            QString::fromUtf8(strings::kSaveChanges).arg(document_->GetTitle());
+            platform::shownText(strings::kSaveChanges).arg(document_->GetTitle());
         switch (platform::askYesNoCancelOr(frame_.get(), question,
-                                           QString::fromUtf8(review_texts::kButton))) {
+                                           platform::shownText(review_texts::kButton))) {
             case platform::Reply::Yes:
                 // Saving the changes takes the page's values with them.
                 if (pageEdited()) view_->basicDialog()->ExchangeSave(true);
@@ -222,7 +264,7 @@ bool CHLVT_EditApp::SaveModified() {
 }
 
 bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
-    return OpenLocalFile(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+    return OpenLocalFile(local_path::absolute(path));
 }
 
 bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
@@ -238,14 +280,30 @@ bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
 
 void CHLVT_EditApp::OnFileNew() {
     if (!SaveModified()) return;
-    document_->SetTitle(QString::fromUtf8(strings::kUntitled));
+    document_->SetTitle(platform::shownText(strings::kUntitled));
     document_->OnNewDocument();
     updateCaption();
 }
 
 void CHLVT_EditApp::OnFileOpen() {
-    const QString path = platform::askOpenPath(frame_.get());
-    if (!path.isEmpty() && SaveModified()) OpenDocumentFile(path);
+    const QString path = platform::askOpenPath(frame_.get(), dialogFolder());
+    if (path.isEmpty()) return;
+    rememberFolderOf(path);
+    if (SaveModified()) OpenDocumentFile(path);
+}
+
+QString CHLVT_EditApp::dialogFolder() const {
+    if (!document_->GetPathName().isEmpty())
+        return QFileInfo(document_->GetPathName()).absolutePath();
+    const QString last = userStore_->value(settings::kLastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    // Never the program's folder, which the program made the current one.
+    return QDir::homePath();
+}
+
+void CHLVT_EditApp::rememberFolderOf(const QString& path) {
+    userStore_->setValue(settings::kLastFolderKey, QFileInfo(path).absolutePath());
+    userStore_->sync();
 }
 
 void CHLVT_EditApp::openRecent(int index) {
@@ -258,8 +316,15 @@ void CHLVT_EditApp::openRecent(int index) {
 bool CHLVT_EditApp::OnFileSave() {
     if (!storeBasicPage()) return false;
     const std::string& target = document_->localPathName();
-    // A document without a path, or whose file cannot be written, asks for a name.
-    if (target.empty() || writeAccess(target) != WriteAccess::Writable) return saveUnderNewName();
+    // A document without a path asks for a name; one whose file cannot be written
+    // says why and offers another name.
+    if (target.empty()) return saveUnderNewName();
+    if (const int error = writeAccessError(target); error != 0) {
+        const QString text = platform::shownText(strings::kCannotWriteOffer)
+                                 .arg(document_->GetPathName(), failure_reason::ofError(error));
+        if (!platform::askYesNo(frame_.get(), text)) return false;
+        return saveUnderNewName();
+    }
     return DoSave(target);
 }
 
@@ -269,12 +334,13 @@ bool CHLVT_EditApp::OnFileSaveAs() {
 }
 
 bool CHLVT_EditApp::saveUnderNewName() {
-    const QString suggested = document_->GetPathName().isEmpty()
-                                  ? QString::fromUtf8(strings::kNewFileName)
-                                  : document_->GetPathName();
+    // The current file, or no name in the folder the dialogs start in.
+    const QString suggested = document_->GetPathName().isEmpty() ? dialogFolder() + QLatin1Char('/')
+                                                                 : document_->GetPathName();
     const QString path = platform::askSavePath(frame_.get(), suggested);
     if (path.isEmpty()) return false;
-    return DoSave(local_path::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
+    rememberFolderOf(path);
+    return DoSave(local_path::absolute(path));
 }
 
 bool CHLVT_EditApp::DoSave(const std::string& path) {
@@ -290,6 +356,25 @@ void CHLVT_EditApp::toggleKeepBackup() {
     document_->setKeepBackup(keep);
     userStore_->setValue(settings::kKeepBackupKey, keep);
     userStore_->sync();
+}
+
+namespace {
+
+constexpr std::array<std::pair<int, platform::Appearance>, 3> kAppearanceCommands{{
+    {ids::kAppearanceSystem, platform::Appearance::FollowSystem},
+    {ids::kAppearanceLight, platform::Appearance::Light},
+    {ids::kAppearanceDark, platform::Appearance::Dark},
+}};
+
+}  // namespace
+
+void CHLVT_EditApp::chooseAppearance(int commandId) {
+    for (const auto& [id, look] : kAppearanceCommands) {
+        if (id != commandId) continue;
+        appearance_->setChoice(look);
+        userStore_->setValue(settings::kAppearanceKey, static_cast<int>(look));
+        userStore_->sync();
+    }
 }
 
 void CHLVT_EditApp::OnAppAbout() {
@@ -333,6 +418,11 @@ bool CHLVT_EditApp::OnCommand(int id) {
         case ids::kEditRedo:
             undoOrRedo(false);
             return true;
+        case ids::kAppearanceSystem:
+        case ids::kAppearanceLight:
+        case ids::kAppearanceDark:
+            chooseAppearance(id);
+            return true;
         default:
             return false;
     }
@@ -355,4 +445,6 @@ void CHLVT_EditApp::OnUpdateCommand(int id, platform::CommandState& state) {
         }
         state.text = QString::fromStdString(scriptText(session_.state(), text));
     }
+    for (const auto& [command, look] : kAppearanceCommands)
+        if (id == command) state.checked = appearance_->choice() == look;
 }

@@ -18,8 +18,9 @@ class CMainFrame;
 class QSettings;
 
 namespace platform {
+class AppearanceFollower;
 class RecentFiles;
-}
+}  // namespace platform
 
 // What the start-up takes from outside; each field left empty takes the real one.
 struct StartOptions {
@@ -52,6 +53,7 @@ class CHLVT_EditApp : public platform::CommandTarget {
     CMainFrame& frame() { return *frame_; }
     CHLVT_EditView& view() { return *view_; }
     platform::RecentFiles& recentFiles() { return *recent_; }
+    platform::AppearanceFollower& appearance() { return *appearance_; }
     const std::string& folder() const { return folder_; }
 
     bool OnCommand(int id) override;
@@ -94,8 +96,17 @@ class CHLVT_EditApp : public platform::CommandTarget {
     bool DoSave(const std::string& path);
     bool saveUnderNewName();
     void toggleKeepBackup();
+    void chooseAppearance(int commandId);
     void updateCaption();
+    // After the script was chosen: the window's texts in it.
+    void showInScript();
+    // After a save type was chosen: asks whether to read the loaded save again with it.
+    void offerReadAgain();
     void openRecent(int index);
+    // Where the open and save dialogs start: the current file's folder, else the
+    // folder last chosen in one, else the home folder.
+    QString dialogFolder() const;
+    void rememberFolderOf(const QString& path);
 
     SaveSession session_;
     int historyToken_ = 0;
@@ -104,6 +115,7 @@ class CHLVT_EditApp : public platform::CommandTarget {
     std::unique_ptr<QSettings> ownStore_;
     QSettings* userStore_ = nullptr;
     std::unique_ptr<platform::RecentFiles> recent_;
+    std::unique_ptr<platform::AppearanceFollower> appearance_;
     std::unique_ptr<CHLVT_EditDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
     CHLVT_EditView* view_ = nullptr;  // owned by the frame

@@ -64,6 +64,9 @@ class CHLVT_EditDoc {
 
   private:
     void showListProblems();
+    // The loaded save's type on its pane; when it was chosen in the menu and the
+    // file's probe tells another, a warning says so.
+    void tellSaveType(const std::string& path);
 
     SaveSession& session_;
     AppState& state_;

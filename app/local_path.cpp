@@ -1,7 +1,8 @@
 #include "app/local_path.h"
 
 #include <QFile>
-#include <filesystem>
+
+#include "files/resolve_path.h"
 
 namespace local_path {
 
@@ -15,10 +16,9 @@ QString decode(const std::string& path) {
 }
 
 std::string absolute(const std::string& path, const std::string& folder) {
-    const std::filesystem::path name(path);
-    return (name.is_absolute() ? name : std::filesystem::path(folder) / name)
-        .lexically_normal()
-        .string();
+    return absoluteName(path, folder);
 }
+
+std::string absolute(const QString& path) { return absoluteName(encode(path)); }
 
 }  // namespace local_path

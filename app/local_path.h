@@ -12,7 +12,10 @@ namespace local_path {
 std::string encode(const QString& path);
 QString decode(const std::string& path);
 
-// path made absolute against folder (bytes both), with "." and ".." resolved.
+// path made absolute against folder (bytes both) by joining them: "." and ".."
+// are left for the kernel, which takes ".." after a link as the target's parent.
 std::string absolute(const std::string& path, const std::string& folder);
+// A name from the window's texts, made absolute against the current folder the same way.
+std::string absolute(const QString& path);
 
 }  // namespace local_path

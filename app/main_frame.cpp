@@ -20,6 +20,7 @@
 #include "platform/lock_keys.h"
 #include "platform/menu_builder.h"
 #include "platform/resource_icons.h"
+#include "platform/shown_text.h"
 #include "platform/tool_bar_builder.h"
 #include "res/ids.h"
 #include "res/menus.h"
@@ -60,9 +61,7 @@ CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     lockKeyTimer_.start(shell_values::kLockKeyRefreshMs);
 
     idleTimer_.setSingleShot(true);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] {
-        setMessageText(QString::fromUtf8(strings::stringById(ids::kStrIdle).data()));
-    });
+    connect(&idleTimer_, &QTimer::timeout, this, &CMainFrame::showIdle);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -92,13 +91,15 @@ void CMainFrame::buildStatusBar() {
         label->setProperty(kControlId, pane.id);
         if (pane.id == 0) {
             messagePane_ = label;
-            label->setText(QString::fromUtf8(strings::stringById(ids::kStrIdle).data()));
+            label->setText(platform::shownText(strings::stringById(ids::kStrIdle).data()));
+            showsIdle_ = true;
             bar->addWidget(label, 1);
             continue;
         }
         label->setProperty(kIndicatorText, QString::fromUtf8(pane.text));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addPermanentWidget(label);
+        if (pane.id == ids::kVariantIndicator) label->hide();
     }
 }
 
@@ -141,10 +142,27 @@ void CMainFrame::runBusy(const QString& text, const std::function<void()>& work)
     platform::runWithBusyDialog(this, text, work);
 }
 
+void CMainFrame::showInScript() {
+    if (showsIdle_) showIdle();
+    platform::refreshToolBarTips(*toolBar_);
+}
+
+void CMainFrame::setSaveTypeText(const QString& text) {
+    QLabel* pane = statusPane(ids::kVariantIndicator);
+    pane->setText(text);
+    pane->setVisible(!text.isEmpty());
+}
+
 void CMainFrame::setMessageText(const QString& text) {
     idleTimer_.stop();
     coveredMessage_.reset();
     messagePane_->setText(text);
+    showsIdle_ = false;
+}
+
+void CMainFrame::showIdle() {
+    setMessageText(platform::shownText(strings::stringById(ids::kStrIdle)));
+    showsIdle_ = true;
 }
 
 QString CMainFrame::messageText() const { return messagePane_->text(); }

@@ -34,6 +34,11 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     QString messageText() const;
     // Shows text in the message pane for a while, then the idle text.
     void showTransientStatus(const QString& text);
+    // The frame's own texts again in the current script: the idle text when it shows,
+    // the tool bar's tips.
+    void showInScript();
+    // The pane that names the loaded save's type; hidden while empty.
+    void setSaveTypeText(const QString& text);
 
     // Runs work on a thread of its own behind a busy dialog showing text; the view
     // does not paint meanwhile, for work may change the save it shows.
@@ -64,6 +69,7 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     // The window icon and the tool bar's pictures.
     void loadPictures();
     void refreshLockKeys();
+    void showIdle();
 
     platform::CommandTarget& application_;
     CHLVT_EditView* view_ = nullptr;
@@ -77,4 +83,5 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     // The message pane's text while a button's fly-by help covers it.
     std::optional<QString> coveredMessage_;
     bool picturesLoaded_ = false;
+    bool showsIdle_ = false;
 };

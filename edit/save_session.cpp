@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/save_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "files/replace_file.h"
+#include "files/resolve_path.h"
 #include "files/temporary_name.h"
 
 SaveSession::SaveSession(SessionPolicy policy) : policy_(policy) {
@@ -20,16 +24,57 @@ void SaveSession::run(Work work, std::int64_t bytes, const std::string& path,
     }
 }
 
-int SaveSession::lockForEditing(const std::string& path) {
+int SaveSession::takeLock(FileLock& lock, const std::string& path) {
+    const int error = lock.tryAcquire(path);
+    if (error != EWOULDBLOCK) return error;
+    if (!lockWaiter_) return lock.acquire(path);
+    int last = error;
+    const bool got = lockWaiter_(path, [&] {
+        last = lock.tryAcquire(path);
+        return last != EWOULDBLOCK;
+    });
+    return got ? last : EWOULDBLOCK;
+}
+
+int SaveSession::lockForEditing(const std::string& path, const std::string& output) {
     if (!policy_.lockWhileOpen) return 0;
-    if (heldLock_.held() && heldPath_ == path) return 0;
+    if (heldLock_.held() && heldPath_ == path && heldOutputPath_ == output) return 0;
     heldLock_.release();
     heldPath_.clear();
-    // A path that is no lockable file is left to the open, which says why.
-    const int error = heldLock_.acquire(path);
-    if (error != 0 && error != ENOENT && error != EINVAL) return error;
+    heldOutputLock_.release();
+    heldOutputPath_.clear();
+    outputStamp_.reset();
+    struct Wanted {
+        const std::string* path;
+        std::string file;  // resolved: one file is locked once, and all in one order
+        bool output;
+    };
+    std::vector<Wanted> wanted{{&path, resolvePath(path).path, false}};
+    if (!output.empty()) {
+        std::string file = resolvePath(output).path;
+        if (file != wanted.front().file) wanted.push_back({&output, std::move(file), true});
+    }
+    std::sort(wanted.begin(), wanted.end(),
+              [](const Wanted& a, const Wanted& b) { return a.file < b.file; });
+    for (const Wanted& one : wanted) {
+        FileLock& lock = one.output ? heldOutputLock_ : heldLock_;
+        // A path that is no lockable file is left to the open or the write, which say why.
+        const int error = takeLock(lock, *one.path);
+        if (error == EWOULDBLOCK) return error;
+        if (error != 0 && error != ENOENT && error != EINVAL && !one.output) return error;
+    }
     if (heldLock_.held()) heldPath_ = path;
+    if (!output.empty()) heldOutputPath_ = output;
+    if (heldOutputLock_.held()) outputStamp_ = stampOf(output);
     return 0;
+}
+
+std::optional<FileStamp> SaveSession::expectedAt(const std::string& path) const {
+    if (!stamp_.has_value()) return std::nullopt;
+    const std::string file = resolvePath(path).path;
+    if (!stampPath_.empty() && file == resolvePath(stampPath_).path) return stamp_;
+    if (path == heldOutputPath_) return outputStamp_;
+    return std::nullopt;
 }
 
 int SaveSession::open(const std::string& path) {
@@ -65,17 +110,24 @@ SaveSession::WriteResult SaveSession::write(const std::string& target,
     const std::string& path = target.empty() ? path_ : target;
     if (policy_.refuseReadOnly && ::writeAccess(path) == WriteAccess::ReadOnly)
         return WriteResult::ReadOnly;
-    // Left by a write of ours that was killed; only files no write holds go.
-    if (policy_.removeStaleTemporaries)
-        temporary_name::removeStale(std::filesystem::path(path).parent_path().string());
+    // Left by a write of ours that was killed; only files no write holds go. In
+    // the folder the file really is in, for a name through links.
+    if (policy_.removeStaleTemporaries) {
+        const ResolvedPath file = resolvePath(path);
+        if (file.usable()) temporary_name::removeStale(folderOf(file.path));
+    }
     // A lock held since the open covers the write; otherwise the write takes one.
     FileLock lock;
-    if (!(heldLock_.held() && heldPath_ == path)) lock.acquire(path);
+    const bool held = (heldLock_.held() && heldPath_ == path) ||
+                      (heldOutputLock_.held() && heldOutputPath_ == path);
+    if (!held && takeLock(lock, path) == EWOULDBLOCK) return WriteResult::Busy;
     if (overwriteChanged && changedOnDisk(path) && !overwriteChanged())
         return WriteResult::Declined;
 
     SaveFile& save = editor_.save_;
-    save.setWriteOptions({.backup = keepBackup_});
+    save.setWriteOptions(
+        {.backup = keepBackup_,
+         .expected = policy_.refuseChangedOnDisk ? expectedAt(path) : std::nullopt});
     bool written = false;
     run(Work::Save, static_cast<std::int64_t>(save.JoinedSize()), path,
         [&] { written = save.WriteSaveFile(path) == 1; });

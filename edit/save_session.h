@@ -25,6 +25,10 @@ struct SessionPolicy {
     bool refuseReadOnly = false;
     // Keep the steps of undo and redo (a face that cannot undo need not pay for them).
     bool keepHistory = true;
+    // The target must still be the file as it was read (or, for another target
+    // locked with the save, as it was locked), checked just before the rename: a
+    // file another program wrote meanwhile is not written over.
+    bool refuseChangedOnDisk = false;
 };
 
 // The one door to a save file: the path and the stamp of the file as last read
@@ -44,8 +48,14 @@ class SaveSession {
         Written,
         Declined,  // the file changed on disk and the question said no
         ReadOnly,  // refused by the policy: the user may not write the target
+        Busy,      // another program held the lock and the wait for it was given up
         Failed,    // lastWrite() says why; the target is as it was
     };
+    // Asked while another program holds a lock the session needs: tries tryNow
+    // (a lock attempt that never blocks) until it answers true, and answers true
+    // then, or false to give up. Without one the lock is waited for in the kernel.
+    using LockWaiter =
+        std::function<bool(const std::string& path, const std::function<bool()>& tryNow)>;
 
     explicit SaveSession(SessionPolicy policy = {});
     SaveSession(const SaveSession&) = delete;
@@ -60,16 +70,20 @@ class SaveSession {
     const GameCatalogue& catalogue() const { return editor_.catalogue(); }
 
     void setRunner(Runner runner) { runner_ = std::move(runner); }
+    void setLockWaiter(LockWaiter waiter) { lockWaiter_ = std::move(waiter); }
     const SessionPolicy& policy() const { return policy_; }
 
     // Reads path (absolute) into the editor. 1 accepted: the path and stamp are
     // the file's, the history starts empty and every listener hears that
     // everything changed. Otherwise the loaded save and all state are as they were.
     int open(const std::string& path);
-    // With lockWhileOpen: waits for the save's lock first (held until the next open
-    // or the end). 0 locked or nothing to lock (open says why); otherwise the errno
-    // that stopped the lock, and nothing is read.
-    int lockForEditing(const std::string& path);
+    // With lockWhileOpen: takes the save's lock first, and the lock of output (the
+    // file the edit will be written to, when another) too, both held until the next
+    // open or the end, taken in one order whatever their roles so that two edits
+    // crossing each other's files wait in turn. 0 locked or nothing to lock (open
+    // or write says why); EWOULDBLOCK when the wait was given up; otherwise the
+    // errno that stopped the save's lock, and nothing is read.
+    int lockForEditing(const std::string& path, const std::string& output = {});
     // A new document: the save stays, the history and the modified mark go.
     void newDocument();
 
@@ -97,6 +111,8 @@ class SaveSession {
   private:
     void run(Work work, std::int64_t bytes, const std::string& path,
              const std::function<void()>& body);
+    int takeLock(FileLock& lock, const std::string& path);
+    std::optional<FileStamp> expectedAt(const std::string& path) const;
 
     SessionPolicy policy_;
     SaveEditor editor_;
@@ -107,5 +123,9 @@ class SaveSession {
     std::optional<FileStamp> stamp_;
     FileLock heldLock_;  // with lockWhileOpen
     std::string heldPath_;
+    FileLock heldOutputLock_;  // the other target of an edit, with lockWhileOpen
+    std::string heldOutputPath_;
+    std::optional<FileStamp> outputStamp_;  // that target as it was when locked
+    LockWaiter lockWaiter_;
     bool keepBackup_ = true;
 };

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <string>
 
 #include "files/safe_write.h"
@@ -13,12 +12,15 @@ namespace backup {
 // NAME.bak beside path.
 std::string pathFor(const std::string& path);
 
-// Makes pathFor(path) from the regular file at path (stat old, at most maxBytes)
-// unless something by that name exists already, so a later save never replaces it. It is written
-// the safe way and takes the original's owner, mode and attributes. 0 when the
-// backup is there, otherwise the errno that stopped it; made tells whether this
+// Makes pathFor(path) from the regular file at path (stat old, at most
+// options.backupMaxBytes) unless something by that name exists already, so a later
+// save never replaces it. It is written the safe way and takes the original's
+// owner, mode and attributes. A name already taken by something that holds no copy
+// (a folder, FIFO, socket, dangling link, a file under options.backupMinBytes) is
+// left alone and said in outcome.backupSkipped. 0 when the write may go on,
+// otherwise the errno that stopped the backup; outcome.backupMade tells whether this
 // call wrote it.
-int keep(const std::string& path, const struct stat& old, std::uint64_t maxBytes,
-         const RawWriter& writer, bool& made);
+int keep(const std::string& path, const struct stat& old, const WriteOptions& options,
+         const RawWriter& writer, WriteOutcome& outcome);
 
 }  // namespace backup

@@ -25,13 +25,23 @@ void FileLock::release() {
     if (fd_ >= 0) close(std::exchange(fd_, -1));
 }
 
-int FileLock::acquire(const std::string& path) {
+int FileLock::acquire(const std::string& path, const Wait& wait) {
+    for (;;) {
+        const int error = take(path, !wait);
+        if (error != EWOULDBLOCK) return error;
+        if (!wait()) return EWOULDBLOCK;
+    }
+}
+
+int FileLock::tryAcquire(const std::string& path) { return take(path, false); }
+
+int FileLock::take(const std::string& path, bool block) {
     release();
     for (;;) {
         RegularFile file = RegularFile::open(path);
         if (file.refusal == RegularFile::Refusal::CannotOpen) return file.error;
         if (file.refusal != RegularFile::Refusal::None) return EINVAL;
-        while (flock(file.fd, LOCK_EX) != 0) {
+        while (flock(file.fd, block ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
             if (errno != EINTR) return errno;
         }
         struct stat now {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // An advisory lock on the file a path names, held from the read of a save to the
@@ -14,14 +15,23 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Waits for the lock on the file path names now. A save is replaced by a
-    // rename, so a lock won on the file a path used to name is let go and taken
-    // again on the new one. 0 locked; ENOENT when there is no file (nothing to
-    // guard); otherwise the errno that stopped it.
-    int acquire(const std::string& path);
+    // Asked each time the lock is held by another program: true to try again
+    // (after waiting a little), false to give up.
+    using Wait = std::function<bool()>;
+
+    // Takes the lock on the file path names now. A save is replaced by a rename,
+    // so a lock won on the file a path used to name is let go and taken again on
+    // the new one. 0 locked; ENOENT when there is no file (nothing to guard);
+    // EWOULDBLOCK when wait gave up; otherwise the errno that stopped it. Without
+    // wait it waits in the kernel until the lock is free.
+    int acquire(const std::string& path, const Wait& wait = {});
+    // One try that never waits: EWOULDBLOCK while another program holds it.
+    int tryAcquire(const std::string& path);
     void release();
     bool held() const { return fd_ >= 0; }
 
   private:
+    int take(const std::string& path, bool block);
+
     int fd_ = -1;
 };

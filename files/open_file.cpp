@@ -15,6 +15,9 @@ SaveInput::SaveInput(const std::string& path, std::uint64_t maxSize, const RawRe
         case RegularFile::Refusal::NotRegular:
             outcome_.status = SaveRead::Status::NotRegular;
             return;
+        case RegularFile::Refusal::SharedLink:
+            outcome_.status = SaveRead::Status::SharedLink;
+            return;
         case RegularFile::Refusal::CannotOpen:
             outcome_.status = SaveRead::Status::CannotOpen;
             outcome_.error = file_.error;

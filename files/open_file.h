@@ -20,7 +20,16 @@
 using RawReader = std::function<ssize_t(int fd, void* data, std::size_t size)>;
 
 struct SaveRead {
-    enum class Status { Ok, CannotOpen, Folder, NotRegular, Empty, TooLarge, ReadFailed };
+    enum class Status {
+        Ok,
+        CannotOpen,
+        Folder,
+        NotRegular,
+        SharedLink,  // a link planted in a shared sticky folder (resolvePath)
+        Empty,
+        TooLarge,
+        ReadFailed
+    };
     Status status = Status::CannotOpen;
     int error = 0;                     // errno of CannotOpen and ReadFailed
     std::uint64_t size = 0;            // the file's size as it was opened

@@ -6,9 +6,22 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/resolve_path.h"
+
 RegularFile RegularFile::open(const std::string& path) {
     RegularFile file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const ResolvedPath resolved = resolvePath(path);
+    if (resolved.status == ResolvedPath::Status::SharedLink) {
+        file.refusal = Refusal::SharedLink;
+        return file;
+    }
+    if (resolved.status == ResolvedPath::Status::Failed) {
+        file.error = resolved.error;
+        return file;
+    }
+    // The resolved name holds no link: one put in its place since is not followed.
+    const int fd =
+        ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         file.error = errno;
         return file;

@@ -6,9 +6,10 @@
 
 // The one way this program opens a file it reads: without blocking (a FIFO
 // without a writer or a device never holds the caller up) and only when it is a
-// regular file. Used for saves and for the data lists alike.
+// regular file. Used for saves and for the data lists alike. The name is
+// resolved by resolvePath, so a link planted in a shared sticky folder is refused.
 struct RegularFile {
-    enum class Refusal { None, CannotOpen, Folder, NotRegular };
+    enum class Refusal { None, CannotOpen, Folder, NotRegular, SharedLink };
 
     int fd = -1;  // open for reading, blocking again, close-on-exec; -1 when refused
     Refusal refusal = Refusal::CannotOpen;

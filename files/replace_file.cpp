@@ -96,7 +96,7 @@ std::string folderOf(const std::string& path) {
 
 void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& writer,
                  const std::string& attributesFrom, const struct stat* like, bool noReplace,
-                 WriteOutcome& outcome) {
+                 WriteOutcome& outcome, const FileStamp* expected) {
     const std::string folder = folderOf(path);
     std::string temp;
     const int fd = createTemporary(folder, like != nullptr, temp);
@@ -114,15 +114,32 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
     // some file systems report a failed write only there.
     const int lockFd = dup(fd);
     if (close(fd) != 0 && error == 0) error = errno;
+    // As late as can be: what another program did while we wrote is seen here,
+    // and it is the reason even when a step failed because of it (a removed file).
+    bool changed = false;
+    if (expected != nullptr) {
+        const std::optional<FileStamp> now = stampOf(path);
+        changed = !now || !now->identical(*expected);
+        if (changed) error = ESTALE;
+    }
     if (error == 0) error = moveInPlace(temp, path, noReplace);
     if (error != 0) unlink(temp.c_str());
     pending_temporary::clear();
     if (lockFd >= 0) close(lockFd);
+    if (changed) {
+        outcome.failure = WriteOutcome::Failure::Changed;
+        return;
+    }
     if (error != 0) {
         outcome.error = error;
         return;
     }
     outcome.written = true;
+    // The rename gives the file a new change time: the stamp is taken after it.
+    struct stat placed {};
+    if (lstat(path.c_str(), &placed) == 0 && placed.st_ino == written.st_ino &&
+        placed.st_dev == written.st_dev)
+        written = placed;
     outcome.stamp = FileStamp::of(written);
     // The rename is durable once the folder is synced; the save is done either way.
     outcome.folderSynced = syncFolder(folder);

@@ -1,59 +1,36 @@
 #include "files/safe_write.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include "files/backup.h"
 #include "files/replace_file.h"
+#include "files/resolve_path.h"
 
 namespace {
 
 using Failure = WriteOutcome::Failure;
 
-constexpr int kMaxLinkHops = 40;  // as the kernel allows
-
-// The kernel's rule for links in a sticky folder anyone may write (/tmp): such a
-// link is followed only when it belongs to the user or to the folder's owner, so
-// a link planted by someone else cannot aim the write at another file.
-bool mayFollow(const struct stat& link, const std::string& folder) {
-    struct stat holder {};
-    if (stat(folder.c_str(), &holder) != 0) return false;
-    const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == holder.st_uid;
-}
-
-// The file a path names: symbolic links are followed one by one, so a save kept
-// behind a link is replaced where it lives and the link stays a link.
+// The file a path names, with the rule for links in shared folders applied to
+// every link on the way: a save kept behind a link is replaced where it lives and
+// the link stays a link.
 Failure fileBehind(const std::string& named, std::string& path, int& error) {
-    path = named;
-    for (int hops = 0;; ++hops) {
-        struct stat link {};
-        if (lstat(path.c_str(), &link) != 0) {
-            if (errno == ENOENT) return hops == 0 ? Failure::None : Failure::DanglingLink;
-            error = errno;
-            return Failure::System;
-        }
-        if (!S_ISLNK(link.st_mode)) return Failure::None;
-        if (hops == kMaxLinkHops) {
-            error = ELOOP;
-            return Failure::System;
-        }
-        const std::string folder = folderOf(path);
-        if (!mayFollow(link, folder)) return Failure::SharedLink;
-        std::vector<char> target(PATH_MAX + 1);
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-            error = length < 0 ? errno : ENAMETOOLONG;
-            return Failure::System;
-        }
-        const std::string next(target.data(), static_cast<std::size_t>(length));
-        if (next.empty()) return Failure::DanglingLink;
-        path = next.front() == '/' ? next : (folder == "/" ? "" : folder) + "/" + next;
+    const ResolvedPath resolved = resolvePath(named);
+    path = resolved.path;
+    switch (resolved.status) {
+        case ResolvedPath::Status::Ok:
+        case ResolvedPath::Status::New:
+            return Failure::None;
+        case ResolvedPath::Status::DanglingLink:
+            return Failure::DanglingLink;
+        case ResolvedPath::Status::SharedLink:
+            return Failure::SharedLink;
+        case ResolvedPath::Status::Failed:
+            break;
     }
+    error = resolved.error;
+    return Failure::System;
 }
 
 }  // namespace
@@ -87,9 +64,9 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         return outcome;
     }
 
+    if (outcome.existed && old.st_nlink > 1) outcome.otherNames = old.st_nlink - 1;
     if (options.backup && outcome.existed) {
-        const int error =
-            backup::keep(path, old, options.backupMaxBytes, writer, outcome.backupMade);
+        const int error = backup::keep(path, old, options, writer, outcome);
         if (error != 0) {
             outcome.failure = Failure::Backup;
             outcome.error = error;
@@ -97,9 +74,10 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         }
     }
 
-    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome);
+    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome,
+                options.expected ? &*options.expected : nullptr);
     if (!outcome.written) {
-        outcome.failure = Failure::System;
+        if (outcome.failure != Failure::Changed) outcome.failure = Failure::System;
         // The original is still in place: a backup of it made just now goes again,
         // so a failed save leaves the folder as it was.
         if (outcome.backupMade) unlink(backup::pathFor(path).c_str());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -33,6 +34,12 @@ struct WriteOptions {
     bool backup = false;
     // The largest file the backup copies; a larger one is not read (EFBIG).
     std::uint64_t backupMaxBytes = 0;
+    // The smallest file that counts as a backup already there: a NAME.bak that is
+    // no regular file of at least this size holds no copy of anything.
+    std::uint64_t backupMinBytes = 1;
+    // When set, the target must still be this file just before the rename: one
+    // that another program replaced or rewrote since it was read is left alone.
+    std::optional<FileStamp> expected{};
 };
 
 struct WriteOutcome {
@@ -42,10 +49,19 @@ struct WriteOutcome {
         DanglingLink,  // a link that leads nowhere
         SharedLink,    // a link in a sticky shared folder owned by someone else
         Backup,        // the backup could not be made; nothing was written
+        Changed,       // the target is no longer the file expected; nothing was written
         System,        // a call failed; error says why
         // Renamed into place, but the file read back is not what was written (error
         // 0), or could not be read back (error says why). A backup made stays.
         Verify,
+    };
+    // Why no backup was kept although one was asked for, while the write went on.
+    enum class BackupSkipped {
+        None,
+        Folder,        // NAME.bak is a folder
+        NotRegular,    // a FIFO, socket or device
+        DanglingLink,  // a link that leads nowhere
+        NotASave,      // a regular file too small to hold a save (an empty one)
     };
     bool written = false;
     Failure failure = Failure::None;
@@ -53,7 +69,11 @@ struct WriteOutcome {
     bool existed = false;      // a file was there before (and is as it was on failure)
     bool folderSynced = true;  // false: replaced, but the folder could not be synced
     bool backupMade = false;   // NAME.bak was made by this write
-    FileStamp stamp;           // of the file now in place, when written
+    BackupSkipped backupSkipped = BackupSkipped::None;
+    // The replaced file had other names (hard links): they still hold the old
+    // bytes, as an atomic replace means.
+    std::uint64_t otherNames = 0;
+    FileStamp stamp;  // of the file now in place, when written
 };
 
 // The whole of the blocks in place at path. A path that is a symbolic link

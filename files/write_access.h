@@ -9,3 +9,6 @@
 enum class WriteAccess { Missing, Writable, ReadOnly };
 
 WriteAccess writeAccess(const std::string& path);
+// Why the user may not write path (EACCES, EROFS, EPERM...), as the system says it;
+// 0 when they may, or when there is no file there.
+int writeAccessError(const std::string& path);

@@ -12,6 +12,7 @@
 
 #include "platform/command_target.h"
 #include "platform/resource_icons.h"
+#include "platform/shown_text.h"
 #include "res/ids.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kControlId = "crvnControlId";
 
 QString textOf(const dialogs::ControlTemplate& control) {
-    return control.text != nullptr ? QString::fromUtf8(control.text) : QString();
+    return control.text != nullptr ? shownText(control.text) : QString();
 }
 
 void routeClicks(QPushButton* button, QWidget& root, int id) {
@@ -107,7 +108,10 @@ QWidget* DialogBuilder::create(QWidget& root, const dialogs::ControlTemplate& co
 
 void DialogBuilder::build(QWidget& root) {
     root.setFont(units_.font());
-    if (dialog_.caption != nullptr) root.setWindowTitle(QString::fromUtf8(dialog_.caption));
+    if (dialog_.caption != nullptr) {
+        root.setWindowTitle(shownText(dialog_.caption));
+        keepSourceCaption(root, dialog_.caption);
+    }
     const QSize client = units_.toPixels(dialog_.width, dialog_.height);
     if (dialog_.frame == dialogs::DialogFrame::Modal) {
         root.setFixedSize(client);
@@ -132,6 +136,9 @@ void DialogBuilder::build(QWidget& root) {
         if (control.kind == dialogs::ControlKind::Icon) rect.setSize({32, 32});
         widget->setGeometry(rect);
         widget->setProperty(kControlId, control.id);
+        if (control.text != nullptr && control.kind != dialogs::ControlKind::Icon &&
+            control.kind != dialogs::ControlKind::Edit)
+            keepSourceText(*widget, control.text);
         if (control.id != ids::kNoControlId) {
             widget->setObjectName(QStringLiteral("control%1").arg(control.id));
             controls_.insert(control.id, widget);

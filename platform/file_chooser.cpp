@@ -3,34 +3,38 @@
 #include <QFileDialog>
 
 #include "platform/on_screen.h"
+#include "platform/shown_text.h"
 #include "res/strings.h"
 
 namespace platform {
 
 QString fileFilters() {
-    return QString::fromUtf8(strings::kSaveFilesFilter) + QStringLiteral(";;") +
-           QString::fromUtf8(strings::kAllFilesFilter);
+    return shownText(strings::kSaveFilesFilter) + QStringLiteral(";;") +
+           shownText(strings::kAllFilesFilter);
 }
 
-QString askOpenPath(QWidget* parent) { return user().openPath(parent); }
+QString askOpenPath(QWidget* parent, const QString& folder) {
+    return user().openPath(parent, folder);
+}
 
 QString askSavePath(QWidget* parent, const QString& suggested) {
     return user().savePath(parent, suggested);
 }
 
-QString on_screen::openPath(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString::fromUtf8(strings::kOpenDialogCaption),
-                                        QString(), fileFilters());
+QString on_screen::openPath(QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, shownText(strings::kOpenDialogCaption), folder,
+                                        fileFilters());
 }
 
 QString on_screen::savePath(QWidget* parent, const QString& suggested) {
     // QFileDialog asks before overwriting unless told not to.
-    return QFileDialog::getSaveFileName(parent, QString::fromUtf8(strings::kSaveDialogCaption),
-                                        suggested, fileFilters());
+    return QFileDialog::getSaveFileName(parent, shownText(strings::kSaveDialogCaption), suggested,
+                                        fileFilters());
 }
 
-QString ScriptedFileChooser::openPath(QWidget*) {
+QString ScriptedFileChooser::openPath(QWidget*, const QString& folder) {
     ++openCalls;
+    openFolders.append(folder);
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 

@@ -12,8 +12,9 @@ namespace platform {
 // The filters of the file dialogs: saves first, then all files.
 QString fileFilters();
 
-// The questions for a file name. An empty answer means the user cancelled.
-QString askOpenPath(QWidget* parent);
+// The questions for a file name. An empty answer means the user cancelled. The
+// open dialog starts in folder (the toolkit's choice when empty).
+QString askOpenPath(QWidget* parent, const QString& folder = {});
 // Confirms before an existing file is chosen for overwriting.
 QString askSavePath(QWidget* parent, const QString& suggested);
 
@@ -24,9 +25,10 @@ class ScriptedFileChooser : public UserStandIn {
     QStringList openAnswers;
     QStringList saveAnswers;
     int openCalls = 0;
+    QStringList openFolders;
     QStringList saveSuggestions;
 
-    QString openPath(QWidget* parent) override;
+    QString openPath(QWidget* parent, const QString& folder) override;
     QString savePath(QWidget* parent, const QString& suggested) override;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/menu_builder.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/command_target.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 namespace {
@@ -53,6 +55,18 @@ void applyState(QAction& action, const CommandState& state) {
     }
 }
 
+// One choice of the popup holds at a time: its commands are drawn as radio items.
+// Which one is checked stays the update handler's answer.
+void makeChoices(QMenu& popup) {
+    auto* group = new QActionGroup(&popup);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (QAction* action : popup.actions()) {
+        if (commandId(action) == 0) continue;
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+}
+
 void refreshOnShow(QMenu& popup, CommandTarget& target) {
     QObject::connect(&popup, &QMenu::aboutToShow, &popup,
                      [&popup, &target] { refreshCommandStates(popup.actions(), target); });
@@ -69,10 +83,10 @@ int commandId(const QAction* action) {
 
 QAction* makeCommandAction(QObject* parent, const menus::MenuEntry& entry, CommandTarget& target) {
     // A tab in the text shows what follows it as the entry's key.
-    auto* action =
-        new QAction(entry.keyShownOnly ? QString::fromUtf8(entry.text)
-                                       : fromUtf8(menus::splitMenuText(entry.text).label),
-                    parent);
+    const std::string_view label =
+        entry.keyShownOnly ? std::string_view(entry.text) : menus::splitMenuText(entry.text).label;
+    auto* action = new QAction(shownText(label), parent);
+    keepSourceText(*action, label);
     action->setData(entry.id);
     action->setProperty(kDefaultEnabled, !entry.initiallyDisabled);
     action->setEnabled(!entry.initiallyDisabled);
@@ -93,8 +107,10 @@ void buildPopup(QMenu& popup, std::span<const menus::MenuEntry> entries, Command
                 popup.addAction(makeCommandAction(&popup, entry, target));
                 break;
             case menus::EntryKind::Popup: {
-                QMenu* sub = popup.addMenu(QString::fromUtf8(entry.text));
+                QMenu* sub = popup.addMenu(shownText(entry.text));
+                keepSourceText(*sub->menuAction(), entry.text);
                 buildPopup(*sub, entry.items, target);
+                if (entry.exclusive) makeChoices(*sub);
                 break;
             }
         }
@@ -105,7 +121,8 @@ void buildPopup(QMenu& popup, std::span<const menus::MenuEntry> entries, Command
 void buildMenuBar(QMenuBar& bar, const menus::MenuResource& menu, CommandTarget& target) {
     for (const menus::MenuEntry& entry : menu.topLevel) {
         if (entry.kind == menus::EntryKind::Popup) {
-            QMenu* popup = bar.addMenu(QString::fromUtf8(entry.text));
+            QMenu* popup = bar.addMenu(shownText(entry.text));
+            keepSourceText(*popup->menuAction(), entry.text);
             buildPopup(*popup, entry.items, target);
         } else if (entry.kind == menus::EntryKind::Command) {
             bar.addAction(makeCommandAction(&bar, entry, target));

@@ -6,6 +6,7 @@
 #include <QSpacerItem>
 
 #include "platform/on_screen.h"
+#include "platform/shown_text.h"
 #include "res/ids.h"
 #include "res/shell_texts.h"
 #include "res/strings.h"
@@ -48,7 +49,7 @@ void messageBox(QWidget* parent, const QString& text, BoxKind kind, const QStrin
 void on_screen::showBox(const ShownBox& shown) {
     QMessageBox box(iconOf(shown.kind), shown.caption, shown.text, QMessageBox::Ok, shown.parent);
     if (!shown.detail.isEmpty()) box.setInformativeText(shown.detail);
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(strings::kOk));
+    box.button(QMessageBox::Ok)->setText(shownText(strings::kOk));
     prepareBox(box);
     box.exec();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "platform/on_screen.h"
+#include "platform/shown_text.h"
 #include "res/strings.h"
 
 namespace platform {
@@ -15,10 +16,10 @@ Reply on_screen::ask(const Question& question) {
     if (withCancel) buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, question.caption, question.text, buttons,
                     question.parent);
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(strings::kYes));
-    box.button(QMessageBox::No)->setText(QString::fromUtf8(strings::kNo));
+    box.button(QMessageBox::Yes)->setText(shownText(strings::kYes));
+    box.button(QMessageBox::No)->setText(shownText(strings::kNo));
     if (withCancel) {
-        box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(strings::kCancel));
+        box.button(QMessageBox::Cancel)->setText(shownText(strings::kCancel));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {

@@ -1,6 +1,5 @@
 #include "platform/recent_files.h"
 
-#include <QDir>
 #include <QSettings>
 #include <algorithm>
 
@@ -22,17 +21,32 @@ RecentFiles::RecentFiles(QSettings& store, int capacity)
     load();
 }
 
-void RecentFiles::add(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty()) return;
-    entries_.removeAll(clean);
-    entries_.prepend(clean);
+namespace {
+
+// One name per file where the text alone can tell: "." parts and doubled slashes
+// go, ".." stays, since after a link it is the link target's parent.
+QString sameFile(const QString& path) {
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QStringList parts;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part != QLatin1String(".")) parts << part;
+    const QString joined = parts.join(QLatin1Char('/'));
+    return absolute ? QLatin1Char('/') + joined : joined;
+}
+
+}  // namespace
+
+void RecentFiles::add(const QString& given) {
+    const QString path = sameFile(given);
+    if (path.isEmpty()) return;
+    entries_.removeAll(path);
+    entries_.prepend(path);
     while (entries_.size() > capacity_) entries_.removeLast();
     store();
 }
 
 void RecentFiles::remove(const QString& path) {
-    if (entries_.removeAll(QDir::cleanPath(path)) > 0) store();
+    if (entries_.removeAll(sameFile(path)) > 0) store();
 }
 
 void RecentFiles::load() {

@@ -10,6 +10,7 @@
 #include "platform/command_target.h"
 #include "platform/menu_builder.h"
 #include "platform/resource_icons.h"
+#include "platform/shown_text.h"
 #include "res/menus.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ QString tipFor(int id) {
     const menus::MenuEntry* entry = menus::findCommand(menus::mainMenu(), id);
     if (entry == nullptr) return {};
     const std::string_view label = menus::splitMenuText(entry->text).label;
-    QString tip = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    QString tip = shownText(label);
     static const QRegularExpression marks(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"));
     tip.remove(marks);
     return tip;
@@ -71,6 +72,16 @@ void loadToolBarIcons(QToolBar& bar) {
         if (!path.isValid()) continue;
         action->setIcon(themedIcon(path.toString().toUtf8().constData()));
         action->setProperty(kIconPath, QVariant());
+    }
+}
+
+void refreshToolBarTips(QToolBar& bar) {
+    for (QAction* action : bar.actions()) {
+        const int id = commandId(action);
+        if (id == 0) continue;
+        const QString tip = tipFor(id);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
     }
 }
 

@@ -18,4 +18,7 @@ void buildToolBar(QToolBar& bar, CommandTarget& target, ToolBarIcons icons = Too
 // Gives the buttons of a bar built with ToolBarIcons::Later their pictures.
 void loadToolBarIcons(QToolBar& bar);
 
+// The buttons' tips again, in the script of the moment.
+void refreshToolBarTips(QToolBar& bar);
+
 }  // namespace platform

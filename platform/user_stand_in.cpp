@@ -20,7 +20,9 @@ class ScreenUser final : public UserStandIn {
 
     void showBox(const ShownBox& box) override { on_screen::showBox(box); }
     Reply ask(const Question& question) override { return on_screen::ask(question); }
-    QString openPath(QWidget* parent) override { return on_screen::openPath(parent); }
+    QString openPath(QWidget* parent, const QString& folder) override {
+        return on_screen::openPath(parent, folder);
+    }
     QString savePath(QWidget* parent, const QString& suggested) override {
         return on_screen::savePath(parent, suggested);
     }
@@ -28,6 +30,7 @@ class ScreenUser final : public UserStandIn {
     int chooseCommand(QMenu& popup, int, const QPoint& at) override {
         return commandId(popup.exec(at));
     }
+    bool waitForLock(const LockWait& wait) override { return on_screen::waitForLock(wait); }
 };
 
 }  // namespace
@@ -56,7 +59,9 @@ void UserStandIn::showBox(const ShownBox& box) { before().showBox(box); }
 
 Reply UserStandIn::ask(const Question& question) { return before().ask(question); }
 
-QString UserStandIn::openPath(QWidget* parent) { return before().openPath(parent); }
+QString UserStandIn::openPath(QWidget* parent, const QString& folder) {
+    return before().openPath(parent, folder);
+}
 
 QString UserStandIn::savePath(QWidget* parent, const QString& suggested) {
     return before().savePath(parent, suggested);
@@ -67,6 +72,8 @@ int UserStandIn::runDialog(QDialog& dialog) { return before().runDialog(dialog);
 int UserStandIn::chooseCommand(QMenu& popup, int position, const QPoint& at) {
     return before().chooseCommand(popup, position, at);
 }
+
+bool UserStandIn::waitForLock(const LockWait& wait) { return before().waitForLock(wait); }
 
 UserStandIn& user() { return latest() != nullptr ? *latest() : screenUser(); }
 

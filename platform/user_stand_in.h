@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QMenu;
@@ -34,6 +35,15 @@ struct Question {
     QString other = {};
 };
 
+// A wait for another program to let go of a file: the box says text and tries
+// tryNow again and again until it answers true.
+struct LockWait {
+    QWidget* parent;
+    QString caption;
+    QString text;
+    std::function<bool()> tryNow;
+};
+
 // Whoever answers the program's questions: message boxes, Yes/No questions, file
 // names, modal dialogs and popup menus all go through user(). A test makes a stand-in
 // for a scope: constructing one puts it in place, its end puts back the one before.
@@ -50,9 +60,10 @@ class UserStandIn {
     // Returns when the box is closed.
     virtual void showBox(const ShownBox& box);
     virtual Reply ask(const Question& question);
-    // A file name, or an empty one when the user cancelled. savePath confirms before
-    // an existing file is chosen for overwriting.
-    virtual QString openPath(QWidget* parent);
+    // A file name, or an empty one when the user cancelled. openPath starts in folder;
+    // savePath starts at suggested (a folder, or a file in it) and confirms before an
+    // existing file is chosen for overwriting.
+    virtual QString openPath(QWidget* parent, const QString& folder);
     virtual QString savePath(QWidget* parent, const QString& suggested);
     // Runs dialog until it ends and returns the code it ended with (QDialog's
     // Accepted or Rejected, or what done() was given).
@@ -60,6 +71,8 @@ class UserStandIn {
     // The command id chosen from popup (position in menu 132, to be shown at the
     // global point at), or 0 when it was dismissed.
     virtual int chooseCommand(QMenu& popup, int position, const QPoint& at);
+    // Returns true once wait.tryNow succeeded, false when the user cancelled.
+    virtual bool waitForLock(const LockWait& wait);
 
   protected:
     // Only the user at the screen is made this way: it is never put in place.

@@ -39,6 +39,10 @@ constexpr int kPrevPane = 57681;
 constexpr int kViewToolBar = 59392;
 constexpr int kViewStatusBar = 59393;
 constexpr int kVariantIndicator = 1106;
+// 视图 → 外观: as the desktop prefers, light, dark.
+constexpr int kAppearanceSystem = 32840;
+constexpr int kAppearanceLight = 32841;
+constexpr int kAppearanceDark = 32842;
 
 // Save type and script commands.
 constexpr int kSaveTypeAuto = 32793;

@@ -19,6 +19,9 @@ constexpr MenuEntry separator() { return {EntryKind::Separator, nullptr, 0, fals
 constexpr MenuEntry popup(const char* text, std::span<const MenuEntry> items) {
     return {EntryKind::Popup, text, 0, false, items};
 }
+constexpr MenuEntry choices(const char* text, std::span<const MenuEntry> items) {
+    return {EntryKind::Popup, text, 0, false, items, false, true};
+}
 
 // ---- Menu 128 ----
 
@@ -50,9 +53,16 @@ constexpr std::array kEditMenu{
     shownKey("查找下一个(&N)\tF3", ids::kEditFindNext),
 };
 
+constexpr std::array kAppearanceMenu{
+    command("跟随系统", ids::kAppearanceSystem),
+    command("浅色", ids::kAppearanceLight),
+    command("深色", ids::kAppearanceDark),
+};
+
 constexpr std::array kViewMenu{
     command("工具栏(&T)", ids::kViewToolBar),
     command("状态栏(&S)", ids::kViewStatusBar),
+    choices("外观(&L)", kAppearanceMenu),
 };
 
 constexpr std::array kSaveTypeMenu{
@@ -68,8 +78,8 @@ constexpr std::array kScriptMenu{
 
 constexpr std::array kHelpMenu{
     command("关于 HLVT_Edit(&A)...", ids::kAppAbout),
-    popup("存档类型", kSaveTypeMenu),
-    popup("系统", kScriptMenu),
+    choices("存档类型", kSaveTypeMenu),
+    choices("系统", kScriptMenu),
     command("键盘快捷键(&K)", ids::kHelpKeys),
 };
 
@@ -147,6 +157,7 @@ constexpr std::array kToolBar{
 
 constexpr std::array kStatusPanes{
     StatusPane{0, ""},
+    StatusPane{ids::kVariantIndicator, ""},
     StatusPane{ids::kPaneCaps, strings::kCapsPane},
     StatusPane{ids::kPaneNum, strings::kNumPane},
     StatusPane{ids::kPaneScroll, strings::kScrollPane},

@@ -19,6 +19,7 @@ struct MenuEntry {
     // The key after the tab is bound where it acts (a page of the view), not by the
     // menu: the entry only shows it.
     bool keyShownOnly = false;
+    bool exclusive = false;  // a popup of choices of which one holds: radio items
 };
 
 struct MenuResource {
@@ -41,7 +42,7 @@ struct ToolBarButton {
 
 struct StatusPane {
     int id;            // 0 for the message pane
-    const char* text;  // the indicator's text, shown while its key is on
+    const char* text;  // a lock key's indicator, shown while its key is on
 };
 
 const MenuResource& mainMenu();      // menu 128

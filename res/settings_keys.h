@@ -15,4 +15,8 @@ constexpr bool kKeepBackupDefault = true;
 // In the per-user store: the main window's place and size, and the tab it showed.
 constexpr const char* kWindowGeometryKey = "WindowGeometry";
 constexpr const char* kActiveTabKey = "ActiveTab";
+// In the per-user store: 0 light or dark as the desktop prefers, 1 light, 2 dark.
+constexpr const char* kAppearanceKey = "Appearance";
+// In the per-user store: the folder of the file last chosen in an open or save dialog.
+constexpr const char* kLastFolderKey = "LastFolder";
 }  // namespace settings

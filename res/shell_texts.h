@@ -25,4 +25,7 @@ inline constexpr std::int64_t kBusyDialogBytes = std::int64_t{50} * 1024 * 1024;
 // Periods of the lock-key panes' refresh while the window shows.
 inline constexpr int kLockKeyRefreshMs = 250;
 
+// How often the box shown while another program holds a save's lock tries again.
+inline constexpr int kLockRetryMs = 200;
+
 }  // namespace shell_values

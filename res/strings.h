@@ -50,7 +50,6 @@ constexpr std::string_view stringById(int id) {
 // ---- Application and main frame --------------------------------------------
 
 inline constexpr const char* kUntitled = "无标题";
-inline constexpr const char* kNewFileName = "HLVT_Edit";
 inline constexpr const char* kCapsPane = "CAP";
 inline constexpr const char* kNumPane = "NUM";
 inline constexpr const char* kScrollPane = "SCRL";
@@ -86,6 +85,22 @@ inline constexpr const char* kStoreBasicPage =
 // Asked by 重新载入 when the save holds edits not yet written; %1 is the title.
 inline constexpr const char* kReloadDiscards =
     "%1 有尚未保存的修改。放弃这些修改，从磁盘重新载入吗？";
+// Asked when a save type is chosen while a save is loaded: %1 the type, %2 the title.
+inline constexpr const char* kReadAgainAs = "用存档类型“%1”重新读取 %2 吗？";
+// Said when a save opened with a chosen type has a probe that tells another: %1 the
+// path, %2 the chosen type, %3 the probe value, %4 the type it tells.
+inline constexpr const char* kForcedTypeDisagrees =
+    "%1 已按所选存档类型 %2 读入，但它的类型探测值 %3 表明它是%4。\n显示的数值可能不对；"
+    "选择“存档类型 → 自动获取”后重新载入可按探测结果读取。";
+inline constexpr const char* kProbeTellsVariant = " %1 存档";
+inline constexpr const char* kProbeTellsNothing = "未知类型的存档";
+// The status pane of the loaded save's type: the type, marked when it was chosen in the
+// menu, and what the probe says when it disagrees.
+inline constexpr const char* kTypePaneChosen = "%1（指定）";
+inline constexpr const char* kTypePaneDisagrees = "%1（指定，探测为 %2）";
+inline constexpr const char* kTypePaneUnknown = "未知";
+// Asked by Save when the file cannot be written: %1 the path, %2 why.
+inline constexpr const char* kCannotWriteOffer = "无法写入 %1：%2。\n另存为其他文件吗？";
 // Status line after a failed save: the reason follows.
 inline constexpr const char* kSaveFailedReason = "保存失败：";
 inline constexpr const char* kNoBackupReason = "无法保留原文件备份 ";
@@ -97,6 +112,22 @@ inline constexpr const char* kVerifyDiffers =
     "写入后读回的文件与应写入的内容不符，磁盘上的存档可能已损坏";
 inline constexpr const char* kVerifyUnread = "写入后无法读回文件核对，磁盘上的存档可能已损坏";
 inline constexpr const char* kBackupKept = "原文件的备份保持不变：";
+// Shown while another program holds the lock of the save being written, right after
+// the path; the box closes by itself and the save goes on once the lock is free.
+inline constexpr const char* kLockHeld =
+    "\n另一个程序正在写入此存档。它写完后即继续保存；按“取消”则不保存，修改仍保留。";
+// Why a save was not written: the file changed between the check and the write.
+inline constexpr const char* kReasonChanged = "读入后文件已被其他程序修改，未写入";
+// Detail of "保存成功" for a save with other hard links; %1 is how many.
+inline constexpr const char* kSavedOtherNames =
+    "该文件另有 %1 个硬链接名称，新内容只在此名称下，其他名称仍保留旧内容。";
+// Detail of "保存成功" when NAME.bak was taken by something holding no copy; %1 the
+// name, %2 what it is.
+inline constexpr const char* kNoBackupKept = "未保留备份：%1 %2，不是存档的副本，未改动它。";
+inline constexpr const char* kBackupIsFolder = "是一个文件夹";
+inline constexpr const char* kBackupNotRegular = "是 FIFO、套接字或设备";
+inline constexpr const char* kBackupDangling = "是指向不存在文件的符号链接";
+inline constexpr const char* kBackupNotASave = "太小，装不下存档（空文件？）";
 inline constexpr const char* kFolderNotSynced = "已保存，但无法同步文件夹；断电后可能恢复为旧文件";
 // Reasons under the fixed text of a refused open or a failed save.
 inline constexpr const char* kReasonNoSuchFile = "文件不存在";
@@ -106,6 +137,16 @@ inline constexpr const char* kReasonReadOnly = "文件系统只读";
 inline constexpr const char* kReasonFolder = "这是一个文件夹";
 inline constexpr const char* kReasonEmpty = "文件是空的";
 inline constexpr const char* kReasonTooLarge = "文件过大（上限 %1 MiB）";
+// Why a file that was read is no save: too short, a probe no variant has, or a
+// header or a table that does not fit the file. %1 and %2 are numbers.
+inline constexpr const char* kReasonTooShort = "文件只有 %1 字节，存档至少有 %2 字节";
+inline constexpr const char* kReasonProbe = "类型探测值大于 %1，不是已知类型的存档";
+inline constexpr const char* kReasonHeaderPastEnd = "文件（%1 字节）比其类型的文件头还短";
+inline constexpr const char* kReasonNegativeTail = "文件头的尾部字数 %1 为负数";
+inline constexpr const char* kReasonTailPastEnd = "文件头的 %1 个尾部字超出了文件末尾";
+inline constexpr const char* kReasonNegativeCount = "表 %1 的记录数 %2 为负数";
+inline constexpr const char* kReasonTablePastEnd = "表 %1（%2 条记录）超出了文件末尾";
+inline constexpr const char* kReasonDamaged = "文件头或记录表与文件大小不符";
 // Status line after an open when a data list was refused or cut: the list's path follows.
 inline constexpr const char* kListCut = "数据列表超出行数上限，只读入前 %1 行：";
 inline constexpr const char* kListNotRegular = "数据列表不是普通文件，未读入：";

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "res/ids.h"
 #include "res/strings.h"
 
 // Layout values of the main view and the basic-parameters page: list columns
@@ -55,6 +56,25 @@ inline constexpr std::array<Column, 2> kSoulListColumns{{
 }};
 
 // ---- Basic-parameters page ----
+
+// How the page's controls follow a window larger than its first size: each edge moves
+// by a share of the extra width and height, in parts of kPageStretchParts. At the
+// first size and below it the controls stand where the template puts them; a page
+// area smaller than the template scrolls.
+inline constexpr int kPageStretchParts = 5;
+struct PageStretch {
+    int id;  // control id; the label without one follows kDifficultyLabelStretch
+    int x, width, y, height;
+};
+inline constexpr std::array<PageStretch, 6> kPageStretch{{
+    {ids::kValueList, 0, 1, 0, 5},       // value list: a fifth of the width, all the height
+    {ids::kSkillList, 1, 2, 0, 5},       // skill list
+    {ids::kEquipSkillList, 3, 2, 0, 5},  // equipment-skill list
+    {ids::kBasicApply, 2, 0, 5, 0},  // 确定 and 取消 stay under the middle of the skill list
+    {ids::kBasicReload, 2, 0, 5, 0},
+    {ids::kDifficultyCombo, 0, 0, 5, 0},  // difficulty box
+}};
+inline constexpr PageStretch kDifficultyLabelStretch{ids::kNoControlId, 0, 0, 5, 0};
 
 inline constexpr std::array<Column, 2> kValueListColumns{{
     {strings::kBasicColumnAttribute, 60, Align::Left},

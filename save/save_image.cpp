@@ -163,8 +163,7 @@ int SaveImage::decideVariant(std::span<const unsigned char> head) const {
         return state_.saveTypeSetting;
     std::int32_t probe = 0;
     binary::readInt32(head, layout::kProbeOffset, probe);
-    if (probe > layout::kOstrelMaxProbe) return -1;
-    return probe > layout::kHalvetMaxProbe ? layout::kOstrel : layout::kHalvet;
+    return layout::variantOfProbe(probe);
 }
 
 int SaveImage::measure(std::span<const unsigned char> head, std::size_t imageLength, int variant,
@@ -325,6 +324,7 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     const auto blocks = imageBlocks();
     WriteOptions options = writeOptions_;
     options.backupMaxBytes = layout::kMaxSaveSize;
+    options.backupMinBytes = layout::kMinSaveSize;
     lastWrite_ = safeWrite(target, blocks, writer_, options);
     if (!lastWrite_.written) return 0;
     // A write is done only when the file holds what was meant for it.

@@ -31,6 +31,11 @@ inline constexpr std::int32_t kOstrelMaxProbe = 200;
 
 inline constexpr int kHalvet = 0;
 inline constexpr int kOstrel = 1;
+// The variant a probe value tells, or -1 for a value no variant has.
+constexpr int variantOfProbe(std::int32_t probe) {
+    if (probe > kOstrelMaxProbe) return -1;
+    return probe > kHalvetMaxProbe ? kOstrel : kHalvet;
+}
 
 // --- Fixed header fields (same offset in both variants) ---------------------------
 

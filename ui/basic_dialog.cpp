@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -14,9 +15,11 @@
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
+#include "platform/shown_text.h"
 #include "res/basic_page_texts.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
+#include "res/shell_texts.h"
 #include "res/strings.h"
 #include "res/view_layout.h"
 #include "save/binary_access.h"
@@ -28,6 +31,13 @@
 using basic_page::EquipSkillCells;
 
 namespace {
+
+template <std::size_t N>
+void retitleColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
+                    const AppState& state) {
+    for (std::size_t c = 0; c < N; ++c)
+        list.setColumnTitle(static_cast<int>(c), scriptText(state, columns[c].title));
+}
 
 template <std::size_t N>
 void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
@@ -51,6 +61,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent
         return new CListCtrlEx(root, control.id);
     });
     builder.build(*this);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        placed_.emplace_back(control, control->geometry());
     valueList_ = builder.controlAs<CListCtrlEx>(ids::kValueList);
     skillList_ = builder.controlAs<CListCtrlEx>(ids::kSkillList);
     equipSkillList_ = builder.controlAs<CListCtrlEx>(ids::kEquipSkillList);
@@ -86,6 +98,35 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent
     fillEmpty();
 }
 
+QSize CBasicDialog::growth() const {
+    const QWidget* frame = window();
+    if (frame == this) return {};
+    return {std::max(0, frame->width() - shell_values::kFrameWidth),
+            std::max(0, frame->height() - shell_values::kFrameHeight)};
+}
+
+void CBasicDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void CBasicDialog::placeControls() {
+    const QSize grow = growth();
+    const auto share = [](int extra, int parts) {
+        return extra * parts / view_layout::kPageStretchParts;
+    };
+    for (const auto& [control, rect] : placed_) {
+        const int id = platform::controlIdOf(*control);
+        view_layout::PageStretch stretch = view_layout::kDifficultyLabelStretch;
+        for (const view_layout::PageStretch& entry : view_layout::kPageStretch)
+            if (entry.id == id) stretch = entry;
+        control->setGeometry(rect.x() + share(grow.width(), stretch.x),
+                             rect.y() + share(grow.height(), stretch.y),
+                             rect.width() + share(grow.width(), stretch.width),
+                             rect.height() + share(grow.height(), stretch.height));
+    }
+}
+
 void CBasicDialog::SetSaveHeader(SaveEditor* editor, int script) {
     logic_.setScript(script);
     SetSaveHeader(editor);
@@ -98,6 +139,44 @@ void CBasicDialog::SetSaveHeader(SaveEditor* editor) {
     } else {
         fillEmpty();
     }
+}
+
+void CBasicDialog::showInScript() {
+    const AppState& state = catalogue_.state();
+    logic_.setScript(state.textScript);
+    platform::showTextsInScript(*this);
+    retitleColumns(*valueList_, view_layout::kValueListColumns, state);
+    retitleColumns(*skillList_, view_layout::kSkillListColumns, state);
+    retitleColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
+    for (int i = 0; i < difficultyBox_->count(); ++i) {
+        difficultyBox_->setItemText(
+            i, QString::fromStdString(
+                   scriptText(state, strings::kDifficultyNames.at(static_cast<std::size_t>(i)))));
+    }
+    // Labels only: the cells hold what was typed.
+    const auto values = logic_.valueRows();
+    for (int r = 0; r < valueList_->rowCount() && r < static_cast<int>(values.size()); ++r)
+        valueList_->setCellText(r, 0, values[static_cast<std::size_t>(r)].label);
+    if (hasHeader() && !block_.empty()) {
+        const auto skills = logic_.skillRows(block_);
+        if (skills.size() == skillRows_.size()) {
+            skillRows_ = skills;
+            for (int r = 0; r < skillList_->rowCount() && r < static_cast<int>(skills.size()); ++r)
+                skillList_->setCellText(r, 0, skills[static_cast<std::size_t>(r)].row.label);
+        }
+    }
+    const auto equip = logic_.equipSkillRows(block_);
+    if (static_cast<int>(equip.size()) == equipSkillList_->rowCount()) {
+        for (int r = 0; r < equipSkillList_->rowCount(); ++r)
+            equipSkillList_->setCellText(r, 0, equip[static_cast<std::size_t>(r)].name);
+    }
+    valueList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kValueListName)));
+    skillList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kSkillListName)));
+    equipSkillList_->setAccessibleName(
+        QString::fromStdString(scriptText(state, strings::kEquipSkillListName)));
+    fitLabelColumns();
 }
 
 bool CBasicDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -271,6 +350,7 @@ void CBasicDialog::OnSkillCommand(int id) {
 
     basic_page::SkillPickRequest request;
     const basic_page::SkillRow* modified = nullptr;
+    int row = -1;
     if (id == ids::kItemAdd) {
         auto add = logic_.addRequest(block_);
         if (!add) {
@@ -279,7 +359,7 @@ void CBasicDialog::OnSkillCommand(int id) {
         }
         request = std::move(*add);
     } else {
-        const int row = selected_rows::first(*skillList_);
+        row = selected_rows::first(*skillList_);
         if (row < 0 || static_cast<std::size_t>(row) >= skillRows_.size()) return;
         modified = &skillRows_[static_cast<std::size_t>(row)];
         request = logic_.modifyRequest(block_, *modified, skillList_->GetCellInt(row, 1));
@@ -289,6 +369,7 @@ void CBasicDialog::OnSkillCommand(int id) {
         pickEntry(catalogue_, this, {kKindSkill, request.value, request.number, request.excluded});
     if (!choice) return;
 
+    const std::size_t shownBefore = skillRows_.size();
     if (modified != nullptr) {
         logic_.modifySkill(block_, *modified, choice->value, choice->number);
     } else {
@@ -296,6 +377,11 @@ void CBasicDialog::OnSkillCommand(int id) {
     }
     giveHeader();
     readPage();
+    // The row the command made or changed is shown and selected: an added skill is
+    // the table's last entry, so the last row when the list shows it.
+    if (modified == nullptr && skillRows_.size() > shownBefore)
+        row = static_cast<int>(skillRows_.size()) - 1;
+    if (row >= 0 && static_cast<std::size_t>(row) < skillRows_.size()) skillList_->moveToRow(row);
 }
 
 void CBasicDialog::showMessage(const char* text) {

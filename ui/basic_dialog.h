@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
@@ -39,6 +41,10 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // 1 done; 0 without a loaded save (nothing changes).
     int ExchangeSave(bool toHeader);
 
+    // Every text of the page again in the current script, and the names of skills
+    // from the catalogue as it is now loaded; values typed and not stored stay.
+    void showInScript();
+
     // Values typed or chosen on the page that "确定" has not stored yet.
     bool hasUnstoredEdits();
 
@@ -48,6 +54,14 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // skill list before either had it.
     CListCtrlEx& searchedList() const { return *searched_; }
 
+    // How much wider and higher than its first size the window is: the controls grow
+    // by shares of it (view_layout::kPageStretch). Nothing for a page on its own.
+    QSize growth() const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  public:
     CListCtrlEx* valueList() const { return valueList_; }
     CListCtrlEx* skillList() const { return skillList_; }
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
@@ -72,6 +86,7 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     void OnSkillCommand(int id);
     void showMessage(const char* text);
     std::vector<std::string> shownValues() const;
+    void placeControls();
 
     GameCatalogue& catalogue_;
     BasicPageLogic logic_;
@@ -89,4 +104,6 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every control with the place the template gives it.
+    std::vector<std::pair<QWidget*, QRect>> placed_;
 };

@@ -102,6 +102,10 @@ int CListCtrlEx::insertColumn(const std::string& title, int width, Qt::Alignment
     return column;
 }
 
+void CListCtrlEx::setColumnTitle(int column, const std::string& title) {
+    model_->setColumnTitle(column, title);
+}
+
 void CListCtrlEx::SetRowHeight(int height) {
     if (height <= 0) return;
     rowHeight_ = height;

@@ -40,6 +40,7 @@ class CListCtrlEx : public QTableView {
 
     // Configuration, once after creation.
     int insertColumn(const std::string& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+    void setColumnTitle(int column, const std::string& title);
     // The rows' height: this, or more when the font needs it.
     void SetRowHeight(int height);
     // Widens the column (never narrows it) until its title and every kept text fit.

@@ -39,6 +39,13 @@ Qt::ItemFlags ListTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+bool ListTableModel::setColumnTitle(int column, const std::string& title) {
+    if (column < 0 || column >= columnCount()) return false;
+    columns_[static_cast<std::size_t>(column)].title = QString::fromStdString(title);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    return true;
+}
+
 int ListTableModel::addColumn(const std::string& title, Qt::Alignment alignment) {
     const int index = columnCount();
     beginInsertColumns(QModelIndex(), index, index);

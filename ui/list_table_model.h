@@ -25,6 +25,8 @@ class ListTableModel : public QAbstractTableModel {
 
     // Appends a column; answers its index.
     int addColumn(const std::string& title, Qt::Alignment alignment);
+    // A column's title again (another script); false for a column the table lacks.
+    bool setColumnTitle(int column, const std::string& title);
 
     // Owner-data mode drops any kept rows; the callback is asked only for cells inside
     // the row and column counts.

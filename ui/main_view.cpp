@@ -1,7 +1,10 @@
 #include "ui/main_view.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -13,6 +16,7 @@
 #include "platform/dialog_builder.h"
 #include "platform/dialog_units.h"
 #include "platform/key_sequences.h"
+#include "platform/shown_text.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
 #include "res/key_bindings.h"
@@ -69,6 +73,7 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
             refreshScript_ = state_.textScript;
             refreshRowCounts();
             refreshBasicPage();
+            startListsAtTop();
             return;
         case EditPart::Header:
             // The page keeps its own copy of the header, taken again when a step put
@@ -197,27 +202,45 @@ void CHLVT_EditView::OnInitialUpdate() {
 
 void CHLVT_EditView::setVisible(bool visible) {
     // The page that shows first is built before it shows, so the first picture has it.
-    if (visible && isBuilt()) {
-        buildPage(currentIndex());
-        // The window is never made smaller than the basic page, built or not.
-        if (!isPageBuilt(kBasicTab)) {
-            const dialogs::DialogTemplate& page = dialogs::basicDialog();
-            widget(kBasicTab)->setMinimumSize(
-                platform::DialogUnits(page.fontName, page.fontPointSize)
-                    .toPixels(page.width, page.height));
-        }
-    }
+    if (visible && isBuilt()) buildPage(currentIndex());
     QTabWidget::setVisible(visible);
+}
+
+namespace {
+
+constexpr std::array<std::pair<int, const char*>, 4> kTabTitles{
+    {{CHLVT_EditView::kBasicTab, strings::kTabBasic},
+     {CHLVT_EditView::kItemTab, strings::kTabItems},
+     {CHLVT_EditView::kConsumableTab, strings::kTabConsumables},
+     {CHLVT_EditView::kSoulTab, strings::kTabSouls}}};
+
+}  // namespace
+
+void CHLVT_EditView::showInScript() {
+    if (!isBuilt()) return;
+    tabScript_ = state_.textScript;
+    refreshScript_ = state_.textScript;
+    for (const auto& [index, title] : kTabTitles)
+        setTabText(index, QString::fromStdString(scriptText(state_, title)));
+    // The names of the new script's lists, for the loaded save's variant.
+    catalogue_.load(save_.hasHeader() ? save_.variant() : state_.currentVariant, state_.textScript);
+    for (int tab = kItemTab; tab <= kSoulTab; ++tab) {
+        const ListPage* page = listPageOfTab(tab);
+        CListCtrlEx* list = this->*page->list;
+        if (list == nullptr) continue;
+        const auto columns = list_texts::columnsOf(page->listId, state_);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            list->setColumnTitle(static_cast<int>(c), columns[c].title);
+        list->setAccessibleName(tabText(tab));
+        platform::showTextsInScript(*list->parentWidget());
+        list->viewport()->update();
+    }
+    if (basicDialog_ != nullptr) basicDialog_->showInScript();
 }
 
 void CHLVT_EditView::addTabs() {
     tabScript_ = state_.textScript;
-    const std::array<std::pair<int, const char*>, 4> tabs{
-        {{kBasicTab, strings::kTabBasic},
-         {kItemTab, strings::kTabItems},
-         {kConsumableTab, strings::kTabConsumables},
-         {kSoulTab, strings::kTabSouls}}};
-    for (const auto& [index, title] : tabs) {
+    for (const auto& [index, title] : kTabTitles) {
         auto* tab = new QWidget(this);
         if (const ListPage* page = listPageOfTab(index))
             tab->setObjectName(QStringLiteral("page%1").arg(page->listId));
@@ -303,6 +326,15 @@ void CHLVT_EditView::refreshRowCounts() {
     if (soulList_ != nullptr) soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
 }
 
+void CHLVT_EditView::startListsAtTop() {
+    // Another save: no row or scroll position of the last one means anything in it.
+    for (CListCtrlEx* list : findChildren<CListCtrlEx*>()) {
+        list->selectionModel()->clear();
+        list->scrollToTop();
+        list->horizontalScrollBar()->setValue(0);
+    }
+}
+
 void CHLVT_EditView::connectListCommands(CListCtrlEx& list, const ListPage& page) {
     const int popupId = page.popupId;
     const int modifyCommand = page.modifyCommand;
@@ -326,9 +358,17 @@ void CHLVT_EditView::connectListCommands(CListCtrlEx& list, const ListPage& page
 }
 
 void CHLVT_EditView::makeBasicPage(QWidget& tab, int script) {
-    basicDialog_ = new CBasicDialog(catalogue_, script, &tab);
+    // Below its template's size the page scrolls rather than hold the window open.
+    auto* scroller = new QScrollArea(&tab);
+    scroller->setObjectName(QStringLiteral("basicPageScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    basicDialog_ = new CBasicDialog(catalogue_, script, nullptr);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
-    tab.layout()->addWidget(basicDialog_);
+    scroller->setWidget(basicDialog_);
+    scroller->viewport()->setAutoFillBackground(false);
+    tab.layout()->addWidget(scroller);
     // One bar for the two skill lists: it searches the one last used.
     CBasicDialog* page = basicDialog_;
     tab.layout()->addWidget(

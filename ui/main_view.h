@@ -62,6 +62,13 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // Shows the tab and, in its list with that control id, selects the row (none
     // for kNoRow or a list without rows there).
     void showPlace(int tab, int listId, int row);
+    // Every text of the view again in the current script: tabs, column titles, the
+    // basic page; the catalogue is loaded in that script and the lists show its
+    // names. The save and the edits on the page stay.
+    void showInScript();
+
+    // Every list without selection, scrolled to its top left: for another save.
+    void startListsAtTop();
 
     // Builds the page a command of the view works on, when it is not built yet.
     void buildPageFor(int commandId);
@@ -75,6 +82,10 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // The save in memory was changed by a command or a committed cell (the basic
     // page's "确定" included).
     void edited();
+    // The script was chosen in the menu; the view shows it already.
+    void scriptChosen();
+    // Another save type was chosen in the menu, for the next read.
+    void saveTypeChosen();
 
   private:
     // What makes each list tab: its list's control id, whether its cells are edited

@@ -29,9 +29,14 @@
 
 bool CHLVT_EditView::OnCommand(int id) {
     if (stateCommands::handles(id)) {
+        const int saveType = state_.saveTypeSetting;
         stateCommands::apply(id, state_, settings_);
-        if (id == ids::kScriptSimplified || id == ids::kScriptTraditional)
+        if (id == ids::kScriptSimplified || id == ids::kScriptTraditional) {
             platform::useQtTranslation(state_.textScript);
+            showInScript();
+            emit scriptChosen();
+        }
+        if (state_.saveTypeSetting != saveType) emit saveTypeChosen();
         return true;
     }
     buildPageFor(id);

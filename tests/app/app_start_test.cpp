@@ -63,7 +63,7 @@ TEST(AppStart, MenuCommandsChangeStateAndTheNextStartReadsTheScript) {
         host.action(ids::kScriptTraditional)->trigger();
         EXPECT_EQ(host.app->state().textScript, 1);
         EXPECT_TRUE(host.checked(ids::kScriptTraditional));
-        EXPECT_EQ(host.view().tabText(0), "基本参数") << "built texts stay as built";
+        EXPECT_EQ(host.view().tabText(0), "基本參數") << "built texts follow the script at once";
 
         host.action(ids::kSaveTypeOstrel)->trigger();
         EXPECT_TRUE(host.checked(ids::kSaveTypeOstrel));
@@ -73,11 +73,13 @@ TEST(AppStart, MenuCommandsChangeStateAndTheNextStartReadsTheScript) {
         EXPECT_TRUE(host.checked(ids::kSaveTypeAuto));
         EXPECT_EQ(host.app->state().currentVariant, 1);
 
-        // A file the probe calls Halvet opens as Ostrel once Ostrel is chosen.
+        // A file the probe calls Halvet opens as Ostrel once Ostrel is chosen, and a
+        // warning says the probe disagrees.
         host.action(ids::kSaveTypeOstrel)->trigger();
         host.chooser.openAnswers << host.saveFile("h.sav", SaveBuilder(layout::kOstrel).build());
         host.action(ids::kFileOpen)->trigger();
-        EXPECT_TRUE(host.boxes.shown().empty());
+        ASSERT_EQ(host.boxes.shown().size(), 1u);
+        EXPECT_EQ(host.boxes.shown().front().kind, platform::BoxKind::Warning);
         EXPECT_EQ(host.frame().messageText(), "Ostrel");
 
         std::ifstream ini(host.root.path() + "/CRVN_EDIT.ini");

@@ -8,20 +8,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/app_host.h"
 #include "files/safe_write.h"
 #include "platform/question_box.h"
+#include "platform/user_stand_in.h"
 #include "res/ids.h"
 #include "res/settings_keys.h"
 #include "save/save_layout.h"
 #include "support/as_user.h"
 #include "support/file_helpers.h"
+#include "support/lock_holder.h"
 #include "support/save_editor_access.h"
 
 namespace {
@@ -207,6 +214,130 @@ TEST(WindowDiskSafety, ListCutAtItsRowLimitIsNamedOnTheStatusLine) {
     EXPECT_EQ(host.frame().messageText(),
               QString::fromUtf8("数据列表超出行数上限，只读入前 1000 行：") +
                   QString::fromStdString(list));
+}
+
+// "lnk/../g.sav" is the file the kernel opens there, real/g.sav, both on the
+// command line (against the starting folder) and from the file dialogs.
+TEST(WindowDiskSafety, DotDotAfterALinkNamesTheFileTheKernelOpens) {
+    AppHost host;
+    const std::string base = host.files.path().toStdString();
+    std::filesystem::create_directories(base + "/real/sub");
+    std::filesystem::create_directories(base + "/w");
+    std::filesystem::create_symlink("../real/sub", base + "/w/lnk");
+    const Image real = smallSave(3);
+    writeFile(base + "/real/g.sav", real);
+    ASSERT_TRUE(host.start({QStringLiteral("lnk/../g.sav")}, QString::fromStdString(base + "/w")));
+    EXPECT_TRUE(host.boxes.shown().empty()) << host.boxes.texts().join('|').toStdString();
+    EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
+    EXPECT_EQ(host.rows(ids::kSoulList), 3);
+
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 31));
+    host.action(ids::kFileSave)->trigger();
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    EXPECT_EQ(readFile(base + "/real/g.sav"), host.doc().saveFile().JoinSave());
+    EXPECT_FALSE(std::filesystem::exists(base + "/w/g.sav"));
+
+    host.chooser.saveAnswers << QString::fromStdString(base + "/w/lnk/../copy.sav");
+    host.action(ids::kFileSaveAs)->trigger();
+    EXPECT_EQ(readFile(base + "/real/copy.sav"), host.doc().saveFile().JoinSave());
+    EXPECT_FALSE(std::filesystem::exists(base + "/w/copy.sav"));
+
+    host.chooser.openAnswers << QString::fromStdString(base + "/w/lnk/../g.sav");
+    host.action(ids::kFileOpen)->trigger();
+    EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
+}
+
+// Answers the box shown while another program holds the save's lock.
+struct LockBoxAnswer : platform::UserStandIn {
+    std::function<bool(const platform::LockWait&)> answer;
+    QStringList shown;
+    bool waitForLock(const platform::LockWait& wait) override {
+        shown << wait.text;
+        return answer(wait);
+    }
+};
+
+// Another process holds the lock (as `flock -x game.sav sleep` would): Save never
+// blocks in the kernel; the box says so; Cancel writes nothing and keeps the
+// edits, and once the lock is free the save goes on.
+TEST(WindowDiskSafety, SaveWhileAnotherProgramHoldsTheLockWaitsInABox) {
+    OpenedSave host;
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4243));
+    LockHolder holder(host.local);
+    ASSERT_TRUE(holder.held());
+    LockBoxAnswer box;
+    box.answer = [](const platform::LockWait&) { return false; };  // Cancel
+    host.save();
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_TRUE(box.shown[0].startsWith(host.path));
+    EXPECT_TRUE(box.shown[0].contains(QString::fromUtf8("另一个程序正在写入此存档")));
+    EXPECT_TRUE(host.boxes.shown().empty());
+    EXPECT_TRUE(host.doc().IsModified());
+    EXPECT_EQ(readFile(host.local), host.original);
+
+    box.answer = [&](const platform::LockWait& wait) {
+        if (wait.tryNow()) return false;  // still held: the box must go on waiting
+        holder.release();
+        return wait.tryNow();
+    };
+    host.save();
+    EXPECT_EQ(box.shown.size(), 2);
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    EXPECT_FALSE(host.doc().IsModified());
+    EXPECT_EQ(readFile(host.local), host.loaded());
+}
+
+// The real box: it shows while the lock is held, Cancel (a real click) ends it,
+// and it closes by itself once the other program lets go.
+TEST(WindowDiskSafety, LockBoxOnTheScreenCancelsOrClosesItselfWhenTheLockIsFree) {
+    OpenedSave host;
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4244));
+    LockHolder holder(host.local);
+    const auto whenShown = [](const std::function<void(QMessageBox&)>& act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            poll->stop();
+            poll->deleteLater();
+            act(*box);
+        });
+        poll->start(20);
+    };
+    QString seen;
+    whenShown([&](QMessageBox& box) {
+        seen = box.text();
+        QTest::mouseClick(box.button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    host.save();
+    EXPECT_TRUE(seen.contains(QString::fromUtf8("另一个程序正在写入此存档")));
+    EXPECT_TRUE(host.boxes.shown().empty());
+    EXPECT_EQ(readFile(host.local), host.original);
+    EXPECT_TRUE(host.doc().IsModified());
+
+    whenShown([&](QMessageBox&) { holder.release(); });
+    host.save();
+    EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    EXPECT_EQ(readFile(host.local), host.loaded());
+}
+
+// What a save did without being asked is said under "保存成功".
+TEST(WindowDiskSafety, HardLinksAndATakenBackupNameAreSaidWithTheResult) {
+    OpenedSave host;
+    const std::string other = host.local + ".other";
+    ASSERT_EQ(link(host.local.c_str(), other.c_str()), 0);
+    std::filesystem::create_directory(host.local + ".bak");
+    host.save();
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    ASSERT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
+    const QString detail = host.boxes.shown()[0].detail;
+    EXPECT_TRUE(detail.contains(QString::fromUtf8("该文件另有 1 个硬链接名称")))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QString::fromUtf8("未保留备份：") + host.path +
+                                QString::fromUtf8(".bak 是一个文件夹")))
+        << detail.toStdString();
+    EXPECT_EQ(readFile(other), host.original);
+    EXPECT_TRUE(std::filesystem::is_directory(host.local + ".bak"));
 }
 
 }  // namespace

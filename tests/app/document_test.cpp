@@ -40,6 +40,8 @@ struct BadFile {
     const char* name;
     // Makes the file to open; answers its path.
     QString (*make)(AppHost&);
+    // The reason under the box's text.
+    const char* detail;
 };
 
 class DocumentRefusedOpen : public ::testing::TestWithParam<BadFile> {};
@@ -53,6 +55,8 @@ TEST_P(DocumentRefusedOpen, ShowsPathThenMessageAndChangesNothing) {
     host.action(ids::kFileOpen)->trigger();
 
     EXPECT_EQ(host.boxes.texts(), QStringList{bad + "文件类型错误"});
+    ASSERT_EQ(host.boxes.shown().size(), 1u);
+    EXPECT_EQ(host.boxes.shown().front().detail, QString::fromUtf8(GetParam().detail));
     EXPECT_EQ(host.boxes.shown().front().caption, "Corvane");
     EXPECT_EQ(host.frame().windowTitle(), "first.sav[*] - Corvane");
     EXPECT_EQ(host.doc().GetPathName(), host.path);
@@ -65,24 +69,35 @@ TEST_P(DocumentRefusedOpen, ShowsPathThenMessageAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DocumentRefusedOpen,
-    ::testing::Values(BadFile{"HundredBytes",
-                              [](AppHost& h) {
-                                  return h.saveFile("short.sav",
-                                                    std::vector<unsigned char>(100, 7));
-                              }},
-                      BadFile{"Empty", [](AppHost& h) { return h.saveFile("empty.sav", {}); }},
-                      BadFile{"Folder", [](AppHost& h) { return h.files.path(); }},
-                      BadFile{"Unreadable", [](AppHost&) { return QString("/dev/null/no.sav"); }},
-                      BadFile{"ProbeAbove200",
-                              [](AppHost& h) {
-                                  return h.saveFile("probe.sav", SaveBuilder().probe(201).build());
-                              }},
-                      BadFile{"TablesPastEnd",
-                              [](AppHost& h) {
-                                  return h.saveFile(
-                                      "tables.sav",
+    ::testing::Values(
+        BadFile{
+            "HundredBytes",
+            [](AppHost& h) { return h.saveFile("short.sav", std::vector<unsigned char>(100, 7)); },
+            "文件只有 100 字节，存档至少有 66624 字节"},
+        BadFile{"Empty", [](AppHost& h) { return h.saveFile("empty.sav", {}); }, "文件是空的"},
+        BadFile{"Folder", [](AppHost& h) { return h.files.path(); }, "这是一个文件夹"},
+        BadFile{"Unreadable", [](AppHost&) { return QString("/dev/null/no.sav"); },
+                "Not a directory"},
+        BadFile{
+            "ProbeAbove200",
+            [](AppHost& h) { return h.saveFile("probe.sav", SaveBuilder().probe(201).build()); },
+            "类型探测值大于 200，不是已知类型的存档"},
+        BadFile{"TablesPastEnd",
+                [](AppHost& h) {
+                    return h.saveFile("tables.sav",
                                       SaveBuilder().rawTableCount(4, 1000000).build());
-                              }}),
+                },
+                "表 4（1000000 条记录）超出了文件末尾"},
+        BadFile{"NegativeCount",
+                [](AppHost& h) {
+                    return h.saveFile("negative.sav", SaveBuilder().rawTableCount(1, -3).build());
+                },
+                "表 1 的记录数 -3 为负数"},
+        BadFile{"TailPastEnd",
+                [](AppHost& h) {
+                    return h.saveFile("tail.sav", SaveBuilder().rawTailWordCount(5000).build());
+                },
+                "文件头的 5000 个尾部字超出了文件末尾"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentOpen, SecondOpenGivesEveryListTheSecondSavesRows) {

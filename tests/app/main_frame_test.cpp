@@ -78,8 +78,12 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
                                   // The page binds these keys; the entries show them.
                                   {"查找(&F)...\tCtrl+F", 57636, "", true},
                                   {"查找下一个(&N)\tF3", 57640, "", true}});
-    expectItems(*top[2]->menu(),
-                {{"工具栏(&T)", 59392, "", true}, {"状态栏(&S)", 59393, "", true}});
+    expectItems(*top[2]->menu(), {{"工具栏(&T)", 59392, "", true},
+                                  {"状态栏(&S)", 59393, "", true},
+                                  {"外观(&L)", -1, {}, true}});
+    expectItems(
+        *top[2]->menu()->actions()[2]->menu(),
+        {{"跟随系统", 32840, "", true}, {"浅色", 32841, "", true}, {"深色", 32842, "", true}});
     QMenu& help = *top[3]->menu();
     expectItems(help, {{"关于 HLVT_Edit(&A)...", 57664, "", true},
                        {"存档类型", -1, {}, true},

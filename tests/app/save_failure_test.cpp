@@ -53,11 +53,17 @@ struct SaveFolder : AppHost {
         if (mounted) umount2(folder.toStdString().c_str(), MNT_DETACH);
     }
 
-    // A file the window sees as not writable makes Save ask for a name first; the
-    // user keeps the same one.
-    void saveOverReadOnly() {
+    // A file the window sees as not writable makes Save say so and why, then offer
+    // another name; the user takes Save As and keeps the same name.
+    void saveOverReadOnly(const char* reason) {
+        platform::QuestionBoxRecorder questions;
+        questions.answers << platform::Reply::Yes;
         chooser.saveAnswers << path;
         action(ids::kFileSave)->trigger();
+        ASSERT_EQ(questions.asked().size(), 1);
+        EXPECT_TRUE(questions.asked().front().startsWith(QString::fromUtf8("无法写入 ") + path))
+            << questions.asked().front().toStdString();
+        EXPECT_TRUE(questions.asked().front().contains(QString::fromUtf8(reason)));
         EXPECT_EQ(chooser.saveSuggestions.size(), 1);
     }
 
@@ -85,7 +91,7 @@ TEST(SaveFailure, FolderOnAReadOnlyMount) {
         mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
         mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     REQUIRE_MOUNTED(host);
-    host.saveOverReadOnly();
+    host.saveOverReadOnly("文件系统只读");
     host.expectFailedAndUntouched();
     EXPECT_EQ(host.boxes.shown().front().kind, platform::BoxKind::Error);
     EXPECT_TRUE(host.boxes.shown().front().detail.contains(QString::fromUtf8("文件系统只读")));
@@ -106,7 +112,7 @@ TEST(SaveFailure, TargetImmutable) {
     const std::string target = host.path.toStdString();
     if (std::system(("chattr +i '" + target + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "chattr +i is not available on this filesystem";
-    host.saveOverReadOnly();
+    host.saveOverReadOnly("没有权限");
     std::system(("chattr -i '" + target + "'").c_str());
     host.expectFailedAndUntouched();
 }

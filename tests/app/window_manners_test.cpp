@@ -158,7 +158,7 @@ TEST(WindowFiles, FileDialogsOfferSavesFirstAndSpeakChinese) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) labels += label->text();
         dialog->reject();
     });
-    EXPECT_TRUE(platform::screenUser().openPath(nullptr).isEmpty());
+    EXPECT_TRUE(platform::screenUser().openPath(nullptr, {}).isEmpty());
     EXPECT_EQ(filters,
               (QStringList{QString::fromUtf8("存档 (*.sav)"), QString::fromUtf8("所有文件 (*)")}));
     EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名"))) << labels.toStdString();
@@ -251,12 +251,11 @@ TEST(WindowPanes, LockKeysShowTheirStateOrAreNotShown) {
 TEST(BasicPageFit, TheWindowNeverClipsThePageAndLabelsFit) {
     Started host;
     CBasicDialog& page = *host.view().basicDialog();
-    const QSize least = host.frame().minimumSizeHint();
     host.frame().resize(200, 150);
+    // A window smaller than the page scrolls it: the page keeps its whole size.
     EXPECT_GE(page.width(), page.minimumWidth());
     EXPECT_GE(page.height(), page.minimumHeight());
     EXPECT_GT(page.minimumWidth(), 0);
-    EXPECT_GE(least.width(), page.minimumWidth());
     CListCtrlEx& values = *page.valueList();
     for (int r = 0; r < values.rowCount(); ++r) {
         const QString label = QString::fromStdString(values.cellText(r, 0));

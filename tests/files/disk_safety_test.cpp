@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -251,12 +252,13 @@ TEST_F(DiskSafety, WriteAccessAsksTheFileItselfForAnOrdinaryUser) {
         uid_t owner;
         mode_t mode;
         WriteAccess expected;
+        int error;  // what writeAccessError says why
     };
     const Case cases[] = {
-        {"own.sav", as_user::kUser, 0644, WriteAccess::Writable},
-        {"own-read-only.sav", as_user::kUser, 0444, WriteAccess::ReadOnly},
-        {"others.sav", as_user::kOther, 0644, WriteAccess::ReadOnly},
-        {"others-open.sav", as_user::kOther, 0666, WriteAccess::Writable},
+        {"own.sav", as_user::kUser, 0644, WriteAccess::Writable, 0},
+        {"own-read-only.sav", as_user::kUser, 0444, WriteAccess::ReadOnly, EACCES},
+        {"others.sav", as_user::kOther, 0644, WriteAccess::ReadOnly, EACCES},
+        {"others-open.sav", as_user::kOther, 0666, WriteAccess::Writable, 0},
     };
     for (const Case& c : cases) {
         const std::string path = shared + "/" + c.name;
@@ -266,8 +268,12 @@ TEST_F(DiskSafety, WriteAccessAsksTheFileItselfForAnOrdinaryUser) {
     }
     RUN_AS_USER_OR_SKIP(result, as_user::kUser, [&] {
         int wrong = 0;
-        for (const Case& c : cases) wrong += writeAccess(shared + "/" + c.name) != c.expected;
+        for (const Case& c : cases) {
+            wrong += writeAccess(shared + "/" + c.name) != c.expected;
+            wrong += writeAccessError(shared + "/" + c.name) != c.error;
+        }
         wrong += writeAccess(shared + "/none.sav") != WriteAccess::Missing;
+        wrong += writeAccessError(shared + "/none.sav") != 0;
         return wrong;
     });
     EXPECT_EQ(result, 0);
@@ -303,6 +309,30 @@ TEST_P(SharedFolderLink, FollowsOnlyWhereTheKernelWould) {
     EXPECT_EQ(outcome.failure, c.followed ? Failure::None : Failure::SharedLink);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
+}
+
+// The same rule for a link to a folder met half way along the name, for reads
+// and writes alike: the kernel's own check may be off, ours is not.
+TEST_P(SharedFolderLink, FolderLinkOnTheWayFollowsOnlyWhereTheKernelWould) {
+    const LinkCase c = GetParam();
+    const std::string shared = root.path() + "/shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    const std::string link = shared + "/dir";
+    std::filesystem::create_symlink(folder, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    const std::string through = link + "/game.sav";
+
+    const SaveRead read = readSaveBytes(through, 1 << 20);
+    EXPECT_EQ(read.status, c.followed ? SaveRead::Status::Ok : SaveRead::Status::SharedLink);
+    const WriteOutcome outcome = safeWrite(through, kNew);
+    EXPECT_EQ(outcome.written, c.followed);
+    EXPECT_EQ(outcome.failure, c.followed ? Failure::None : Failure::SharedLink);
+    EXPECT_EQ(readBytes(target), c.followed ? kNew : kOld);
+    EXPECT_EQ(entries(), std::vector<std::string>{"game.sav"});
+    FileLock lock;
+    EXPECT_EQ(lock.acquire(through) == 0, c.followed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

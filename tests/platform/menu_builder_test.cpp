@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>
 
@@ -158,6 +159,56 @@ TEST_F(MainMenuTest, UpdateHandlerSetsCheckEnableAndTextBeforeThePopupShows) {
     target.update = nullptr;
     emit saveType->aboutToShow();
     EXPECT_TRUE(action(32792)->isEnabled());
+}
+
+// The style's view of an action in a menu: what QMenu draws beside it.
+struct StyleProbe : QMenu {
+    QStyleOptionMenuItem optionFor(QAction* action) {
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        return option;
+    }
+};
+
+TEST_F(MainMenuTest, ExclusiveChoicesAreRadioItemsOtherSwitchesCheckBoxes) {
+    const struct {
+        const char* name;
+        int id;
+        QStyleOptionMenuItem::CheckType drawn;
+    } rows[] = {
+        {"auto", 32793, QStyleOptionMenuItem::Exclusive},
+        {"halvet", 32792, QStyleOptionMenuItem::Exclusive},
+        {"ostrel", 32794, QStyleOptionMenuItem::Exclusive},
+        {"simplified", 32802, QStyleOptionMenuItem::Exclusive},
+        {"traditional", 32803, QStyleOptionMenuItem::Exclusive},
+        {"tool_bar", 59392, QStyleOptionMenuItem::NonExclusive},
+        {"keep_backup", 32810, QStyleOptionMenuItem::NonExclusive},
+    };
+    target.update = [](int id, platform::CommandState& state) {
+        state.checked = id == 32794 || id == 59392 || id == 32810 || id == 32803;
+    };
+    for (QAction* top : window.menuBar()->actions()) {
+        emit top->menu()->aboutToShow();
+        for (QAction* entry : top->menu()->actions())
+            if (entry->menu() != nullptr) emit entry->menu()->aboutToShow();
+    }
+    StyleProbe probe;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QAction* found = action(row.id);
+        probe.addAction(found);
+        EXPECT_EQ(probe.optionFor(found).checkType, row.drawn);
+    }
+    // One choice holds: the handler's answer, not the last one clicked.
+    EXPECT_TRUE(action(32794)->isChecked());
+    EXPECT_FALSE(action(32793)->isChecked());
+    action(32792)->trigger();
+    target.update = [](int id, platform::CommandState& state) { state.checked = id == 32793; };
+    QMenu* saveType = topMenu(3)->actions().at(1)->menu();
+    emit saveType->aboutToShow();
+    EXPECT_TRUE(action(32793)->isChecked());
+    EXPECT_FALSE(action(32792)->isChecked());
+    EXPECT_FALSE(action(32794)->isChecked());
 }
 
 TEST_F(MainMenuTest, TriggeringRunsTheCommandOnlyWhenTheHandlerEnablesIt) {

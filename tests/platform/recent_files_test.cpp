@@ -39,6 +39,17 @@ TEST_F(RecentFilesTest, AReopenedPathMovesToTheTopOnce) {
     EXPECT_EQ(recent.entries(), (QStringList{savePath(4), savePath(2), savePath(3), savePath(1)}));
 }
 
+// After a link ".." is the target's parent: such a name is another entry, kept
+// as it was given, and it opens what the kernel opens.
+TEST_F(RecentFilesTest, DotDotIsKeptAsGiven) {
+    platform::RecentFiles recent(store);
+    recent.add(QStringLiteral("/saves/slot1.sav"));
+    recent.add(QStringLiteral("/saves/lnk/../slot1.sav"));
+    recent.add(QStringLiteral("/saves//lnk/./../slot1.sav"));
+    EXPECT_EQ(recent.entries(), (QStringList{QStringLiteral("/saves/lnk/../slot1.sav"),
+                                             QStringLiteral("/saves/slot1.sav")}));
+}
+
 TEST_F(RecentFilesTest, ReopenedAtFullLengthNothingFallsOff) {
     platform::RecentFiles recent(store);
     for (int n = 1; n <= 10; ++n) recent.add(savePath(n));

@@ -104,7 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
                       item.slotCount = 21;
                       b.item(item).itemRef({41, 6}).bagSlot(3, {41, 6, 1});
                   },
-                  {"tables: CItem row 5 (id 6) has an attribute slot count 21 outside 0..20"}}),
+                  {"tables: CItem row 5 (id 6) has an attribute slot count 21 outside 0..20"}},
+        CheckCase{"BagSlotNamesNoItem",
+                  [](SaveBuilder& b) {
+                      b.bagSlot(2, {40, 77, 1});
+                  },
+                  {"tables: bag slot 2 (kind 40) names item id 77, which no CItem has"}},
+        CheckCase{"BagKindTheCatalogueLacks",
+                  [](SaveBuilder& b) {
+                      b.unit(6, 55).bagSlot(3, {55, -1, 1});
+                  },
+                  {"tables: bag slot 3 (kind 55) is no item of the catalogue"}},
+        CheckCase{"SoulTheCatalogueLacks",
+                  [](SaveBuilder& b) {
+                      b.soul({999, 1});
+                  },
+                  {"tables: soul row 2 has the id 999, which is no soul of the catalogue"}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"Raise", {"6=4"}, {{6, 4}}}, CountCase{"LowerToZero", {"1=0"}, {{1, 0}}},
         // Kind 1 comes before kind 6 in the catalogue: its two freed units become 6's.
         CountCase{"FreedUnitsGoToALaterKind", {"6=2", "1=1"}, {{1, 1}, {6, 2}}},
-        CountCase{"NegativeIsZero", {"2=-5"}, {{2, -5}}},
+        // A negative quantity is refused (cli_truthful_test); zero empties the kind.
+        CountCase{"ZeroTakesTheOnlyUnitOfAKind", {"2=0"}, {{2, 0}}},
         CountCase{"LastPairOfAKindWins", {"6=9", "6=1"}, {{6, 1}}}),
     [](const auto& info) { return info.param.name; });
 

@@ -271,3 +271,69 @@ TEST_F(CliDiskSafety, TerminatedWriteLeavesNoTemporary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working folder for a scope, as a user's shell would have it.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+// "lnk/../g.sav" names the file the kernel opens (real/g.sav), for the save and
+// for -o, never the text-cut w/g.sav.
+TEST_F(CliDiskSafety, DotDotAfterALinkMeansTheLinkTargetsParent) {
+    std::filesystem::create_directories(folder("real/sub"));
+    std::filesystem::create_directories(folder("w"));
+    std::filesystem::create_symlink("../real/sub", folder("w/lnk"));
+    const std::string real = saveFile("real/g.sav", original);
+    const std::string decoy = saveFile("w/g.sav", original);
+    CliRun edited, copied;
+    {
+        const InFolder in(folder("w"));
+        edited = run({"--no-backup", "set", "lnk/../g.sav", "money=11"});
+        copied = run({"set", "lnk/../g.sav", "money=12", "-o", "lnk/../out.sav"});
+    }
+    ASSERT_EQ(edited.code, cli_exit::kOk) << edited.err;
+    ASSERT_EQ(copied.code, cli_exit::kOk) << copied.err;
+    EXPECT_EQ(wordOf(readBytes(real), layout::kMoney), 11);
+    EXPECT_EQ(readBytes(decoy), original);
+    EXPECT_EQ(wordOf(readBytes(folder("real/out.sav")), layout::kMoney), 12);
+    EXPECT_FALSE(std::filesystem::exists(folder("w/out.sav")));
+}
+
+// Another uid plants a link to a folder in a shared sticky folder: reading or
+// writing through it is refused, whatever fs.protected_symlinks says.
+TEST_F(CliDiskSafety, FolderLinkPlantedInAStickyFolderIsNotFollowed) {
+    openToUsers();
+    const std::string sticky = folder("sticky");
+    std::filesystem::create_directories(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    std::filesystem::create_directories(folder("private"));
+    const std::string victim = saveFile("private/v.sav", original);
+    RUN_AS_USER_OR_SKIP(planted, as_user::kOther, [&] {
+        return symlink(folder("private").c_str(), (sticky + "/dir").c_str()) == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(planted, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", sticky + "/dir/v.sav", "money=1"},
+          {"info", sticky + "/dir/v.sav"},
+          {"set", victim, "money=1", "-o", sticky + "/dir/out.sav"}}) {
+        const CliRun got = run(args);
+        EXPECT_EQ(got.code, cli_exit::kFile) << args[0];
+        EXPECT_THAT(got.err, HasSubstr("shared sticky folder")) << args[0];
+    }
+    EXPECT_EQ(readBytes(victim), original);
+    EXPECT_FALSE(std::filesystem::exists(folder("private/out.sav")));
+    EXPECT_FALSE(std::filesystem::exists(folder("private/v.sav.bak")));
+}
+
+}  // namespace

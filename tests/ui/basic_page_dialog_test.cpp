@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -341,6 +342,43 @@ TEST(BasicPage, AddOffersUnlearnedSkillsAndAppendsTheChoice) {
     EXPECT_EQ(host.word(layout::skillUsesOffset(s, 4)), 77);
     EXPECT_EQ(host.column(host.page->skillList(), 0),
               (std::vector<std::string>{"skill80", "skill250", "skill300"}));
+}
+
+// The row a skill command made or changed is in view and selected alone, wherever
+// the list was scrolled.
+TEST(BasicPage, TheAddedOrModifiedSkillIsShownAndSelected) {
+    struct Case {
+        const char* name;
+        int command;
+        int row;  // the row modified, or -1
+        std::int32_t choice;
+        int expectedRow;
+    };
+    for (const Case c : {Case{"AddBelowTheFold", ids::kItemAdd, -1, 300, 60},
+                         Case{"ModifyNearTheEnd", ids::kItemModify, 58, 300, 58}}) {
+        SCOPED_TRACE(c.name);
+        SaveBuilder builder;
+        std::vector<SaveBuilder::Skill> skills(60, {80, 1, 1});
+        builder.skills(skills);
+        PageHost host(builder);
+        CListCtrlEx* list = host.page->skillList();
+        ASSERT_EQ(list->rowCount(), 60);
+        if (c.row >= 0) {
+            list->moveToRow(c.row);
+        } else {
+            list->moveToRow(0);
+        }
+        PickerUser user{c.choice, "7"};
+        host.skillMenu(c.command, c.row >= 0 ? c.row : 0);
+        ASSERT_EQ(user.runs, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(list->cellText(c.expectedRow, 0), "skill300");
+        EXPECT_EQ(list->CollectSelectedRows(), 1);
+        EXPECT_EQ(list->SelectedRow(1), c.expectedRow);
+        EXPECT_EQ(list->currentIndex().row(), c.expectedRow);
+        const QRect cell = list->visualRect(list->model()->index(c.expectedRow, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(cell)) << "row out of view";
+    }
 }
 
 TEST(BasicPage, ModifyReplacesTheFirstSelectedRowsSkillAndLevel) {

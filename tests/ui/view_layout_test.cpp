@@ -30,7 +30,8 @@ TEST(ViewLayout, FirstUpdateBuildsFourPagesAndEmptyLists) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(view.tabText(i), tabs[i]) << i;
     EXPECT_EQ(view.currentIndex(), 0);
     ASSERT_NE(view.basicDialog(), nullptr);
-    EXPECT_EQ(view.basicDialog()->parentWidget(), view.widget(0));
+    // Inside tab 0, in the area that scrolls it when the window is smaller.
+    EXPECT_TRUE(view.widget(0)->isAncestorOf(view.basicDialog()));
     EXPECT_TRUE(view.basicDialog()->isVisible());
 
     struct Expect {

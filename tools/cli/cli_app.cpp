@@ -1,14 +1,16 @@
 #include "tools/cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "catalogue/app_state.h"
+#include "files/resolve_path.h"
 #include "res/build_config.h"
 #include "tools/cli/cli_exit.h"
+#include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/param_fields.h"
@@ -16,13 +18,9 @@
 namespace {
 
 // Made absolute before anything runs: loading the catalogue enters the program
-// folder, and a relative name would then point elsewhere.
-std::string absolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
+// folder, and a relative name would then point elsewhere. Joined only, so that
+// the kernel resolves ".." after a link as it does for any other program.
+std::string absolutePath(const std::string& path) { return absoluteName(path); }
 
 std::map<std::string, int> variantChoices() {
     return {{cli_texts::kAutomatic, AppState::kAutomatic},
@@ -38,8 +36,21 @@ std::string fieldsText() { return "Fields of set: " + param_fields::fieldList() 
 
 const char* const kBackupText =
     "Backup: the first time a command writes over an existing file, the file as it was is kept "
-    "beside it as FILE.bak; an existing FILE.bak is never replaced. --no-backup writes without "
-    "one.";
+    "beside it as FILE.bak; an existing FILE.bak is never replaced. A FILE.bak that is a folder, "
+    "FIFO, socket, dangling link or a file too small to be a save holds no copy: it is left "
+    "alone, the write goes on, and a warning says that no backup was kept. --no-backup writes "
+    "without one.";
+
+std::string locksText() {
+    return "Hard links: a save is replaced by a new file under the name given; other names of "
+           "the old file keep its old bytes, and a note on stderr says so.\n"
+           "Locks and changes: an edit locks the save and the -o file; while another program "
+           "holds one it waits, says so on stderr after about a second, and gives up after "
+           "--wait SECONDS (default " +
+           std::to_string(CliOptions::kDefaultWaitSeconds) +
+           ") with exit 3. A file that another program rewrote or replaced after it was read "
+           "is not written over (exit 3).";
+}
 
 const char* const kEditsText =
     "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, goods) "
@@ -49,16 +60,24 @@ const char* const kEditsText =
     "skillCount, itemRefs, bag, table0 and table2 are the save's to decide and taken only as "
     "they are, like the names beside ids.";
 
-const char* const kExitText =
-    "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff found "
-    "differences, 2 a wrong argument (also: a wrong edit, two saves of other variants), 3 the "
-    "file cannot be read, is not a save or cannot be written (also: you may not write it, or its "
-    "backup cannot be made), 4 the change does not fit the save (no item id is left, or a table "
-    "would outgrow the largest save); with 3 and 4 nothing is written and the file is as it was, "
-    "except when the file read back after the write is not what was written: then exit 3 says "
-    "so, and the backup is left as it was. "
-    "Stopped by INT or TERM, the tool removes its temporary file and ends by that signal (130 or "
-    "143 in a shell).";
+std::string exitText() {
+    return "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
+           "found differences, 2 a wrong argument (also: a wrong edit, a quantity outside 0.." +
+           std::to_string(SaveFile::kMaxQuantity) +
+           ", an empty -o name, two saves of other variants), 3 the file cannot be read, is not "
+           "a save or cannot be written (also: you may not write it, its backup cannot be made, "
+           "another program held its lock past --wait, or it changed on disk since it was "
+           "read), or standard output cannot be written (a full disk, a closed output; an edit "
+           "has written the save by then), 4 the change does not fit the save (no item id is "
+           "left, or a table would outgrow the largest save); with 3 and 4 from a file, nothing "
+           "is written and the file is as it was, except when the file read back after the "
+           "write is not what was written: then exit 3 says so, and the backup is left as it "
+           "was. Stopped by a signal (HUP, INT, QUIT, TERM, "
+           "PIPE and the others that end a program), the tool removes its temporary file and "
+           "ends by that signal (129, 130, 131, 143 in a shell); a file size limit (ulimit -f) "
+           "fails the write with exit 3. Stale temporary files of an earlier run that was "
+           "killed are removed from the folder it writes in.";
+}
 
 // A command's help says what is its own and points to the rest.
 const char* const kGlobalPointer =
@@ -66,7 +85,8 @@ const char* const kGlobalPointer =
     "the exit codes: crvn-cli --help.";
 
 std::string footer() {
-    return fieldsText() + "\n" + kBackupText + "\n" + kEditsText + "\n" + kExitText;
+    return fieldsText() + "\n" + kBackupText + "\n" + locksText() + "\n" + kEditsText + "\n" +
+           exitText();
 }
 
 // The footer of each command's own help; set after the commands exist, since a
@@ -78,11 +98,23 @@ void commandFooters(CLI::App& app) {
         if (name == "set") text += fieldsText() + "\n";
         if (name == "apply") text += std::string(kEditsText) + "\n";
         if (command->get_option_no_throw("--output") != nullptr) {
-            text += std::string(kBackupText) + "\n";
+            text += std::string(kBackupText) + "\n" + locksText() + "\n";
         }
         command->footer(text + kGlobalPointer);
     }
     app.footer(footer());
+}
+
+// What was printed reaches its file only when the stream says so: a full disk or
+// a closed standard output must not pass for success.
+int finishOutput(int code, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (!out.fail()) return code;
+    const int error = errno;
+    err << cli_texts::kProgram << ": " << cli_messages::withReason(cli_texts::kOutputFailed, error)
+        << '\n';
+    return cli_exit::kFile;
 }
 
 }  // namespace
@@ -118,14 +150,21 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     bool noBackup = false;
     app.add_flag("--no-backup", noBackup, "Write over a file without first keeping it as FILE.bak");
+    app.add_option("--wait", options.waitSeconds,
+                   "How long an edit waits while another program holds a file it writes, then "
+                   "gives up with exit 3")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0, CliOptions::kMaxWaitSeconds).description(""))
+        ->default_str(std::to_string(CliOptions::kDefaultWaitSeconds));
 
     CliFiles files;
     const auto addSave = [&](CLI::App* command) {
         command->add_option("SAVE", files.save, "The save file")->required();
     };
+    std::vector<CLI::Option*> outputs;
     const auto addOutput = [&](CLI::App* command) {
-        command->add_option("-o,--output", files.output,
-                            "Write the result here instead of over SAVE");
+        outputs.push_back(command->add_option("-o,--output", files.output,
+                                              "Write the result here instead of over SAVE"));
     };
 
     CLI::App* info = app.add_subcommand("info", "Variant, sizes, table counts and party values");
@@ -202,14 +241,22 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, out, err);
+        return finishOutput(app.exit(e, out, err), out, err);
     } catch (const CLI::ParseError& e) {
         err << cli_texts::kProgram << ": " << e.what() << '\n';
         return cli_exit::kUsage;
+    }
+
+    // An empty name is a script's unset variable, not "over the save".
+    for (const CLI::Option* output : outputs) {
+        if (output->count() > 0 && files.output.empty()) {
+            err << cli_texts::kProgram << ": " << cli_texts::kEmptyOutput << '\n';
+            return cli_exit::kUsage;
+        }
     }
 
     options.backup = !noBackup;
@@ -219,22 +266,26 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     other = absolutePath(other);
     if (edits != cli_texts::kStandardInput) edits = absolutePath(edits);
 
-    try {
-        if (info->parsed()) return cli_commands::info(options, files, out, err);
-        if (dump->parsed()) return cli_commands::dump(options, files, json, out, err);
-        if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
-        if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
-        if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
-        if (delItem->parsed()) return cli_commands::delItem(options, files, deleteIds, out, err);
-        if (souls->parsed())
-            return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
-        if (check->parsed()) return cli_commands::check(options, files, out, err);
-        if (diff->parsed()) return cli_commands::diff(options, files, other, json, out, err);
-        if (apply->parsed()) return cli_commands::apply(options, files, edits, in, out, err);
-    } catch (const std::exception& e) {
-        // Only an exhausted memory or a fault of ours gets here; still one line.
-        err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';
-        return cli_exit::kFile;
-    }
-    return cli_exit::kUsage;
+    const auto runCommand = [&]() -> int {
+        try {
+            if (info->parsed()) return cli_commands::info(options, files, out, err);
+            if (dump->parsed()) return cli_commands::dump(options, files, json, out, err);
+            if (set->parsed()) return cli_commands::set(options, files, assignments, out, err);
+            if (count->parsed()) return cli_commands::count(options, files, counts, out, err);
+            if (addItem->parsed()) return cli_commands::addItem(options, files, itemArgs, out, err);
+            if (delItem->parsed())
+                return cli_commands::delItem(options, files, deleteIds, out, err);
+            if (souls->parsed())
+                return cli_commands::souls(options, files, soulAction, soulArgs, out, err);
+            if (check->parsed()) return cli_commands::check(options, files, out, err);
+            if (diff->parsed()) return cli_commands::diff(options, files, other, json, out, err);
+            if (apply->parsed()) return cli_commands::apply(options, files, edits, in, out, err);
+        } catch (const std::exception& e) {
+            // Only an exhausted memory or a fault of ours gets here; still one line.
+            err << cli_texts::kProgram << ": " << files.save << ": " << e.what() << '\n';
+            return cli_exit::kFile;
+        }
+        return cli_exit::kUsage;
+    };
+    return finishOutput(runCommand(), out, err);
 }

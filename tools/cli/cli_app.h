@@ -12,3 +12,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // The same with the input that apply reads for "-" (runCli above: standard input).
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err);
+
+// The program itself: standard streams that are closed get a stand-in on which
+// every write fails (so no file the tool opens takes their number and receives its
+// output), the signal handling of installInterruptCleanup, then runCli on the
+// process's own streams.
+int cliMain(int argc, char** argv);

@@ -46,6 +46,8 @@ std::string readFailure(const SaveRead& read) {
             return cli_texts::kIsFolder;
         case Status::NotRegular:
             return cli_texts::kNotRegular;
+        case Status::SharedLink:
+            return cli_texts::kSharedLinkRead;
         case Status::Empty:
             return cli_texts::kEmptyFile;
         case Status::TooLarge:
@@ -68,6 +70,8 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
             return cli_texts::kDanglingLink;
         case Failure::SharedLink:
             return cli_texts::kSharedLink;
+        case Failure::Changed:
+            return cli_texts::kChangedOnDisk;
         case Failure::Backup:
             reason = withReason(
                 std::string(cli_texts::kNoBackup) + " " + printable(backup::pathFor(target)),
@@ -88,6 +92,33 @@ std::string writeFailure(const WriteOutcome& outcome, const std::string& target)
     }
     reason = withReason(cli_texts::kCannotWrite, outcome.error);
     return outcome.existed ? reason + "; " + cli_texts::kAsItWas : reason;
+}
+
+std::string otherNames(std::uint64_t count) {
+    return cli_texts::kOtherNames + std::to_string(count) + cli_texts::kOtherNamesEnd;
+}
+
+std::string backupSkipped(WriteOutcome::BackupSkipped skipped, const std::string& target) {
+    using Skipped = WriteOutcome::BackupSkipped;
+    const char* what = "";
+    switch (skipped) {
+        case Skipped::Folder:
+            what = cli_texts::kBackupIsFolder;
+            break;
+        case Skipped::NotRegular:
+            what = cli_texts::kBackupNotRegular;
+            break;
+        case Skipped::DanglingLink:
+            what = cli_texts::kBackupDangling;
+            break;
+        case Skipped::NotASave:
+            what = cli_texts::kBackupNotASave;
+            break;
+        case Skipped::None:
+            return {};
+    }
+    return cli_texts::kBackupSkipped + printable(backup::pathFor(target)) + what +
+           cli_texts::kBackupTakenEnd;
 }
 
 std::string listProblem(const GameCatalogue::ListProblem& problem) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ std::string readFailure(const SaveRead& read);
 
 // Why a save was not written, and whether the file is as it was.
 std::string writeFailure(const WriteOutcome& outcome, const std::string& target);
+
+// The line for a save that had other hard links.
+std::string otherNames(std::uint64_t count);
+
+// The line for a NAME.bak that was taken by something holding no copy.
+std::string backupSkipped(WriteOutcome::BackupSkipped skipped, const std::string& target);
 
 // What a data list ran into, for a warning line.
 std::string listProblem(const GameCatalogue::ListProblem& problem);

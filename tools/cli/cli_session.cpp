@@ -1,6 +1,10 @@
 #include "tools/cli/cli_session.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
@@ -46,7 +50,11 @@ int reportNoRoom(std::ostream& err, std::string_view file, int result) {
 }
 
 CliSession::CliSession(const CliOptions& options)
-    : session_({.lockWhileOpen = true, .removeStaleTemporaries = false, .refuseReadOnly = true}) {
+    : session_({.lockWhileOpen = true,
+                .removeStaleTemporaries = true,
+                .refuseReadOnly = true,
+                .refuseChangedOnDisk = true}),
+      waitSeconds_(options.waitSeconds) {
     session_.state().saveTypeSetting = options.saveType;
     session_.state().textScript = options.script;
     session_.catalogue().setDataRoot(options.dataDir);
@@ -70,27 +78,64 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     return 0;
 }
 
-int CliSession::openForEditing(const std::string& path, std::ostream& err) {
-    const int error = session_.lockForEditing(path);
+void CliSession::waitOn(std::ostream& err) {
+    session_.setLockWaiter([this, &err](const std::string& path,
+                                        const std::function<bool()>& tryNow) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const auto limit = std::chrono::seconds(waitSeconds_);
+        bool told = false;
+        for (;;) {
+            if (tryNow()) return true;
+            const Clock::duration waited = Clock::now() - start;
+            if (waited >= limit) break;
+            if (!told && waited >= cli_values::kTellWaitingAfter) {
+                reportError(
+                    err, path,
+                    cli_texts::kWaiting + std::to_string(waitSeconds_) + cli_texts::kWaitHint);
+                told = true;
+            }
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(cli_values::kLockRetry, limit - waited));
+        }
+        reportError(
+            err, path,
+            cli_texts::kStillLocked + std::to_string(waitSeconds_) + cli_texts::kStillLockedEnd);
+        return false;
+    });
+}
+
+int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
+    waitOn(err);
+    const int error = session_.lockForEditing(files.save, files.output);
+    if (error == EWOULDBLOCK) return 0;  // the wait said why
     if (error != 0) {
-        reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
+        reportError(err, files.save, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
-    return open(path, err);
+    return open(files.save, err);
 }
 
 int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
+    waitOn(err);
     switch (session_.write(to)) {
-        case SaveSession::WriteResult::Written:
-            if (!session_.lastWrite().folderSynced)
-                reportError(err, to, cli_texts::kFolderNotSynced);
+        case SaveSession::WriteResult::Written: {
+            const WriteOutcome& outcome = session_.lastWrite();
+            if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
+            if (outcome.otherNames > 0)
+                reportError(err, to, cli_messages::otherNames(outcome.otherNames));
+            if (outcome.backupSkipped != WriteOutcome::BackupSkipped::None)
+                reportError(err, to, cli_messages::backupSkipped(outcome.backupSkipped, to));
             return 1;
+        }
         case SaveSession::WriteResult::ReadOnly:
             reportError(err, to,
                         cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " +
                             cli_texts::kAsItWas);
             return 0;
+        case SaveSession::WriteResult::Busy:
+            return 0;  // the wait said why
         case SaveSession::WriteResult::Declined:
         case SaveSession::WriteResult::Failed:
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@
 #include "edit/save_session.h"
 #include "save/save_file.h"
 
+namespace cli_values {
+// A wait for another program's lock is told once it has gone on this long.
+inline constexpr std::chrono::milliseconds kTellWaitingAfter{1000};
+// How often a held lock is tried again.
+inline constexpr std::chrono::milliseconds kLockRetry{100};
+}  // namespace cli_values
+
 // What every command shares: the settings of the common options.
 struct CliOptions {
     int saveType = AppState::kAutomatic;  // -1 automatic, 0 Halvet, 1 Ostrel
@@ -18,6 +26,10 @@ struct CliOptions {
     std::string dataDir;                  // empty: the program's data folder (dataFolder())
     bool backup = true;                   // keep SAVE.bak before the first overwrite
     RawWriter writer;                     // the low-level write; empty: the system's
+    // How long an edit waits for another program to finish with a file it writes.
+    int waitSeconds = kDefaultWaitSeconds;
+    static constexpr int kDefaultWaitSeconds = 30;
+    static constexpr int kMaxWaitSeconds = 86400;
 };
 
 // The files a command works on; paths are absolute.
@@ -47,11 +59,16 @@ class CliSession {
     // 1 loaded; 0 after an error line naming the file. Data lists that were
     // refused or cut get a warning line each.
     int open(const std::string& path, std::ostream& err);
-    // open for a read-modify-write: first waits for the save's lock, held until
-    // the session ends, so a concurrent edit of the same save is never lost.
-    int openForEditing(const std::string& path, std::ostream& err);
+    // open of files.save for a read-modify-write: first takes the locks of the
+    // save and of files.output, held until the session ends, so a concurrent edit
+    // of either is never lost. While another program holds one it waits, says so
+    // after about a second, and gives up after the options' waitSeconds.
+    int openForEditing(const CliFiles& files, std::ostream& err);
     // The safe write to target (empty: the opened file), refused for a file the
-    // user may not write. 1 written; 0 after an error line.
+    // user may not write, or one that changed on disk since it was read (or, for
+    // the output, since it was locked). Stale temporaries of ours in its folder go
+    // first. 1 written, with a line for a hard-linked file or a backup that could
+    // not be kept; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
     // The editing model the commands edit through, as the window does.
@@ -67,6 +84,10 @@ class CliSession {
     BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
+    // The session's wait for a lock another program holds, told on err.
+    void waitOn(std::ostream& err);
+
     SaveSession session_;
     std::string path_;
+    int waitSeconds_ = CliOptions::kDefaultWaitSeconds;
 };

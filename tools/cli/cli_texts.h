@@ -50,10 +50,34 @@ inline constexpr const char* kDanglingLink =
 inline constexpr const char* kSharedLink =
     "a symbolic link in a shared sticky folder, owned by another user; not followed, nothing "
     "was written";
+inline constexpr const char* kSharedLinkRead =
+    "the path goes through a symbolic link in a shared sticky folder, owned by another user; "
+    "not followed";
 inline constexpr const char* kReadOnly = "you may not write this file";
 inline constexpr const char* kNoBackup = "cannot keep the original as";
 inline constexpr const char* kNoBackupHint = "(--no-backup writes without one)";
 inline constexpr const char* kCannotLock = "cannot lock the file";
+// "waiting: ..." N " s ...", told once after about a second.
+inline constexpr const char* kWaiting =
+    "waiting: another program is writing this file; giving up after ";
+inline constexpr const char* kWaitHint = " s (--wait SECONDS changes that)";
+inline constexpr const char* kStillLocked = "another program still holds the file's lock after ";
+inline constexpr const char* kStillLockedEnd =
+    " s; nothing was written (--wait SECONDS waits longer)";
+inline constexpr const char* kChangedOnDisk =
+    "the save changed on disk since it was read (another program wrote or replaced it); "
+    "nothing was written";
+// "note: ..." N " other name(s) ...".
+inline constexpr const char* kOtherNames = "note: the file had ";
+inline constexpr const char* kOtherNamesEnd =
+    " other name(s) (hard links); the new save is under this name only, the others keep the "
+    "old bytes";
+inline constexpr const char* kBackupSkipped = "warning: no backup was kept: ";
+inline constexpr const char* kBackupIsFolder = " is a folder";
+inline constexpr const char* kBackupNotRegular = " is a FIFO, socket or device";
+inline constexpr const char* kBackupDangling = " is a symbolic link that leads nowhere";
+inline constexpr const char* kBackupNotASave = " is too small to hold a save (an empty file?)";
+inline constexpr const char* kBackupTakenEnd = ", so it is no copy of the save; left as it is";
 inline constexpr const char* kFolderNotSynced =
     "warning: saved, but the folder could not be synced; after a power cut the old file may "
     "come back";
@@ -71,9 +95,12 @@ inline constexpr const char* kWantArray = "wants an array";
 inline constexpr const char* kWantText = "wants a text";
 inline constexpr const char* kWantNumber = "wants a whole number";
 inline constexpr const char* kOutside32Bits = "is outside 32 bits";
+inline constexpr const char* kNumberTooLarge = "a number too large to read (outside 32 bits)";
 inline constexpr const char* kReadOnlyPart = "the save decides this part, it cannot be edited";
 inline constexpr const char* kLabelOnly =
     "a name shown beside an id; edit the id, or leave the name out";
+inline constexpr const char* kEmptyOutput = "-o: the output file name is empty";
+inline constexpr const char* kOutputFailed = "cannot write the output to standard output";
 inline constexpr const char* kListCut = "warning: data list cut at its row limit of";
 
 }  // namespace cli_texts

@@ -82,7 +82,7 @@ bool addAttribute(const CliSession& session, const std::string& file, const std:
 int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs& args,
             std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
 
     CItem record;
     if (!setKind(session, files.save, args.kind, record, err)) return cli_exit::kUsage;

@@ -24,7 +24,7 @@ int apply(const CliOptions& options, const CliFiles& files, const std::string& e
     }
 
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
     const DumpJson before = dumpDocument(session.editor(), files.save);
     EditsJson check;
     const auto refuse = [&](int code) {

@@ -8,7 +8,7 @@ namespace cli_commands {
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
     if (!session.open(files.save, err)) return cli_exit::kFile;
-    const SaveProblems problems = checkSave(session.save());
+    const SaveProblems problems = checkSave(session.save(), session.catalogue());
     const std::string shown = cli_messages::printable(files.save);
     // Damage in the tables first, then header counts outside their tables.
     for (const std::string& problem : problems.tables)

@@ -44,6 +44,13 @@ bool parseCountArgument(const CliSession& session, const std::string& file, cons
                     "quantity '" + quantity + "' of item " + item + " is not a whole number");
         return false;
     }
+    // Refused as apply refuses it: clamping would delete every unit of a negative one.
+    if (argument.quantity < 0 || argument.quantity > SaveFile::kMaxQuantity) {
+        reportError(err, file,
+                    "quantity " + quantity + " of item " + item + " is outside 0.." +
+                        std::to_string(SaveFile::kMaxQuantity));
+        return false;
+    }
     return true;
 }
 
@@ -52,7 +59,7 @@ bool parseCountArgument(const CliSession& session, const std::string& file, cons
 int count(const CliOptions& options, const CliFiles& files, const std::vector<std::string>& pairs,
           std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
 
     std::vector<CountArgument> parsed;
     for (const std::string& text : pairs) {
@@ -61,8 +68,8 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
         parsed.push_back(argument);
     }
 
-    // All quantities first, bounded as the consumable list bounds a typed one, then
-    // one pass, so units freed by one kind go to a later kind in catalogue order.
+    // All quantities first, then one pass, so units freed by one kind go to a later kind in
+    // catalogue order.
     const SaveFile& save = session.save();
     std::vector<GoodsQuantity> quantities;
     quantities.reserve(parsed.size());

@@ -54,7 +54,7 @@ bool parseSetArgument(const std::string& file, const std::string& text, Assignme
 int set(const CliOptions& options, const CliFiles& files,
         const std::vector<std::string>& assignments, std::ostream& /*out*/, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
 
     std::vector<Assignment> parsed;
     for (const std::string& text : assignments) {

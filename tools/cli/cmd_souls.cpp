@@ -67,7 +67,7 @@ bool argumentCount(const SoulArgs& parse, const std::vector<std::string>& args, 
 int souls(const CliOptions& options, const CliFiles& files, const std::string& action,
           const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
     const SaveFile& save = session.save();
     const SoulArgs parse(session, files.save, err);
 

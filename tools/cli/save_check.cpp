@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/game_catalogue.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
 #include "save/save_records.h"
@@ -114,14 +117,39 @@ void checkAttributeSlotCounts(const SaveFile& save, Problems& problems) {
     }
 }
 
+void checkBagAndSoulIds(const SaveFile& save, const GameCatalogue& catalogue, Problems& problems) {
+    std::set<std::int32_t> itemIds;
+    const int itemCount = save.TableCount(layout::kItemTable);
+    for (int row = 0; row < itemCount; ++row) itemIds.insert(save.itemAt(row).id);
+    const bool knowsItems = catalogue.count(kKindItem) > 0;
+    for (int slot = 0; slot < layout::kBagSlots; ++slot) {
+        const BagSlot bag = save.bagSlot(slot);
+        if (bag.kind < 0) continue;
+        const std::string what = "bag slot " + str(slot) + " (kind " + str(bag.kind) + ")";
+        if (bag.itemId >= 0 && !itemIds.contains(bag.itemId))
+            problems.push_back(what + " names item id " + str(bag.itemId) + ", which no CItem has");
+        if (knowsItems && catalogue.rowOf(kKindItem, bag.kind) == GameCatalogue::kAbsent)
+            problems.push_back(what + " is no item of the catalogue");
+    }
+    if (catalogue.count(kKindSoul) == 0) return;
+    const int soulCount = save.TableCount(layout::kSoulTable);
+    for (int row = 0; row < soulCount; ++row) {
+        const SoulEntry soul = save.soulAt(row);
+        if (catalogue.rowOf(kKindSoul, soul.soulId) == GameCatalogue::kAbsent)
+            problems.push_back("soul row " + str(row) + " has the id " + str(soul.soulId) +
+                               ", which is no soul of the catalogue");
+    }
+}
+
 }  // namespace
 
-SaveProblems checkSave(const SaveFile& save) {
+SaveProblems checkSave(const SaveFile& save, const GameCatalogue& catalogue) {
     SaveProblems problems;
     if (!save.hasHeader()) return problems;
     checkItemsAndRefs(save, problems.tables);
     checkBagQuantities(save, problems.tables);
     checkAttributeSlotCounts(save, problems.tables);
+    checkBagAndSoulIds(save, catalogue, problems.tables);
     checkHeaderCounts(save, problems.header);
     return problems;
 }
