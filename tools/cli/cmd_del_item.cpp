@@ -14,7 +14,7 @@ namespace cli_commands {
 int delItem(const CliOptions& options, const CliFiles& files, const std::vector<std::string>& ids,
             std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files.save, err)) return cli_exit::kFile;
+    if (!session.openForEditing(files, err)) return cli_exit::kFile;
 
     // Every id is checked before anything changes; an id given twice goes once.
     const SEquipItemList& equipment = session.save().equipList();
