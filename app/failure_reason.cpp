@@ -82,7 +82,7 @@ QString ofDamage(const SaveFile::DamageReport& damage) {
 }  // namespace
 
 QString ofOpen(const SaveFile& save, int result) {
-    const QString unread = ofRead(save.lastRead());
+    QString unread = ofRead(save.lastRead());
     if (!unread.isEmpty() || result == 1) return unread;
     if (result < 0) return ofDamage(save.lastDamage());
     // Read whole but refused before any measuring: too short, or a probe no

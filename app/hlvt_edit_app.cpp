@@ -295,7 +295,7 @@ void CHLVT_EditApp::OnFileOpen() {
 QString CHLVT_EditApp::dialogFolder() const {
     if (!document_->GetPathName().isEmpty())
         return QFileInfo(document_->GetPathName()).absolutePath();
-    const QString last = userStore_->value(settings::kLastFolderKey).toString();
+    QString last = userStore_->value(settings::kLastFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     // Never the program's folder, which the program made the current one.
     return QDir::homePath();

@@ -187,6 +187,9 @@ class LineWriter {
 
 }  // namespace
 
+// A line of the review is built once per review as one sentence; appends would only
+// hide its shape.
+// NOLINTBEGIN(performance-inefficient-string-concatenation)
 std::vector<Line> linesOf(const DumpJson& diff, const SaveEditor& memory) {
     const LineWriter w(memory);
     std::vector<Line> lines;
@@ -271,4 +274,5 @@ Review reviewAgainst(const SaveEditor& memory, const std::string& path) {
     return review;
 }
 
+// NOLINTEND(performance-inefficient-string-concatenation)
 }  // namespace review

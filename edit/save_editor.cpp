@@ -338,7 +338,7 @@ void SaveEditor::setSoulValue(int row, std::int32_t value) {
     writeSoul(row, soul, EditStep::SoulCount);
 }
 
-int SaveEditor::removeItems(std::vector<int> rows) {
+int SaveEditor::removeItems(const std::vector<int>& rows) {
     if (!save_.hasHeader()) return 0;
     const SEquipItemList& equipment = save_.equipList();
     std::vector<int> tableRows;

@@ -64,7 +64,7 @@ class SaveEditor {
     void replaceTableItem(int tableRow, const CItem& record);
     // The equipment items at those rows go, with their references and bag slots;
     // answers how many went.
-    int removeItems(std::vector<int> rows);
+    int removeItems(const std::vector<int>& rows);
     // The attribute slots of source onto the item at row.
     void pasteAttributes(int row, const CItem& source);
 
