@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a large save for the command-line figures of scripts/bench.sh:
 //   make_big_save FILE [MEGABYTES]   default 100
 // Every unit is a CItem and its ItemRef; a quarter are equipment, the rest goods

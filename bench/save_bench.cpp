@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the save layer, each a ratio taken pair by pair in one run: the two
 // sides of a pair run one after the other, alternating, and the figure is the
 // median of the ratios (with their minimum and maximum). A memcpy of the same

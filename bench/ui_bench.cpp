@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window figures of the editor under the offscreen platform. Run by hand, never in CTest;
 // it prints figures and judges none.
 //

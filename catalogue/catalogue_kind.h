@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Names a catalogue table and its id map. Codes 10..15 are the item skills of

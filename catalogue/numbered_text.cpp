@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/numbered_text.h"
 
 std::string numberedText(std::string_view pattern, std::initializer_list<int> numbers) {

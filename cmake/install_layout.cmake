@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where an installed copy puts its parts, and the values the programs take from the
 # build: the version and the data folder relative to the programs.
 include(GNUInstallDirs)

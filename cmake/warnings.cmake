@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our own code builds clean with warnings as errors; system headers are not ours.
 # A distribution's package build turns the errors off (CRVN_WERROR=OFF): a newer
 # compiler's new warning must not stop it; the warnings stay on.

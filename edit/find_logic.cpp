@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/find_logic.h"
 
 #include "edit/text_match.h"

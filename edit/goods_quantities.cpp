@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/goods_quantities.h"
 
 #include "save/save_file.h"

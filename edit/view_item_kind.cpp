@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/view_item_kind.h"
 
 #include "save/save_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tool's value parsing: numbers, NAME=VALUE, rows, attributes
 // and the field and difficulty names, each checked against a plain reading of
 // its rule. Input: one selector byte, then the argument text.

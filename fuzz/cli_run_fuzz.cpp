@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's whole command runner on fuzzed arguments and a fuzzed save, through
 // a real file in a private folder: the open path, the lock, the edit, the safe
 // write with its backup, and the messages. Input layout: fuzz/run_input.h.

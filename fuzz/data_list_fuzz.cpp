@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-list reader on one list, and a whole catalogue load of five lists cut
 // from the input, with every record, id map and entry text read back.
 //

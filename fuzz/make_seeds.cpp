@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crvn-fuzz-seeds FOLDER: writes the fuzz targets' seed corpora, made from the
 // test builder, the demo saves and the shipped lists beside the program:
 //   FOLDER/save/   save images for the save pipeline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole path of an opened save: parse (automatic, either forced variant, or
 // without a catalogue),
 // the lists built, every cell text of the three lists, the basic page read from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Built-in texts of the catalogue's names, simplified Chinese in UTF-8. They pass

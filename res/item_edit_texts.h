@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Messages of the item and quantity edits, simplified Chinese in UTF-8; shown

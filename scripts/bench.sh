@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release, in build-bench/) and prints the save figures as
 # ratios taken pair by pair, then the window's start-up ratio.
 #   scripts/bench.sh [PAIRS] [MEGABYTES]   default 7 pairs on a save of about 100 MB

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs BUILD (default build/) into a temporary prefix and checks the copy there.
 #   scripts/check_install.sh [BUILD]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed copy under PREFIX (the folder holding bin/ and share/): the
 # programs run and find their lists, also through a link from elsewhere; the
 # window starts offscreen on a demo save made by the installed maker; the desktop

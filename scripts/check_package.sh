@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from debian/ with the distribution's flags
 # (dpkg-buildpackage -us -uc -b) and checks it: its dependencies (computed ones, the
 # Chinese font, the recommendations), hardening-check on every program, lintian

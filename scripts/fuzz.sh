@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang, ASan and UBSan in build-fuzz/ and runs each
 # for the given time, one after the other.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 seconds, every target

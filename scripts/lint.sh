@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tree's formatting and static checks; fails on the first finding.
 #   scripts/lint.sh [BUILD]   BUILD (default build/) is configured, for compile_commands.json
 # clang-format checks every C++ file of the tree against .clang-format; clang-tidy

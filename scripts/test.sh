@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds every target with warnings on and runs all tests.
 #   scripts/test.sh              the normal build, in build/
 #   scripts/test.sh --sanitize   the same suite under ASan and UBSan, in build-sanitize/;

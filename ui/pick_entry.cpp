@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pick_entry.h"
 
 #include "platform/modal_dialog.h"

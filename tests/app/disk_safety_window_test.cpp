@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's saves on real files: a save changed on disk by another program,
 // a folder that cannot be synced, a file name that is no valid text, the backup
 // of the original and its check item, stale temporaries, refused or cut lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings file lives: beside the program in a writable build tree,
 // otherwise in the user's configuration folder, read and written the same way.
 // Tests run as root, so a folder that cannot be written is one a child process

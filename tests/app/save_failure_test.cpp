@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail for real, driven through the window's save commands: in every
 // case the window says "保存失败", the file on disk keeps every byte and no
 // temporary file is left beside it. Tests run as root, so the failures come from

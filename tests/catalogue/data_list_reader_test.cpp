@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/data_list_reader.h"
 
 #include <gtest/gtest.h>

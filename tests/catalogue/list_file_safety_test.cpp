@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data lists that are not what a list should be: a FIFO, a device, a file far
 // larger than any list, more rows than the table holds. Each is answered at once
 // and said so, instead of hanging, spinning or cutting silently.

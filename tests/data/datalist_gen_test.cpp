@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crvn-datalist-gen, run as the build runs it, on small masters written here.
 #include <gtest/gtest.h>
 #include <stdio.h>

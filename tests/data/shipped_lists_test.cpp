@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data lists the build ships beside the programs: all four file sets decode, hold
 // enough of every kind for the pickers and lists, and the BIG5- sets are the GB- sets
 // in traditional characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save layer against the file system as it really is: FIFOs and devices,
 // folders and files an ordinary user may not read or write, files owned by
 // others, links in shared folders, names at the length limit, killed writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens that meet a file changing under them or a file that is no save file at
 // all: each is refused (or takes exactly the bytes that were there), never reads
 // outside what it got, and a refused open leaves the loaded save as it was.

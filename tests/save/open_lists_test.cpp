@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists an open builds come from the kinds it takes while filling table 1,
 // piece by piece: they must be those a rebuild from the table itself makes, at
 // every piece boundary and whichever way the save came in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool on real files that are not what a save should be, or that someone
 // else is editing at the same moment, or that the user may not write.
 

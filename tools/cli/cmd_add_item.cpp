@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/entry_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/basic_page_logic.h"
 #include "edit/save_views.h"
 #include "save/save_layout.h"

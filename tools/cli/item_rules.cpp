@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cli/item_rules.h"
 
 #include "catalogue/catalogue_kind.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crvn-datalist-gen MASTER_DIR OUT_DIR: writes the GB- (code page 936) and BIG5- (code
 // page 950, traditional characters) file sets of the five UTF-8 master lists. Nothing is
 // written unless every list converts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/demo_save/demo_save_maker.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // crvn-demo-save [FOLDER]: writes demo-halvet.sav and demo-ostrel.sav into FOLDER
 // (default: the current folder; made when missing), from the data lists the
 // program finds (beside itself, or in the installed data folder).
