@@ -51,8 +51,10 @@ class LineWriter {
         for (const Json& slot : list) {
             if (text.size() > 1) text += word(rt::kComma);
             text += value(slot["type"]) + ":" + value(slot["id"]) + ":" + value(slot["value"]);
-            if (slot.contains("name") && slot["name"].is_string())
-                text += " " + slot["name"].get<std::string>();
+            if (slot.contains("name") && slot["name"].is_string()) {
+                text += ' ';
+                text += slot["name"].get<std::string>();
+            }
         }
         return text + "]";
     }
