@@ -100,7 +100,7 @@ TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
         const int result = reference::ApplyCounts(expected).run(list);
         refused += result != reference::kDone;
         SCOPED_TRACE(round);
-        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        ASSERT_EQ(f.applyCounts(), result);
         expectSame(f.save, expected);
         // The lists show what is now in table 3.
         for (int kind : kinds::kGoods) {
@@ -145,7 +145,7 @@ TEST(ApplyItemCountsReference, ItemsReplacedInPlaceBeforeAnApplyAreListedByTheir
         }
         const int result = reference::ApplyCounts(expected).run(list);
         SCOPED_TRACE(round);
-        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        ASSERT_EQ(f.applyCounts(), result);
         expectSame(f.save, expected);
         const std::vector<int> equipment = equipmentRows(f.save);
         f.save.RebuildLists();
