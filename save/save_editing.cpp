@@ -26,12 +26,7 @@ std::int32_t SaveEditing::clampQuantity(std::int64_t quantity) {
 
 int SaveEditing::AddItem(const CItem& record) {
     if (!image_.loaded()) return 0;
-    std::int32_t largest = 0;
-    binary::forEachRecord(tables_.records(kItemTable), layout::kRecordSize[kItemTable],
-                          [&largest](int, const unsigned char* record) {
-                              largest =
-                                  std::max(largest, binary::loadWord(record + field::kItemId));
-                          });
+    const std::int32_t largest = tables_.maxItemId();
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
     if (!tables_.canAppend(kItemTable, 1) || !tables_.canAppend(kItemRefTable, 1))
         return kTableFull;
@@ -87,7 +82,6 @@ int SaveEditing::ApplyItemCounts() {
     };
     std::vector<Step> steps;
     std::int64_t raised = 0;  // new units at most; fewer when freed rows are reused
-    bool lowered = false;
     std::array<bool, kItemCountKinds> done{};
     const SItemList& list = derived_.itemList();
     for (int i = 0; i < list.size(); ++i) {
@@ -99,12 +93,7 @@ int SaveEditing::ApplyItemCounts() {
         if (wanted == had) continue;
         steps.push_back({kind, wanted});
         raised += std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted) - had);
-        lowered = lowered || wanted < had;
     }
-
-    // One walk of table 1 for maxItemId and the records marked already; only a
-    // lowered quantity looks items up by id, so only then is the map built.
-    itemsMarked_ = derived_.walkItems(lowered);
 
     // Table 3's rows of each kind, in row order. Within one apply a kind's rows
     // change only during its own step (marking, or reuse of rows freed by an
@@ -152,11 +141,13 @@ int SaveEditing::ApplyItemCounts() {
         // Compaction moves rows of table 1 only when some are marked; with none
         // moved and none gone over to or from the equipment, the equipment list
         // still holds what a rebuild would make.
-        const bool itemsMove = itemsMarked_ > 0;
-        CompactItems(itemsMove, refsMarked_ > 0);
-        if (itemsMove || equipMayChange_ || !equipWasCurrent) {
+        const std::vector<int> dropped = CompactItems();
+        if (equipMayChange_ || !equipWasCurrent) {
             derived_.RebuildLists();
         } else {
+            // Only goods rows and rows marked before came or went: the equipment
+            // list follows the rows that moved up.
+            if (!dropped.empty()) derived_.equipRowsDropped(dropped);
             derived_.rebuildGoodsKeepingEquip();
         }
     } else {
@@ -164,6 +155,7 @@ int SaveEditing::ApplyItemCounts() {
             image_.header() = std::move(kept->header);
             image_.table(kItemTable) = std::move(kept->items);
             image_.table(kItemRefTable) = std::move(kept->refs);
+            tables_.reindexItems();
         }
         derived_.RebuildLists();
     }
@@ -240,7 +232,6 @@ int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> ref
 void SaveEditing::freeItemRow(int row) {
     const std::int32_t kind = tables_.field(kItemTable, row, field::kItemKind);
     tables_.setField(kItemTable, row, field::kItemKind, kMarked);
-    if (kind >= 0) ++itemsMarked_;
     const auto at = static_cast<std::size_t>(row);
     if (at >= itemRowFreed_.size()) itemRowFreed_.resize(at + 1, false);
     if (itemRowFreed_[at]) return;
@@ -266,11 +257,9 @@ int SaveEditing::createUnit(int kind) {
         freeItemRows_.pop_back();
         id = tables_.field(kItemTable, row, field::kItemId);
         tables_.setItemAt(row, CItem::fresh(id, kind));
-        --itemsMarked_;
     } else {
         id = derived_.maxItemId() + 1;
-        const int row = tables_.appendItem(CItem::fresh(id, kind)) - 1;
-        derived_.mapNewItem(id, row);
+        tables_.appendItem(CItem::fresh(id, kind));
     }
     if (!derived_.stackableKind(kind)) equipMayChange_ = true;
     if (!freeRefRows_.empty()) {
@@ -284,20 +273,11 @@ int SaveEditing::createUnit(int kind) {
     return 1;
 }
 
-void SaveEditing::CompactItems(bool items, bool refs) {
-    for (const int t : {kItemTable, kItemRefTable}) {
-        if (!(t == kItemTable ? items : refs)) continue;
-        const std::size_t size = layout::kRecordSize[t];
-        const std::size_t kindField = t == kItemTable ? field::kItemKind : field::kRefKind;
-        const std::span<unsigned char> block = tables_.records(t);
-        unsigned char* base = block.data();
-        std::size_t kept = 0;
-        binary::forEachRecord(block, size, [&](int row, const unsigned char* record) {
-            if (binary::loadWord(record + kindField) < 0) return;
-            const auto at = static_cast<std::size_t>(row);
-            if (kept != at) std::memmove(base + kept * size, record, size);
-            ++kept;
-        });
-        tables_.setTableCount(t, static_cast<int>(kept));
-    }
+// Drops the marked records of tables 1 and 3; the walk of table 1 starts at its
+// first marked row, as the index knows it. The rows dropped from table 1.
+std::vector<int> SaveEditing::CompactItems() {
+    std::vector<int> dropped;
+    if (tables_.markedItems() > 0) dropped = tables_.dropMarked(kItemTable);
+    if (refsMarked_ > 0) tables_.dropMarked(kItemRefTable);
+    return dropped;
 }

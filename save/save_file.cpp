@@ -27,7 +27,13 @@ void SaveFile::adopt() {
     const int variant = image_.variant();
     state_.currentVariant = variant;
     if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
-    // The kinds the open took in passing spare the rebuild a walk of table 1.
+    // The ids and kinds the open took in passing spare the index and the rebuild
+    // a walk of table 1.
+    if (image_.openedIds().size() == static_cast<std::size_t>(TableCount(layout::kItemTable))) {
+        tables_.reindexItems(image_.openedIds(), image_.openedKinds());
+    } else {
+        tables_.reindexItems();
+    }
     derived_.RebuildLists(image_.openedKinds());
     image_.forgetOpenedKinds();
 }

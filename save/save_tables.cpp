@@ -55,14 +55,27 @@ std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
 }
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
-    binary::writeInt32(rowSpan(t, row), offset, value);
+    const std::span<unsigned char> record = rowSpan(t, row);
+    if (t != layout::kItemTable) {
+        binary::writeInt32(record, offset, value);
+        return;
+    }
+    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
+    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
+    binary::writeInt32(record, offset, value);
+    index_.rowChanged(row, id, kind, binary::loadWord(record.data() + field::kItemId),
+                      binary::loadWord(record.data() + field::kItemKind));
 }
 
 CItem SaveTables::itemAt(int row) const {
     return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
 }
 void SaveTables::setItemAt(int row, const CItem& item) {
-    binary::encodeRecord(rowSpan(layout::kItemTable, row), 0, item);
+    const std::span<unsigned char> record = rowSpan(layout::kItemTable, row);
+    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
+    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
+    binary::encodeRecord(record, 0, item);
+    index_.rowChanged(row, id, kind, item.id, item.kind);
     ++itemWrites_;
 }
 ItemRef SaveTables::itemRefAt(int row) const {
@@ -110,7 +123,15 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
     }
     if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
     setTableCount(t, static_cast<int>(wanted));
-    if (t == layout::kItemTable) ++itemWrites_;
+    if (t == layout::kItemTable) {
+        ++itemWrites_;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* record =
+                table.bytes.data() + used + static_cast<std::size_t>(i) * size;
+            index_.rowAppended(count + i, binary::loadWord(record + field::kItemId),
+                               binary::loadWord(record + field::kItemKind));
+        }
+    }
     return TableCount(t);
 }
 
@@ -132,9 +153,46 @@ int SaveTables::removeRecord(int t, int row) {
     const std::size_t size = kRecordSize[t];
     const int count = TableCount(t);
     unsigned char* base = image_.table(t).bytes.data();
-    std::memmove(base + static_cast<std::size_t>(row) * size,
-                 base + static_cast<std::size_t>(row + 1) * size,
-                 static_cast<std::size_t>(count - row - 1) * size);
+    unsigned char* gone = base + static_cast<std::size_t>(row) * size;
+    const std::int32_t id = binary::loadWord(gone + field::kItemId);
+    const std::int32_t kind = binary::loadWord(gone + field::kItemKind);
+    std::memmove(gone, gone + size, static_cast<std::size_t>(count - row - 1) * size);
     setTableCount(t, count - 1);
+    if (t == layout::kItemTable) {
+        ++itemWrites_;
+        index_.rowRemoved(row, id, kind, records(t));
+    }
     return 1;
+}
+
+std::vector<int> SaveTables::dropMarked(int t) {
+    std::vector<int> dropped;
+    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable)) return dropped;
+    const bool items = t == layout::kItemTable;
+    const std::size_t size = kRecordSize[t];
+    const std::size_t kindField = items ? field::kItemKind : field::kRefKind;
+    const std::span<unsigned char> block = records(t);
+    const int first = items ? index_.firstMarkedRow(block) : 0;
+    unsigned char* base = block.data();
+    std::vector<std::int32_t> goneIds;
+    auto kept = static_cast<std::size_t>(first);
+    binary::forEachRecord(block.subspan(kept * size), size,
+                          [&](int moved, const unsigned char* record) {
+                              const auto at = static_cast<std::size_t>(first + moved);
+                              if (binary::loadWord(record + kindField) < 0) {
+                                  dropped.push_back(static_cast<int>(at));
+                                  if (items)
+                                      goneIds.push_back(binary::loadWord(record + field::kItemId));
+                                  return;
+                              }
+                              if (kept != at) std::memmove(base + kept * size, record, size);
+                              ++kept;
+                          });
+    if (dropped.empty()) return dropped;
+    setTableCount(t, static_cast<int>(kept));
+    if (items) {
+        ++itemWrites_;
+        index_.markedRowsDropped(dropped.front(), goneIds, records(t));
+    }
+    return dropped;
 }
