@@ -62,22 +62,13 @@ constexpr std::size_t kItemSize = kRecordSize[layout::kItemTable];
 // kinds taken while it is still in the cache.
 constexpr std::size_t kPieceRecords = 2048;
 
-// The kind of each whole record of block, in row order, into kinds.
-void gatherKinds(std::span<const unsigned char> block, std::int32_t* kinds) {
-    binary::forEachRecord(block, kItemSize, [kinds](int row, const unsigned char* record) {
+// The id and the kind of each whole record of block, in row order, into ids and
+// kinds (both on the record's first cache line).
+void gatherItems(std::span<const unsigned char> block, std::int32_t* ids, std::int32_t* kinds) {
+    binary::forEachRecord(block, kItemSize, [ids, kinds](int row, const unsigned char* record) {
+        ids[row] = binary::loadWord(record + field::kItemId);
         kinds[row] = binary::loadWord(record + field::kItemKind);
     });
-}
-
-// Copies up to this size go by pieces. A larger copy leaves the cache behind
-// anyway: the C library then streams it past the cache, faster than pieces could
-// go, and the kinds are taken in a walk of their own.
-std::size_t pieceCopyLimit() {
-    static const std::size_t limit = [] {
-        const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
-        return cache > 0 ? static_cast<std::size_t>(cache) / 4 : std::size_t{0};
-    }();
-    return limit;
 }
 
 }  // namespace
@@ -124,18 +115,18 @@ int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     // the tables are measured against the file's size before any is read.
     if (!readMore(input, b.header, kSmallestFixedHeader)) return cut();
     damage_ = {};
-    const int variant = decideVariant(b.header);
+    const int variant = decideVariant(state_, b.header);
     if (variant < 0) return 0;
     const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
     if (!readMore(input, b.header, fixed - b.header.size())) return cut();
     Measure m;
-    const int measured = measure(b.header, length, variant, m);
+    const int measured = measure(b.header, length, variant, m, damage_);
     if (measured != 1) return measured;
     if (!readMore(input, b.header, m.headerSize - b.header.size())) return cut();
     for (int t = 0; t < kTableCount; ++t) {
         makeRoom(b.tables[t], t, m.counts[t]);
         const bool whole = t == layout::kItemTable
-                               ? readItems(input, b.tables[t], b.kinds, m.counts[t])
+                               ? readItems(input, b.tables[t], b.ids, b.kinds, m.counts[t])
                                : readMore(input, b.tables[t], m.counts[t] * kRecordSize[t]);
         if (!whole) return cut();
     }
@@ -144,6 +135,7 @@ int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     header_ = std::move(b.header);
     for (int t = 0; t < kTableCount; ++t) tables_[t].bytes = std::move(b.tables[t]);
     trailing_ = std::move(b.trailing);
+    openedIds_ = std::move(b.ids);
     openedKinds_ = std::move(b.kinds);
     adopt(m);
     return 1;
@@ -156,9 +148,9 @@ std::int64_t SaveImage::HeaderSize(std::span<const unsigned char> image, layout:
            4 * static_cast<std::int64_t>(words);
 }
 
-int SaveImage::decideVariant(std::span<const unsigned char> head) const {
-    if (state_.saveTypeSetting == layout::kHalvet || state_.saveTypeSetting == layout::kOstrel)
-        return state_.saveTypeSetting;
+int SaveImage::decideVariant(const AppState& state, std::span<const unsigned char> head) {
+    if (state.saveTypeSetting == layout::kHalvet || state.saveTypeSetting == layout::kOstrel)
+        return state.saveTypeSetting;
     std::int32_t probe = 0;
     binary::readInt32(head, layout::kProbeOffset, probe);
     if (probe > layout::kOstrelMaxProbe) return -1;
@@ -166,12 +158,12 @@ int SaveImage::decideVariant(std::span<const unsigned char> head) const {
 }
 
 int SaveImage::measure(std::span<const unsigned char> head, std::size_t imageLength, int variant,
-                       Measure& m) {
+                       Measure& m, DamageReport& damage) {
     const layout::Shifts shifts = shiftsFor(variant);
     const auto length = static_cast<std::int64_t>(imageLength);
     const std::int64_t headerSize = HeaderSize(head, shifts);
-    const auto damaged = [this](Damage part, int table, std::int64_t value) {
-        damage_ = {part, table, value};
+    const auto damaged = [&damage](Damage part, int table, std::int64_t value) {
+        damage = {part, table, value};
         return -1;
     };
     const auto fixed = static_cast<std::int64_t>(layout::headerFixedSize(shifts));
@@ -199,10 +191,10 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     damage_ = {};
     if (image.size() < layout::kMinSaveSize) return 0;
     // Decide and measure everything before touching any state.
-    const int variant = decideVariant(image);
+    const int variant = decideVariant(state_, image);
     if (variant < 0) return 0;
     Measure m;
-    const int measured = measure(image, image.size(), variant, m);
+    const int measured = measure(image, image.size(), variant, m, damage_);
     if (measured != 1) return measured;
 
     // Every check has passed: from here only an allocation failure can stop the
@@ -215,7 +207,7 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
         const std::size_t bytes = m.counts[t] * kRecordSize[t];
         makeRoom(tables_[t].bytes, t, m.counts[t]);
         if (t == layout::kItemTable) {
-            copyItems(tables_[t].bytes, openedKinds_, image.subspan(pos, bytes));
+            copyItems(tables_[t].bytes, openedIds_, openedKinds_, image.subspan(pos, bytes));
         } else {
             copyInto(tables_[t].bytes, image.data() + pos, bytes);
         }
@@ -239,38 +231,38 @@ void SaveImage::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
     bytes.reserve(wanted);
 }
 
-bool SaveImage::readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+bool SaveImage::readItems(SaveInput& input, ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::size_t count) {
+    ids.resize(count);
     kinds.resize(count);
     for (std::size_t row = 0; row < count; row += kPieceRecords) {
         const std::size_t rows = std::min(kPieceRecords, count - row);
         const std::size_t had = items.size();
         const bool whole = readMore(input, items, rows * kItemSize);
-        gatherKinds(std::span<const unsigned char>(items).subspan(had), kinds.data() + row);
+        gatherItems(std::span<const unsigned char>(items).subspan(had), ids.data() + row,
+                    kinds.data() + row);
         if (!whole) {
-            kinds.resize(row + (items.size() - had) / kItemSize);
+            ids.resize(row + (items.size() - had) / kItemSize);
+            kinds.resize(ids.size());
             return false;
         }
     }
     return true;
 }
 
-void SaveImage::copyItems(ByteBuffer& items, KindColumn& kinds,
+void SaveImage::copyItems(ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::span<const unsigned char> records) {
+    // By pieces at every size: each piece's ids and kinds are taken while the
+    // piece is in the cache, and that was faster than one whole copy and a walk.
     const std::size_t count = records.size() / kItemSize;
     items.resize(records.size());
+    ids.resize(count);
     kinds.resize(count);
-    if (records.empty()) return;
-    if (records.size() > pieceCopyLimit()) {
-        std::memcpy(items.data(), records.data(), records.size());
-        gatherKinds(records, kinds.data());
-        return;
-    }
     for (std::size_t row = 0; row < count; row += kPieceRecords) {
         const std::span<const unsigned char> piece =
             records.subspan(row * kItemSize, std::min(kPieceRecords, count - row) * kItemSize);
         std::memcpy(items.data() + row * kItemSize, piece.data(), piece.size());
-        gatherKinds(piece, kinds.data() + row);
+        gatherItems(piece, ids.data() + row, kinds.data() + row);
     }
 }
 
@@ -335,15 +327,17 @@ std::optional<std::int32_t> SaveImage::headerInt(std::size_t offset) const {
     return value;
 }
 
-int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
-    if (!loaded_ || !binary::fits(header_.size(), offset, 4)) return 0;
+bool SaveImage::wordWritable(std::size_t size, layout::Shifts shifts, std::size_t offset) {
+    if (!binary::fits(size, offset, 4)) return false;
     const auto overlaps = [offset](std::size_t begin, std::size_t length) {
         return offset < begin + length && begin < offset + 4;
     };
-    if (overlaps(layout::tableCountOffset(shifts(), 0), std::size_t{4} * kTableCount) ||
-        overlaps(layout::tailWordCountOffset(shifts()), 4)) {
-        return 0;
-    }
+    return !overlaps(layout::tableCountOffset(shifts, 0), std::size_t{4} * kTableCount) &&
+           !overlaps(layout::tailWordCountOffset(shifts), 4);
+}
+
+int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
+    if (!loaded_ || !wordWritable(header_.size(), shifts(), offset)) return 0;
     binary::writeInt32(header_, offset, value);
     return 1;
 }

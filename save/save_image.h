@@ -97,8 +97,13 @@ class SaveImage {
     // while each piece was still in the cache, so that the rebuild after an open
     // need not walk the table again. Empty once forgotten; stale after any edit.
     std::span<const std::int32_t> openedKinds() const { return openedKinds_; }
+    // The id of each row the same way.
+    std::span<const std::int32_t> openedIds() const { return openedIds_; }
     // Keeps the memory for the next open.
-    void forgetOpenedKinds() { openedKinds_.clear(); }
+    void forgetOpenedKinds() {
+        openedIds_.clear();
+        openedKinds_.clear();
+    }
     // Table t's records by its directory count as one block checked once, for
     // walks over every row.
     std::span<const unsigned char> records(int t) const;
@@ -109,7 +114,6 @@ class SaveImage {
     Table& table(int t) { return tables_[static_cast<std::size_t>(t)]; }
     const Table& table(int t) const { return tables_[static_cast<std::size_t>(t)]; }
 
-  private:
     // Where an image's blocks lie, measured before anything is read or copied.
     struct Measure {
         int variant = layout::kHalvet;
@@ -117,32 +121,39 @@ class SaveImage {
         std::array<std::size_t, layout::kTableCount> counts{};
         std::size_t tablesEnd = 0;
     };
+    // The open's own checks, for a reader that does not keep the blocks: the
+    // variant an image's first bytes say (at least up to the probe) under the
+    // state's setting, or -1 when automatic mode refuses it; and the measure of an
+    // image of length bytes whose first bytes are head (the variant's whole fixed
+    // header when the image holds it): 1 with m filled, or -1 with damage set.
+    static int decideVariant(const AppState& state, std::span<const unsigned char> head);
+    static int measure(std::span<const unsigned char> head, std::size_t length, int variant,
+                       Measure& m, DamageReport& damage);
+    // Whether a header of size bytes under shifts takes a word at offset: not
+    // outside it, not the table directory or tailWordCount.
+    static bool wordWritable(std::size_t size, layout::Shifts shifts, std::size_t offset);
+
+  private:
     // The blocks of an image read from a file before they replace the loaded ones.
     struct Blocks {
         ByteBuffer header;
         std::array<ByteBuffer, layout::kTableCount> tables;
         ByteBuffer trailing;
+        KindColumn ids;
         KindColumn kinds;
     };
 
-    // The variant an image's first bytes say (at least up to the probe), or -1
-    // when automatic mode refuses it.
-    int decideVariant(std::span<const unsigned char> head) const;
-    // ParseSave's checks of an image of length bytes whose first bytes are head
-    // (the whole fixed header of the variant when the image holds it): 1 with m
-    // filled, or the refusal with damage_ set.
-    int measure(std::span<const unsigned char> head, std::size_t length, int variant, Measure& m);
     // Reads an open file into blocks by its measure; the parse's result.
     int readBlocks(SaveInput& input, Blocks& blocks);
     // Takes the measured blocks in place of the loaded ones.
     void adopt(const Measure& m);
     static void makeRoom(ByteBuffer& bytes, int t, std::size_t count);
-    // Table 1's records from the file into items and their kinds into kinds, piece
-    // by piece; true when all count came.
-    static bool readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+    // Table 1's records from the file into items and their ids and kinds into the
+    // columns, piece by piece; true when all count came.
+    static bool readItems(SaveInput& input, ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::size_t count);
     // The same from an image already in memory.
-    static void copyItems(ByteBuffer& items, KindColumn& kinds,
+    static void copyItems(ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::span<const unsigned char> records);
 
     // Header, the records of tables 0..4 by their directory counts, trailing block.
@@ -156,6 +167,7 @@ class SaveImage {
     ByteBuffer header_;
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
+    KindColumn openedIds_;
     KindColumn openedKinds_;
 
     RawWriter writer_;  // empty: gathered writes
