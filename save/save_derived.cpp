@@ -15,14 +15,10 @@ SaveDerived::SaveDerived(SaveFile& save, const AppState& state, SaveTables& tabl
 void SaveDerived::BuildIdRowMap() { tables_.reindexItems(); }
 
 void SaveDerived::CountKinds(ItemCountTable& counts) const {
-    for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
-    binary::forEachRecord(tables_.records(layout::kItemRefTable),
-                          kRecordSize[layout::kItemRefTable],
-                          [&counts](int, const unsigned char* record) {
-                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-                              if (kind >= 0 && kind < kItemCountKinds)
-                                  ++counts[static_cast<std::size_t>(kind)].y;
-                          });
+    // Table 3's quantities are kept current with the table.
+    const SaveTables::RefCounts& kept = tables_.refCounts();
+    for (int i = 0; i < kItemCountKinds; ++i)
+        counts[static_cast<std::size_t>(i)] = {i, kept.units[static_cast<std::size_t>(i)]};
 }
 
 bool SaveDerived::stackableIn(const AppState& state, std::int32_t kind) {

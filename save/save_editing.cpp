@@ -57,22 +57,13 @@ int SaveEditing::ApplyItemCounts() {
     itemRowFreed_.assign(static_cast<std::size_t>(tables_.TableCount(kItemTable)), false);
     equipMayChange_ = false;
 
-    // Quantities before the edit, and how many references are marked already.
-    const std::span<const unsigned char> refTable = tables_.records(kItemRefTable);
-    const std::size_t refSize = layout::kRecordSize[kItemRefTable];
-    std::vector<int> start(kItemCountKinds + 1, 0);
-    refsMarked_ = 0;
-    binary::forEachRecord(refTable, refSize, [&](int, const unsigned char* record) {
-        const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-        if (kind >= 0 && kind < kItemCountKinds) {
-            ++start[static_cast<std::size_t>(kind) + 1];
-        } else if (kind < 0) {
-            ++refsMarked_;
-        }
-    });
+    // Quantities before the edit, and how many references are marked already, as
+    // the tables keep them.
+    const SaveTables::RefCounts& counted = tables_.refCounts();
+    refsMarked_ = counted.marked;
     ItemCountTable before{};
     for (int k = 0; k < kItemCountKinds; ++k)
-        before[static_cast<std::size_t>(k)] = {k, start[static_cast<std::size_t>(k) + 1]};
+        before[static_cast<std::size_t>(k)] = {k, counted.units[static_cast<std::size_t>(k)]};
 
     // The kinds that change, in list order. The catalogue holds each item id once,
     // so each kind has one entry here.
@@ -95,20 +86,27 @@ int SaveEditing::ApplyItemCounts() {
         raised += std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted) - had);
     }
 
-    // Table 3's rows of each kind, in row order. Within one apply a kind's rows
-    // change only during its own step (marking, or reuse of rows freed by an
-    // earlier kind for the kind being raised), so these lists are exactly what a
-    // walk of table 3 would find when the kind's turn comes.
-    for (int k = 0; k < kItemCountKinds; ++k) start[k + 1] += start[k];
-    std::vector<int> rowsByKind;
+    // Table 3's rows of each changing kind, in row order, from one walk. Within
+    // one apply a kind's rows change only during its own step (marking, or reuse
+    // of rows freed by an earlier kind for the kind being raised), so these lists
+    // are exactly what a walk of table 3 would find when the kind's turn comes.
+    std::array<int, kItemCountKinds> slot{};
+    slot.fill(-1);
+    std::vector<std::vector<int>> rowsOf(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        slot[static_cast<std::size_t>(steps[i].kind)] = static_cast<int>(i);
+        rowsOf[i].reserve(
+            static_cast<std::size_t>(before[static_cast<std::size_t>(steps[i].kind)].y));
+    }
     if (!steps.empty()) {
-        rowsByKind.resize(static_cast<std::size_t>(start[kItemCountKinds]));
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        binary::forEachRecord(refTable, refSize, [&](int row, const unsigned char* record) {
-            const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-            if (kind >= 0 && kind < kItemCountKinds)
-                rowsByKind[static_cast<std::size_t>(fill[static_cast<std::size_t>(kind)]++)] = row;
-        });
+        binary::forEachRecord(tables_.records(kItemRefTable), layout::kRecordSize[kItemRefTable],
+                              [&](int row, const unsigned char* record) {
+                                  const std::int32_t kind =
+                                      binary::loadWord(record + field::kRefKind);
+                                  if (kind < 0 || kind >= kItemCountKinds) return;
+                                  const int at = slot[static_cast<std::size_t>(kind)];
+                                  if (at >= 0) rowsOf[static_cast<std::size_t>(at)].push_back(row);
+                              });
     }
 
     // Only when the new units might not all fit is the old state kept, so that a
@@ -129,11 +127,8 @@ int SaveEditing::ApplyItemCounts() {
         kept = Kept{image_.header(), image_.table(kItemTable), image_.table(kItemRefTable)};
 
     int result = 1;
-    for (const Step& step : steps) {
-        const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind)]);
-        const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind) + 1]);
-        result = SetKindCount(step.kind, step.wanted,
-                              std::span<const int>(rowsByKind).subspan(first, last - first));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        result = SetKindCount(steps[i].kind, steps[i].wanted, rowsOf[i]);
         if (result != 1) break;
     }
 
@@ -156,6 +151,7 @@ int SaveEditing::ApplyItemCounts() {
             image_.table(kItemTable) = std::move(kept->items);
             image_.table(kItemRefTable) = std::move(kept->refs);
             tables_.reindexItems();
+            tables_.recountRefs();
         }
         derived_.RebuildLists();
     }

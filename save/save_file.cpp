@@ -21,12 +21,19 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
     return result;
 }
 
+int SaveFile::ParseSave(ByteBuffer& image) {
+    const int result = image_.ParseSave(image);
+    if (result == 1) adopt();
+    return result;
+}
+
 void SaveFile::adopt() {
     // The variant in force, and so its shifts, is the loaded save's, with or without
     // a catalogue.
     const int variant = image_.variant();
     state_.currentVariant = variant;
     if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
+    tables_.recountRefs();
     // The ids and kinds the open took in passing spare the index and the rebuild
     // a walk of table 1.
     if (image_.openedIds().size() == static_cast<std::size_t>(TableCount(layout::kItemTable))) {

@@ -98,46 +98,38 @@ int SaveImage::ReadSaveFile(const std::string& path) {
 
 int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     const auto length = static_cast<std::size_t>(input.size());
+    ByteBuffer& image = b.image;
     // A file that ended early is parsed as the bytes it gave, as if they had been
     // the whole file; one whose read failed is not parsed at all.
-    const auto cut = [this, &input, &b]() {
-        if (!input.readable()) return 0;
-        std::vector<unsigned char> image(b.header.begin(), b.header.end());
-        for (const ByteBuffer& table : b.tables)
-            image.insert(image.end(), table.begin(), table.end());
-        image.insert(image.end(), b.trailing.begin(), b.trailing.end());
-        return image.empty() ? 0 : ParseSave(image);
+    const auto cut = [this, &input, &image]() {
+        if (!input.readable() || image.empty()) return 0;
+        return ParseSave(image);
     };
     if (length < layout::kMinSaveSize)
-        return readMore(input, b.header, length) ? ParseSave(b.header) : cut();
+        return readMore(input, image, length) ? ParseSave(image) : cut();
 
     // The header in three steps, each as far as the one before says it reaches;
     // the tables are measured against the file's size before any is read.
-    if (!readMore(input, b.header, kSmallestFixedHeader)) return cut();
+    if (!readMore(input, image, kSmallestFixedHeader)) return cut();
     damage_ = {};
-    const int variant = decideVariant(state_, b.header);
+    const int variant = decideVariant(state_, image);
     if (variant < 0) return 0;
     const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
-    if (!readMore(input, b.header, fixed - b.header.size())) return cut();
+    if (!readMore(input, image, fixed - image.size())) return cut();
     Measure m;
-    const int measured = measure(b.header, length, variant, m, damage_);
+    const int measured = measure(image, length, variant, m, damage_);
     if (measured != 1) return measured;
-    if (!readMore(input, b.header, m.headerSize - b.header.size())) return cut();
+    // One buffer for the whole file, with room for table 1 to grow in place.
+    image.reserve(length + itemRoom(m.counts[layout::kItemTable]));
+    if (!readMore(input, image, m.headerSize - image.size())) return cut();
     for (int t = 0; t < kTableCount; ++t) {
-        makeRoom(b.tables[t], t, m.counts[t]);
         const bool whole = t == layout::kItemTable
-                               ? readItems(input, b.tables[t], b.ids, b.kinds, m.counts[t])
-                               : readMore(input, b.tables[t], m.counts[t] * kRecordSize[t]);
+                               ? readItems(input, image, b.ids, b.kinds, m.counts[t])
+                               : readMore(input, image, m.counts[t] * kRecordSize[t]);
         if (!whole) return cut();
     }
-    if (!readMore(input, b.trailing, length - m.tablesEnd)) return cut();
-
-    header_ = std::move(b.header);
-    for (int t = 0; t < kTableCount; ++t) tables_[t].bytes = std::move(b.tables[t]);
-    trailing_ = std::move(b.trailing);
-    openedIds_ = std::move(b.ids);
-    openedKinds_ = std::move(b.kinds);
-    adopt(m);
+    if (!readMore(input, image, length - m.tablesEnd)) return cut();
+    adoptInPlace(image, m, b.ids, b.kinds);
     return 1;
 }
 
@@ -205,6 +197,7 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     std::size_t pos = m.headerSize;
     for (int t = 0; t < kTableCount; ++t) {
         const std::size_t bytes = m.counts[t] * kRecordSize[t];
+        tables_[t].start = 0;
         makeRoom(tables_[t].bytes, t, m.counts[t]);
         if (t == layout::kItemTable) {
             copyItems(tables_[t].bytes, openedIds_, openedKinds_, image.subspan(pos, bytes));
@@ -216,6 +209,64 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     copyInto(trailing_, image.data() + pos, image.size() - pos);
     adopt(m);
     return 1;
+}
+
+int SaveImage::ParseSave(ByteBuffer& image) {
+    damage_ = {};
+    if (image.size() < layout::kMinSaveSize) return 0;
+    const int variant = decideVariant(state_, image);
+    if (variant < 0) return 0;
+    Measure m;
+    const int measured = measure(image, image.size(), variant, m, damage_);
+    if (measured != 1) return measured;
+    KindColumn ids, kinds;
+    const std::size_t items = m.counts[layout::kItemTable];
+    ids.resize(items);
+    kinds.resize(items);
+    gatherItems(std::span<const unsigned char>(image).subspan(itemsBegin(m), items * kItemSize),
+                ids.data(), kinds.data());
+    adoptInPlace(image, m, ids, kinds);
+    return 1;
+}
+
+std::size_t SaveImage::itemsBegin(const Measure& m) {
+    return m.headerSize + m.counts[layout::kTable0] * kRecordSize[layout::kTable0];
+}
+
+void SaveImage::adoptInPlace(ByteBuffer& image, const Measure& m, KindColumn& ids,
+                             KindColumn& kinds) {
+    // Every check has passed. Table 1, nearly all of a large save, stays where it
+    // lies in image; the other blocks are copied into the arrays already held.
+    loaded_ = false;
+    copyInto(header_, image.data(), m.headerSize);
+    std::size_t pos = m.headerSize;
+    for (int t = 0; t < kTableCount; ++t) {
+        const std::size_t bytes = m.counts[t] * kRecordSize[t];
+        if (t != layout::kItemTable) {
+            makeRoom(tables_[t].bytes, t, m.counts[t]);
+            tables_[t].start = 0;
+            copyInto(tables_[t].bytes, image.data() + pos, bytes);
+        }
+        pos += bytes;
+    }
+    copyInto(trailing_, image.data() + pos, image.size() - pos);
+    Table& items = tables_[layout::kItemTable];
+    std::swap(items.bytes, image);
+    items.start = itemsBegin(m);
+    // The bytes after table 1 were copied out: the table may grow over them.
+    items.bytes.resize(items.start + m.counts[layout::kItemTable] * kItemSize);
+    image.clear();
+    std::swap(openedIds_, ids);
+    std::swap(openedKinds_, kinds);
+    adopt(m);
+}
+
+std::size_t SaveImage::itemRoom(std::size_t count) {
+    const std::size_t step = layout::kGrowthStep;
+    const std::size_t most = layout::kMaxSaveSize / kItemSize;
+    const std::size_t records =
+        std::min(most, (count + std::max(step, count / 8) + step - 1) / step * step);
+    return (std::max(records, count) - count) * kItemSize;
 }
 
 void SaveImage::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
@@ -371,12 +422,12 @@ void SaveImage::setTableCount(int t, int count) {
 
 std::span<const unsigned char> SaveImage::records(int t) const {
     const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].bytes.size()) throw std::out_of_range("table past its array");
-    return std::span<const unsigned char>(tables_[t].bytes).first(used);
+    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
+    return {tables_[t].data(), used};
 }
 
 std::span<unsigned char> SaveImage::records(int t) {
     const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].bytes.size()) throw std::out_of_range("table past its array");
-    return std::span<unsigned char>(tables_[t].bytes).first(used);
+    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
+    return {tables_[t].data(), used};
 }

@@ -24,10 +24,18 @@
 class SaveImage {
   public:
     struct Table {
-        // At least capacity x record size bytes; the vector keeps room beyond the
-        // capacity seen, so the first growth after an open does not move the table.
+        // The records from byte start on: at least capacity x record size bytes.
+        // The vector keeps room beyond the capacity seen, so the first growth after
+        // an open does not move the table. Bytes before start are the rest of an
+        // image whose table 1 was kept where it was read.
         ByteBuffer bytes;
+        std::size_t start = 0;
         int capacity = 0;
+
+        unsigned char* data() { return bytes.data() + start; }
+        const unsigned char* data() const { return bytes.data() + start; }
+        std::size_t size() const { return bytes.size() - start; }
+        void resize(std::size_t n) { bytes.resize(start + n); }
     };
 
     using KindColumn = std::vector<std::int32_t, UninitializedAllocator<std::int32_t>>;
@@ -56,6 +64,10 @@ class SaveImage {
     const FileStamp& readStamp() const { return readStamp_; }
     void setRawReader(RawReader reader) { reader_ = std::move(reader); }
     int ParseSave(std::span<const unsigned char> image);
+    // The same in place: table 1 stays in image's memory and image is handed back
+    // empty, holding the memory the old table 1 had (for the next image, or to be
+    // let go).
+    int ParseSave(ByteBuffer& image);
     const DamageReport& lastDamage() const { return damage_; }
 
     // --- Join and write ----------------------------------------------------------
@@ -136,9 +148,7 @@ class SaveImage {
   private:
     // The blocks of an image read from a file before they replace the loaded ones.
     struct Blocks {
-        ByteBuffer header;
-        std::array<ByteBuffer, layout::kTableCount> tables;
-        ByteBuffer trailing;
+        ByteBuffer image;
         KindColumn ids;
         KindColumn kinds;
     };
@@ -147,6 +157,12 @@ class SaveImage {
     int readBlocks(SaveInput& input, Blocks& blocks);
     // Takes the measured blocks in place of the loaded ones.
     void adopt(const Measure& m);
+    // Takes a checked image whose table 1 stays in its memory, with its rows' ids
+    // and kinds; image is handed back holding the old table 1's memory.
+    void adoptInPlace(ByteBuffer& image, const Measure& m, KindColumn& ids, KindColumn& kinds);
+    static std::size_t itemsBegin(const Measure& m);
+    // Room beyond count records of table 1 for its first growths.
+    static std::size_t itemRoom(std::size_t count);
     static void makeRoom(ByteBuffer& bytes, int t, std::size_t count);
     // Table 1's records from the file into items and their ids and kinds into the
     // columns, piece by piece; true when all count came.

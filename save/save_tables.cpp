@@ -13,6 +13,9 @@ using layout::kTableCount;
 
 namespace {
 
+// A kind that counts nowhere: where a record came from or went to.
+constexpr std::int32_t kMissing = kItemCountKinds;
+
 // A table may hold no more records than a readable save could.
 constexpr std::int64_t maxRecords(int t) {
     return static_cast<std::int64_t>(layout::kMaxSaveSize / kRecordSize[t]);
@@ -36,16 +39,14 @@ std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
     if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
         throw std::out_of_range("table row");
     const std::size_t size = kRecordSize[t];
-    return std::span<const unsigned char>(image_.table(t).bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
+    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
 }
 
 std::span<unsigned char> SaveTables::rowSpan(int t, int row) {
     if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
         throw std::out_of_range("table row");
     const std::size_t size = kRecordSize[t];
-    return std::span<unsigned char>(image_.table(t).bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
+    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
 }
 
 std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
@@ -56,6 +57,12 @@ std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
     const std::span<unsigned char> record = rowSpan(t, row);
+    if (t == layout::kItemRefTable) {
+        const std::int32_t kind = binary::loadWord(record.data() + field::kRefKind);
+        binary::writeInt32(record, offset, value);
+        refKindChanged(kind, binary::loadWord(record.data() + field::kRefKind));
+        return;
+    }
     if (t != layout::kItemTable) {
         binary::writeInt32(record, offset, value);
         return;
@@ -82,7 +89,38 @@ ItemRef SaveTables::itemRefAt(int row) const {
     return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
 }
 void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
-    binary::encodeRecord(rowSpan(layout::kItemRefTable, row), 0, ref);
+    const std::span<unsigned char> record = rowSpan(layout::kItemRefTable, row);
+    refKindChanged(binary::loadWord(record.data() + field::kRefKind), ref.kind);
+    binary::encodeRecord(record, 0, ref);
+}
+
+const SaveTables::RefCounts& SaveTables::refCounts() const {
+    if (refsCounted_) return refCounts_;
+    refCounts_ = {};
+    binary::forEachRecord(records(layout::kItemRefTable), kRecordSize[layout::kItemRefTable],
+                          [this](int, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
+                              if (kind >= 0 && kind < kItemCountKinds) {
+                                  ++refCounts_.units[static_cast<std::size_t>(kind)];
+                              } else if (kind < 0) {
+                                  ++refCounts_.marked;
+                              }
+                          });
+    refsCounted_ = true;
+    return refCounts_;
+}
+
+void SaveTables::refKindChanged(std::int32_t was, std::int32_t now) {
+    if (!refsCounted_ || was == now) return;
+    const auto tally = [this](std::int32_t kind, int by) {
+        if (kind >= 0 && kind < kItemCountKinds) {
+            refCounts_.units[static_cast<std::size_t>(kind)] += by;
+        } else if (kind < 0) {
+            refCounts_.marked += by;
+        }
+    };
+    tally(was, -1);
+    tally(now, 1);
 }
 SoulEntry SaveTables::soulAt(int row) const {
     return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
@@ -106,10 +144,10 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
     const std::size_t used = static_cast<std::size_t>(count) * size;
     const std::size_t added = static_cast<std::size_t>(n) * size;
     // records may lie inside this table's own array, which growing can move.
-    const unsigned char* begin = table.bytes.data();
+    const unsigned char* begin = table.data();
     const std::less_equal<const unsigned char*> notAfter;
     const bool aliased = added > 0 && notAfter(begin, records.data()) &&
-                         notAfter(records.data(), begin + table.bytes.size());
+                         notAfter(records.data(), begin + table.size());
     std::vector<unsigned char> copy;
     if (aliased) copy.assign(records.data(), records.data() + added);
     const unsigned char* source = aliased ? copy.data() : records.data();
@@ -118,16 +156,21 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
         // geometrically, so a large table is not copied on every step.
         const std::int64_t step = layout::kGrowthStep;
         const std::int64_t capacity = (wanted + step - 1) / step * step;
-        table.bytes.resize(static_cast<std::size_t>(capacity) * size);
+        table.resize(static_cast<std::size_t>(capacity) * size);
         table.capacity = static_cast<int>(capacity);
     }
-    if (added > 0) std::memcpy(table.bytes.data() + used, source, added);
+    if (added > 0) std::memcpy(table.data() + used, source, added);
     setTableCount(t, static_cast<int>(wanted));
+    if (t == layout::kItemRefTable) {
+        for (int i = 0; i < n; ++i)
+            refKindChanged(kMissing,
+                           binary::loadWord(table.data() + used +
+                                            static_cast<std::size_t>(i) * size + field::kRefKind));
+    }
     if (t == layout::kItemTable) {
         ++itemWrites_;
         for (int i = 0; i < n; ++i) {
-            const unsigned char* record =
-                table.bytes.data() + used + static_cast<std::size_t>(i) * size;
+            const unsigned char* record = table.data() + used + static_cast<std::size_t>(i) * size;
             index_.rowAppended(count + i, binary::loadWord(record + field::kItemId),
                                binary::loadWord(record + field::kItemKind));
         }
@@ -152,16 +195,18 @@ int SaveTables::removeRecord(int t, int row) {
     if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
     const std::size_t size = kRecordSize[t];
     const int count = TableCount(t);
-    unsigned char* base = image_.table(t).bytes.data();
+    unsigned char* base = image_.table(t).data();
     unsigned char* gone = base + static_cast<std::size_t>(row) * size;
     const std::int32_t id = binary::loadWord(gone + field::kItemId);
     const std::int32_t kind = binary::loadWord(gone + field::kItemKind);
+    const std::int32_t refKind = binary::loadWord(gone + field::kRefKind);
     std::memmove(gone, gone + size, static_cast<std::size_t>(count - row - 1) * size);
     setTableCount(t, count - 1);
     if (t == layout::kItemTable) {
         ++itemWrites_;
         index_.rowRemoved(row, id, kind, records(t));
     }
+    if (t == layout::kItemRefTable) refKindChanged(refKind, kMissing);
     return 1;
 }
 
@@ -193,6 +238,8 @@ std::vector<int> SaveTables::dropMarked(int t) {
     if (items) {
         ++itemWrites_;
         index_.markedRowsDropped(dropped.front(), goneIds, records(t));
+    } else if (refsCounted_) {
+        refCounts_.marked = 0;
     }
     return dropped;
 }

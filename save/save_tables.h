@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "save/item_index.h"
+#include "save/item_lists.h"
 #include "save/save_image.h"
 #include "save/save_records.h"
 
@@ -58,6 +60,16 @@ class SaveTables {
     // The same, left to the next use.
     void forgetItemIndex() { index_.invalidate(); }
 
+    // Table 3's quantity of each kind 0..999 and its records with a negative
+    // kind, kept current by every change made here the same way.
+    struct RefCounts {
+        std::array<int, kItemCountKinds> units{};
+        int marked = 0;
+    };
+    const RefCounts& refCounts() const;
+    // After table 3 was written other than through these operations.
+    void recountRefs() { refsCounted_ = false; }
+
     // Grows with every record set into or appended to table 1 through these
     // operations: the equipment list built from it compares the number it saw.
     std::uint64_t itemWrites() const { return itemWrites_; }
@@ -68,6 +80,10 @@ class SaveTables {
 
     SaveImage& image_;
     std::uint64_t itemWrites_ = 0;
+    void refKindChanged(std::int32_t was, std::int32_t now);
+
     // Derived lazily from the const accessors too, hence mutable.
     mutable ItemIndex index_;
+    mutable RefCounts refCounts_;
+    mutable bool refsCounted_ = false;
 };
