@@ -1,11 +1,17 @@
 #include "files/backup.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "files/open_file.h"
 #include "files/replace_file.h"
 
 namespace backup {
+
+namespace {
+constexpr std::size_t kCopyBytes = std::size_t{1} << 20;
+}  // namespace
 
 std::string pathFor(const std::string& path) { return path + ".bak"; }
 
@@ -17,8 +23,10 @@ int keep(const std::string& path, const struct stat& old, std::uint64_t maxBytes
     if (lstat(target.c_str(), &existing) == 0) return 0;
     if (errno != ENOENT) return errno;
 
-    const SaveRead original = readSaveBytes(path, maxBytes);
-    switch (original.status) {
+    // Copied through one small buffer: a save may be far larger than what the
+    // program needs to hold.
+    SaveInput original(path, maxBytes);
+    switch (original.outcome().status) {
         case SaveRead::Status::Ok:
             break;
         case SaveRead::Status::Empty:
@@ -27,13 +35,25 @@ int keep(const std::string& path, const struct stat& old, std::uint64_t maxBytes
             return EFBIG;
         case SaveRead::Status::CannotOpen:
         case SaveRead::Status::ReadFailed:
-            return original.error != 0 ? original.error : EIO;
+            return original.outcome().error != 0 ? original.outcome().error : EIO;
         default:
             return EINVAL;
     }
+    std::vector<unsigned char> buffer(kCopyBytes);
+    std::uint64_t left = original.size();
+    const ByteSource pieces = [&](std::span<const unsigned char>& piece) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        const std::size_t got = original.read(buffer.data(), n);
+        if (!original.readable()) {
+            errno = original.outcome().error != 0 ? original.outcome().error : EIO;
+            return false;
+        }
+        left -= got;
+        piece = std::span<const unsigned char>(buffer).first(got);
+        return true;
+    };
     WriteOutcome outcome;
-    const std::span<const unsigned char> whole[] = {original.bytes};
-    replaceFile(target, whole, writer, path, &old, /*noReplace=*/true, outcome);
+    replaceFile(target, pieces, writer, path, &old, /*noReplace=*/true, outcome);
     if (outcome.written) {
         made = true;
         return 0;

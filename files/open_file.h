@@ -40,6 +40,7 @@ class SaveInput {
     SaveInput(const std::string& path, std::uint64_t maxSize, const RawReader& reader = {});
 
     SaveRead& outcome() { return outcome_; }
+    const SaveRead& outcome() const { return outcome_; }
     bool readable() const { return outcome_.status == SaveRead::Status::Ok; }
     // The file's size as it was opened.
     std::uint64_t size() const { return outcome_.size; }

@@ -50,7 +50,8 @@ CliSession::CliSession(const CliOptions& options) {
     state_.saveTypeSetting = options.saveType;
     state_.textScript = options.script;
     catalogue_.setDataRoot(options.dataDir);
-    save_.setWriteOptions({.backup = options.backup});
+    writeOptions_ = {.backup = options.backup};
+    save_.setWriteOptions(writeOptions_);
 }
 
 int CliSession::open(const std::string& path, std::ostream& err) {
@@ -59,24 +60,97 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
-    const std::string unread = cli_messages::readFailure(save_.lastRead());
-    if (!unread.empty()) {
-        reportError(err, path, unread);
-    } else {
-        reportError(err, path,
-                    result < 0 ? damageReason(save_.lastDamage()) : cli_texts::kNotASave);
-    }
+    reportOpenFailure(result, save_.lastRead(), save_.lastDamage(), err);
     return 0;
 }
 
-int CliSession::openForEditing(const std::string& path, std::ostream& err) {
+void CliSession::reportOpenFailure(int result, const SaveRead& read,
+                                   const SaveFile::DamageReport& damage, std::ostream& err) {
+    const std::string unread = cli_messages::readFailure(read);
+    if (!unread.empty()) {
+        reportError(err, path_, unread);
+    } else {
+        reportError(err, path_, result < 0 ? damageReason(damage) : cli_texts::kNotASave);
+    }
+}
+
+int CliSession::lockFor(const std::string& path, std::ostream& err) {
     // A path that is no lockable file is left to open, which says why.
     const int error = lock_.acquire(path);
     if (error != 0 && error != ENOENT && error != EINVAL) {
         reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
-    return open(path, err);
+    return 1;
+}
+
+int CliSession::openForEditing(const std::string& path, std::ostream& err) {
+    return lockFor(path, err) ? open(path, err) : 0;
+}
+
+int CliSession::openStream(SaveStream& stream, std::ostream& err) {
+    path_ = stream.path();
+    const int result = stream.open();
+    if (result == 1) {
+        // As after an open: the variant in force is the save's, and the lists are
+        // read for it.
+        state_.currentVariant = stream.variant();
+        catalogue_.load(stream.variant(), state_.textScript);
+    }
+    for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
+        reportError(err, problem.file, cli_messages::listProblem(problem));
+    if (result == 1) return 1;
+    reportOpenFailure(result, stream.lastRead(), stream.lastDamage(), err);
+    return 0;
+}
+
+int CliSession::openStreamForEditing(SaveStream& stream, std::ostream& err) {
+    return lockFor(stream.path(), err) ? openStream(stream, err) : 0;
+}
+
+void CliSession::reportStreamFailure(const SaveStream& stream, std::ostream& err) {
+    reportOpenFailure(stream.result(), stream.lastRead(), stream.lastDamage(), err);
+}
+
+int CliSession::writeStream(SaveStream& stream, const std::string& target, std::ostream& err) {
+    const std::string& to = target.empty() ? path_ : target;
+    if (writeAccess(to) == WriteAccess::ReadOnly) {
+        reportError(
+            err, to,
+            cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
+        return 0;
+    }
+    bool headerGiven = false;
+    const ByteSource source = [&](std::span<const unsigned char>& piece) {
+        if (!headerGiven) {
+            headerGiven = true;
+            piece = stream.header();
+            return true;
+        }
+        SaveStream::Piece next;
+        if (stream.next(next)) {
+            piece = next.bytes;
+            return true;
+        }
+        piece = {};
+        if (stream.result() == 1) return true;
+        errno = EIO;
+        return false;
+    };
+    WriteOptions options = writeOptions_;
+    options.backupMaxBytes = layout::kMaxSaveSize;
+    const WriteOutcome outcome = safeWrite(to, source, {}, options);
+    if (stream.result() != 1) {
+        // The save itself fell short while it was copied: nothing was replaced.
+        reportStreamFailure(stream, err);
+        return 0;
+    }
+    if (outcome.written) {
+        if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
+        return 1;
+    }
+    reportError(err, to, cli_messages::writeFailure(outcome, to));
+    return 0;
 }
 
 int CliSession::write(const std::string& target, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include "edit/save_editor.h"
 #include "files/file_lock.h"
 #include "save/save_file.h"
+#include "save/save_stream.h"
 
 // What every command shares: the settings of the common options.
 struct CliOptions {
@@ -52,6 +53,23 @@ class CliSession {
     // user may not write. 1 written; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
+    // For a command that does not edit the tables: the save's header read and
+    // checked as open would, the rest left to pass through stream piece by piece.
+    // The state and the catalogue follow the save's variant as after open. 1 read;
+    // 0 after an error line.
+    int openStream(SaveStream& stream, std::ostream& err);
+    // The same after the save's lock, for a header edit written through.
+    int openStreamForEditing(SaveStream& stream, std::ostream& err);
+    // The error line of a stream that ended without all its bytes (result() not 1).
+    void reportStreamFailure(const SaveStream& stream, std::ostream& err);
+    // The header of stream and everything after it, to target (empty: the opened
+    // file) through the safe write, as write does. 1 written; 0 after an error line.
+    int writeStream(SaveStream& stream, const std::string& target, std::ostream& err);
+    // The basic page's rules over a streamed header.
+    BasicPageLogic pageLogic(const SaveStream& stream) const {
+        return {catalogue(), {stream.variant(), stream.shifts()}};
+    }
+
     // The editing model the commands edit through, as the window does.
     SaveEditor& editor() { return editor_; }
     AppState& state() { return editor_.state(); }
@@ -65,10 +83,15 @@ class CliSession {
     BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
+    int lockFor(const std::string& path, std::ostream& err);
+    void reportOpenFailure(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
+                           std::ostream& err);
+
     SaveEditor editor_;
     AppState& state_ = editor_.state();
     GameCatalogue& catalogue_ = editor_.catalogue();
     SaveFile& save_ = editor_.save();
     std::string path_;
     FileLock lock_;
+    WriteOptions writeOptions_;
 };

@@ -2,10 +2,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "save/item_lists.h"
+
+class BasicPageLogic;
 class CliSession;
+class GameCatalogue;
+struct AppState;
 
 // The basic parameters of the opened save as the basic-parameters page shows
 // them, with the tool's English names beside the page's labels.
@@ -20,6 +26,9 @@ struct BasicValue {
 
 // The 17 rows of the page's value list, in its order.
 std::vector<BasicValue> basicValues(const CliSession& session);
+// The same from a header read by itself, measured as logic says.
+std::vector<BasicValue> basicValues(const BasicPageLogic& logic,
+                                    std::span<const unsigned char> header);
 
 struct Difficulty {
     std::int32_t stored = 0;
@@ -28,6 +37,8 @@ struct Difficulty {
     std::string label;  // the box's text in the chosen script; empty without an index
 };
 Difficulty difficulty(const CliSession& session);
+Difficulty difficulty(const BasicPageLogic& logic, std::span<const unsigned char> header,
+                      const AppState& state);
 
 std::string variantName(int variant);
 std::string scriptName(int script);
@@ -38,5 +49,7 @@ struct GoodsTotals {
     std::int64_t units = 0;
 };
 GoodsTotals goodsTotals(const CliSession& session);
+// The same from the quantities per kind, over the goods the catalogue lists.
+GoodsTotals goodsTotals(const GameCatalogue* catalogue, const ItemCountTable& counts);
 
 }  // namespace save_views
