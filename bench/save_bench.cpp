@@ -57,20 +57,6 @@ Spread spreadOf(std::vector<double> ratios) {
     return {ratios.front(), mid, ratios.back()};
 }
 
-// a and b alternate; each pair's ratio is a's time over b's. prepare runs untimed
-// before each a.
-Spread pairs(int n, const std::function<void()>& prepare, const std::function<void()>& a,
-             const std::function<void()>& b) {
-    std::vector<double> ratios;
-    for (int i = 0; i < n; ++i) {
-        prepare();
-        const double ta = secondsOf(a);
-        const double tb = secondsOf(b);
-        ratios.push_back(ta / tb);
-    }
-    return spreadOf(ratios);
-}
-
 void print(const char* name, const Spread& s) {
     std::printf("%-58s min %5.2f  median %5.2f  max %5.2f\n", name, s.min, s.median, s.max);
     std::fflush(stdout);
@@ -210,7 +196,7 @@ struct FloorSave {
             rows[static_cast<std::size_t>(fill[static_cast<std::size_t>(loadRef(row).kind)]++)] =
                 static_cast<int>(row);
         std::vector<int> freeItems, freeRefs;
-        for (const auto [kind, n] : wanted) {
+        for (const auto& [kind, n] : wanted) {
             const int have = start[kind + 1] - start[kind];
             for (int i = n; i < have; ++i) {
                 const int ref = rows[static_cast<std::size_t>(start[kind] + i)];
@@ -288,28 +274,44 @@ void printSides(const std::string& name, const std::string& anchorName, int n, c
         floorToAnchor.push_back(f / a);
     }
     print((name + " / " + anchorName).c_str(), spreadOf(toAnchor));
-    print(("  the same / its floor").c_str(), spreadOf(toFloor));
+    print("  the same / its floor", spreadOf(toFloor));
     print(("  floor / " + anchorName).c_str(), spreadOf(floorToAnchor));
 }
 
+// The open's parse as the window's read ends it: in place in the buffer the
+// bytes were read into (refilled untimed before each round, in the memory the
+// last parse handed back), then the lists and one join.
 void parseFigure(Catalogue& c, const char* name, int records, int n) {
     const std::vector<unsigned char> image = mixedSave(records);
     SaveFile save(c.state);
     std::vector<unsigned char> joined(image.size());
     Yardstick memcpyImage(image);
-    const auto parseJoin = [&] {
-        if (save.ParseSave(image) != 1 || save.JoinSave(joined) != image.size()) {
+    ByteBuffer read;
+    const auto refill = [&] { read.assign(image.begin(), image.end()); };
+    const auto check = [&](int parsed) {
+        if (parsed != 1 || save.JoinSave(joined) != image.size()) {
             std::fprintf(stderr, "save_bench: the image did not parse and join\n");
             std::exit(1);
         }
         benchmark::DoNotOptimize(joined.data());
     };
+    const auto parseJoin = [&] { check(save.ParseSave(read)); };
+    const auto copyParseJoin = [&] {
+        check(save.ParseSave(std::span<const unsigned char>(image)));
+    };
     FloorLists lists;
     const auto floor = [&] { floorParseJoin(image, joined, lists); };
-    parseJoin();  // the first round touches the save's memory
+    // The first rounds touch the save's memory, both buffers of table 1 among it.
+    for (int warm = 0; warm < 2; ++warm) {
+        refill();
+        parseJoin();
+    }
     memcpyImage();
     floor();
-    printSides(name, "memcpy", n, {[] {}, parseJoin, memcpyImage, [] {}, floor});
+    printSides(name, "memcpy", n, {refill, parseJoin, memcpyImage, [] {}, floor});
+    copyParseJoin();
+    printSides(std::string("  (copying the image instead)"), "memcpy", n,
+               {[] {}, copyParseJoin, memcpyImage, [] {}, floor});
 }
 
 // Half the changed kinds lose units, the other half gain: rows are freed and
