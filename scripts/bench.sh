@@ -97,4 +97,6 @@ printf '%-58s %s\n' "peak memory of crvn-cli set BIG / file size" "$set_memory"
 if [ -x "$bin/ui_bench" ]; then
     # The offscreen platform warns of every window it cannot size; only the figure counts.
     "$bin/ui_bench" open 2> >(grep -v propagateSizeHints >&2) | grep "ratio editor/bare"
+    # One goods quantity +1 and -1 in turn on the big save, in the window.
+    "$bin/ui_bench" quantity "$big" 20 2> >(grep -v propagateSizeHints >&2)
 fi
