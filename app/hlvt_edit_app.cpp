@@ -11,13 +11,16 @@
 #include "app/local_path.h"
 #include "app/main_frame.h"
 #include "catalogue/program_folder.h"
+#include "catalogue/script_text.h"
 #include "files/write_access.h"
 #include "platform/file_chooser.h"
+#include "platform/menu_builder.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
+#include "res/history_texts.h"
 #include "res/ids.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
@@ -29,6 +32,7 @@
 CHLVT_EditApp::CHLVT_EditApp() = default;
 
 CHLVT_EditApp::~CHLVT_EditApp() {
+    session_.editor().removeHistoryListener(historyToken_);
     // The view reads the document's save until it goes.
     frame_.reset();
 }
@@ -54,18 +58,18 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     folder_ = options.programFolder.empty() ? programFolder() : options.programFolder;
     if (!folder_.empty()) (void)chdir(folder_.c_str());
     settings_ = std::make_unique<SettingsFile>(settingsFolderFor(folder_));
-    settings_->readInto(editor_.state());
-    platform::useQtTranslation(editor_.state().textScript);
+    settings_->readInto(session_.state());
+    platform::useQtTranslation(session_.state().textScript);
 
-    document_ = std::make_unique<CHLVT_EditDoc>(editor_.state(), editor_.save());
+    document_ = std::make_unique<CHLVT_EditDoc>(session_);
     document_->setKeepBackup(
         userStore_->value(settings::kKeepBackupKey, settings::kKeepBackupDefault).toBool());
     frame_ = std::make_unique<CMainFrame>(*this);
-    view_ = new CHLVT_EditView(editor_, *settings_);
+    view_ = new CHLVT_EditView(session_.editor(), *settings_);
     view_->catalogue().setDataRoot(dataFolderFor(folder_));
     frame_->setView(view_);
     document_->setFrame(frame_.get());
-    QObject::connect(view_, &CHLVT_EditView::edited, frame_.get(), [this] { markModified(true); });
+    historyToken_ = session_.editor().addHistoryListener([this] { onHistory(); });
     frame_->setCloseGuard([this] {
         if (!SaveModified()) return false;
         keepWindowState();
@@ -116,9 +120,28 @@ void CHLVT_EditApp::updateCaption() {
     frame_->setWindowModified(document_->IsModified());
 }
 
-void CHLVT_EditApp::markModified(bool modified) {
-    document_->SetModifiedFlag(modified);
-    frame_->setWindowModified(modified);
+void CHLVT_EditApp::onHistory() {
+    if (!frame_) return;
+    frame_->setWindowModified(document_->IsModified());
+    // A disabled action takes no keys: the states follow the history, not only the
+    // menu's showing.
+    QList<QAction*> actions;
+    for (const int id : {ids::kEditUndo, ids::kEditRedo}) {
+        for (QAction* action : frame_->findChildren<QAction*>()) {
+            if (platform::commandId(action) == id) actions << action;
+        }
+    }
+    platform::refreshCommandStates(actions, *frame_);
+}
+
+void CHLVT_EditApp::undoOrRedo(bool undo) {
+    // A cell still open is an edit of its own, taken first.
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    if (undo) {
+        session_.editor().undo();
+    } else {
+        session_.editor().redo();
+    }
 }
 
 bool CHLVT_EditApp::pageEdited() {
@@ -168,26 +191,20 @@ bool CHLVT_EditApp::OpenDocumentFile(const QString& path) {
 
 bool CHLVT_EditApp::OpenLocalFile(const std::string& path) {
     const std::string full = local_path::absolute(path, local_path::encode(QDir::currentPath()));
-    if (!document_->OnOpenDocument(full)) {
-        // The save stayed as it was, edits and all; the pages show it again in any case.
-        view_->OnInitialUpdate();
-        return false;
-    }
-    document_->SetModifiedFlag(false);
+    // An accepted open tells the view that everything changed; a refused one left
+    // the save as it was, edits and all.
+    if (!document_->OnOpenDocument(full)) return false;
     document_->SetPathName(full);
     recent_->add(document_->GetPathName());
     updateCaption();
-    view_->OnInitialUpdate();
     return true;
 }
 
 void CHLVT_EditApp::OnFileNew() {
     if (!SaveModified()) return;
-    document_->SetModifiedFlag(false);
     document_->SetTitle(QString::fromUtf8(strings::kUntitled));
-    updateCaption();
     document_->OnNewDocument();
-    view_->OnInitialUpdate();
+    updateCaption();
 }
 
 void CHLVT_EditApp::OnFileOpen() {
@@ -226,7 +243,6 @@ bool CHLVT_EditApp::saveUnderNewName() {
 
 bool CHLVT_EditApp::DoSave(const std::string& path) {
     if (!document_->OnSaveDocument(path)) return false;
-    document_->SetModifiedFlag(false);
     document_->SetPathName(path);
     recent_->add(document_->GetPathName());
     updateCaption();
@@ -272,6 +288,12 @@ bool CHLVT_EditApp::OnCommand(int id) {
         case ids::kFileReload:
             OnFileReload();
             return true;
+        case ids::kEditUndo:
+            undoOrRedo(true);
+            return true;
+        case ids::kEditRedo:
+            undoOrRedo(false);
+            return true;
         default:
             return false;
     }
@@ -280,4 +302,18 @@ bool CHLVT_EditApp::OnCommand(int id) {
 void CHLVT_EditApp::OnUpdateCommand(int id, platform::CommandState& state) {
     if (id == ids::kFileKeepBackup) state.checked = document_->keepBackup();
     if (id == ids::kFileReload) state.enabled = !document_->localPathName().empty();
+    if (id == ids::kEditUndo || id == ids::kEditRedo) {
+        // The entry names the step it would take back or make again.
+        const EditHistory& history = session_.editor().history();
+        const bool undo = id == ids::kEditUndo;
+        state.enabled = undo ? history.canUndo() : history.canRedo();
+        std::string text = undo ? history_texts::kUndo : history_texts::kRedo;
+        if (state.enabled) {
+            text = QString::fromUtf8(undo ? history_texts::kUndoStep : history_texts::kRedoStep)
+                       .arg(QString::fromUtf8(
+                           stepText(undo ? history.undoName() : history.redoName())))
+                       .toStdString();
+        }
+        state.text = QString::fromStdString(scriptText(session_.state(), text));
+    }
 }

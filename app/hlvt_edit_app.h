@@ -8,6 +8,7 @@
 
 #include "catalogue/app_state.h"
 #include "edit/save_editor.h"
+#include "edit/save_session.h"
 #include "platform/command_target.h"
 #include "settings/settings_file.h"
 
@@ -43,8 +44,9 @@ class CHLVT_EditApp : public platform::CommandTarget {
     // False ends the program: the file named on the command line was refused.
     bool InitInstance(const StartOptions& options = {});
 
-    AppState& state() { return editor_.state(); }
-    SaveEditor& editor() { return editor_; }
+    AppState& state() { return session_.state(); }
+    SaveEditor& editor() { return session_.editor(); }
+    SaveSession& session() { return session_; }
     const SettingsFile& settings() const { return *settings_; }
     CHLVT_EditDoc& document() { return *document_; }
     CMainFrame& frame() { return *frame_; }
@@ -80,7 +82,9 @@ class CHLVT_EditApp : public platform::CommandTarget {
     bool pageEdited();
     // Open cells committed first: whether the save or the page holds edits not written.
     bool hasUnsavedEdits();
-    void markModified(bool modified);
+    // The caption's mark and the undo and redo commands follow the history.
+    void onHistory();
+    void undoOrRedo(bool undo);
     // The window's place, size and tab, for the next start.
     void keepWindowState();
     bool DoSave(const std::string& path);
@@ -89,7 +93,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void updateCaption();
     void openRecent(int index);
 
-    SaveEditor editor_;
+    SaveSession session_;
+    int historyToken_ = 0;
     std::string folder_;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<QSettings> ownStore_;

@@ -8,9 +8,8 @@
 #include "app/main_frame.h"
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/save_session.h"
 #include "files/backup.h"
-#include "files/file_lock.h"
-#include "files/temporary_name.h"
 #include "platform/busy_dialog.h"
 #include "platform/message_box.h"
 #include "platform/question_box.h"
@@ -18,48 +17,51 @@
 #include "res/shell_texts.h"
 #include "res/strings.h"
 
-CHLVT_EditDoc::CHLVT_EditDoc(AppState& state, SaveFile& save)
-    : state_(state),
-      save_(save),
+CHLVT_EditDoc::CHLVT_EditDoc(SaveSession& session)
+    : session_(session),
+      state_(session.state()),
       title_(QString::fromUtf8(strings::kUntitled)),
-      busyThreshold_(shell_values::kBusyDialogBytes) {}
-
-void CHLVT_EditDoc::runSized(std::int64_t bytes, const char* text, const std::string& path,
-                             const std::function<void()>& work) {
-    if (bytes <= busyThreshold_) {
-        work();
-        return;
-    }
-    const QString name = QFileInfo(local_path::decode(path)).fileName();
-    const QString label = QString::fromUtf8(text).arg(name);
-    if (frame_ != nullptr) {
-        frame_->runBusy(label, work);
-    } else {
-        platform::runWithBusyDialog(nullptr, label, work);
-    }
+      busyThreshold_(shell_values::kBusyDialogBytes) {
+    session_.setRunner([this](SaveSession::Work work, std::int64_t bytes, const std::string& path,
+                              const std::function<void()>& body) {
+        if (bytes <= busyThreshold_) {
+            body();
+            return;
+        }
+        const char* text =
+            work == SaveSession::Work::Open ? strings::kOpeningFile : strings::kSavingFile;
+        const QString name = QFileInfo(local_path::decode(path)).fileName();
+        const QString label = QString::fromUtf8(text).arg(name);
+        if (frame_ != nullptr) {
+            frame_->runBusy(label, body);
+        } else {
+            platform::runWithBusyDialog(nullptr, label, body);
+        }
+    });
 }
 
-bool CHLVT_EditDoc::OnNewDocument() { return true; }
+const SaveFile& CHLVT_EditDoc::saveFile() const { return session_.save(); }
+
+void CHLVT_EditDoc::setKeepBackup(bool keep) { session_.setKeepBackup(keep); }
+bool CHLVT_EditDoc::keepBackup() const { return session_.keepBackup(); }
+bool CHLVT_EditDoc::IsModified() const { return session_.modified(); }
+
+bool CHLVT_EditDoc::OnNewDocument() {
+    session_.newDocument();
+    return true;
+}
 
 bool CHLVT_EditDoc::OnOpenDocument(const QString& path) {
     return OnOpenDocument(local_path::encode(path));
 }
 
 bool CHLVT_EditDoc::OnOpenDocument(const std::string& path) {
-    // A size the file system cannot tell reads as small; the open then says why.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    int read = 0;
-    runSized(sizeError ? 0 : static_cast<std::int64_t>(size), strings::kOpeningFile, path,
-             [&] { read = save_.ReadSaveFile(path); });
-    if (read != 1) {
-        platform::messageBox(frame_,
-                             local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed),
-                             platform::BoxKind::Warning, failure_reason::ofRead(save_.lastRead()));
+    if (session_.open(path) != 1) {
+        platform::messageBox(
+            frame_, local_path::decode(path) + QString::fromUtf8(strings::kOpenFailed),
+            platform::BoxKind::Warning, failure_reason::ofRead(session_.lastRead()));
         return false;
     }
-    stampPath_ = path;
-    stamp_ = save_.readStamp();
     const QString name =
         QString::fromUtf8(state_.currentVariant != 0 ? strings::stringById(ids::kStrOstrel).data()
                                                      : strings::stringById(ids::kStrHalvet).data());
@@ -116,43 +118,33 @@ void CHLVT_EditDoc::tellMissingLists() {
                          QString::fromUtf8(strings::kListsSearchedIn) + missing);
 }
 
-bool CHLVT_EditDoc::mayOverwrite(const std::string& path) {
-    if (path != stampPath_ || !stamp_) return true;
-    const std::optional<FileStamp> now = stampOf(path);
-    if (!now || *now == *stamp_) return true;
-    return platform::askYesNo(
-        frame_, local_path::decode(path) + QString::fromUtf8(strings::kChangedOnDisk));
-}
-
 bool CHLVT_EditDoc::OnSaveDocument(const QString& path) {
     return OnSaveDocument(local_path::encode(path));
 }
 
 bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
-    // Left by a write of ours that was killed; only files no write holds go.
-    temporary_name::removeStale(std::filesystem::path(path).parent_path().string());
-    FileLock lock;
-    lock.acquire(path);
-    if (!mayOverwrite(path)) return false;
-
-    save_.setWriteOptions({.backup = keepBackup_});
-    bool saved = false;
-    runSized(static_cast<std::int64_t>(save_.JoinedSize()), strings::kSavingFile, path,
-             [&] { saved = save_.WriteSaveFile(path) == 1; });
-    lock.release();
-    if (!saved) {
-        const QString reason =
-            failure_reason::ofWrite(save_.lastWrite(), local_path::decode(backup::pathFor(path)));
-        platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
-                             platform::BoxKind::Error, reason);
-        if (frame_ != nullptr)
-            frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
-        return false;
+    const auto overwriteChanged = [this, &path] {
+        return platform::askYesNo(
+            frame_, local_path::decode(path) + QString::fromUtf8(strings::kChangedOnDisk));
+    };
+    switch (session_.write(path, overwriteChanged)) {
+        case SaveSession::WriteResult::Written:
+            break;
+        case SaveSession::WriteResult::Declined:
+            return false;
+        case SaveSession::WriteResult::ReadOnly:
+        case SaveSession::WriteResult::Failed: {
+            const QString reason = failure_reason::ofWrite(
+                session_.lastWrite(), local_path::decode(backup::pathFor(path)));
+            platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
+                                 platform::BoxKind::Error, reason);
+            if (frame_ != nullptr)
+                frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
+            return false;
+        }
     }
     platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
-    stampPath_ = path;
-    stamp_ = save_.lastWrite().stamp;
-    if (frame_ != nullptr && !save_.lastWrite().folderSynced)
+    if (frame_ != nullptr && !session_.lastWrite().folderSynced)
         frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
     return true;
 }

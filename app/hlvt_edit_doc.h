@@ -2,33 +2,31 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-
-#include "files/file_stamp.h"
-#include "save/save_file.h"
 
 struct AppState;
 class CMainFrame;
+class SaveFile;
+class SaveSession;
 
-// The document: the one SaveFile of the run, and the messages of its open and save.
-// It is marked modified by every edit until the next open or save. Paths are
-// kept as the file system's bytes (local_path); the QString forms are for showing.
+// The document: the window's face of the save session. It shows the messages of
+// an open and a save, runs large reads and writes behind the busy dialog and asks
+// the questions; the session keeps the file, its lock and stamp, and whether the
+// save is modified. Paths are kept as the file system's bytes (local_path); the
+// QString forms are for showing.
 class CHLVT_EditDoc {
   public:
-    // The save is the editing model's; the document reads and writes it.
-    CHLVT_EditDoc(AppState& state, SaveFile& save);
+    explicit CHLVT_EditDoc(SaveSession& session);
     CHLVT_EditDoc(const CHLVT_EditDoc&) = delete;
     CHLVT_EditDoc& operator=(const CHLVT_EditDoc&) = delete;
 
     // The window that shows the messages, the caption and the status text.
     void setFrame(CMainFrame* frame) { frame_ = frame; }
 
-    SaveFile& saveFile() { return save_; }
-    const SaveFile& saveFile() const { return save_; }
+    const SaveFile& saveFile() const;
+    SaveSession& session() { return session_; }
 
-    // Keeps the loaded save and the path.
+    // Keeps the loaded save and the path; the history starts afresh.
     bool OnNewDocument();
     // path: absolute. A refused file shows the path followed by "文件类型错误" and
     // leaves everything as it was. A data list that was refused or cut is named
@@ -37,9 +35,7 @@ class CHLVT_EditDoc {
     bool OnOpenDocument(const QString& path);
     // Writes the save and says "保存成功" or "保存失败" (the reason on the status
     // line). Over the file last opened or saved, when it has changed on disk since,
-    // asks first whether to overwrite it; No writes nothing. The save's lock is
-    // held while it is written, and stale temporaries of this user in the folder
-    // are removed first.
+    // asks first whether to overwrite it; No writes nothing.
     bool OnSaveDocument(const std::string& path);
     bool OnSaveDocument(const QString& path);
 
@@ -48,11 +44,11 @@ class CHLVT_EditDoc {
     void setBusyThreshold(std::int64_t bytes) { busyThreshold_ = bytes; }
 
     // Keep NAME.bak before the first overwrite of a file.
-    void setKeepBackup(bool keep) { keepBackup_ = keep; }
-    bool keepBackup() const { return keepBackup_; }
+    void setKeepBackup(bool keep);
+    bool keepBackup() const;
 
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // The session's mark: edits the file does not hold.
+    bool IsModified() const;
 
     const QString& GetPathName() const { return path_; }
     const std::string& localPathName() const { return localPath_; }
@@ -67,24 +63,14 @@ class CHLVT_EditDoc {
     void tellMissingLists();
 
   private:
-    bool mayOverwrite(const std::string& path);
-    // Runs work, behind the busy dialog with text about the file at path when bytes
-    // is over the threshold.
-    void runSized(std::int64_t bytes, const char* text, const std::string& path,
-                  const std::function<void()>& work);
     void showListProblems();
 
+    SaveSession& session_;
     AppState& state_;
-    SaveFile& save_;
     CMainFrame* frame_ = nullptr;
     QString path_;
     std::string localPath_;
     QString title_;
-    bool modified_ = false;
-    bool keepBackup_ = true;
     std::int64_t busyThreshold_;
     QString toldMissing_;
-    // The file as this document last read or wrote it, to see a change by others.
-    std::string stampPath_;
-    std::optional<FileStamp> stamp_;
 };

@@ -41,6 +41,7 @@
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
 #include "edit/save_editor.h"
+#include "edit/save_session.h"
 #include "platform/resource_icons.h"
 #include "res/build_config.h"
 #include "res/settings_keys.h"
@@ -233,18 +234,16 @@ int benchScroll(int argc, char** argv, int paints) {
     QApplication qt(argc, argv);
     QTemporaryDir settingsDir;
     SaveEditor editor;
-    SaveFile& save = editor.save();
     SettingsFile settings(settingsDir.path().toStdString());
     CHLVT_EditView view(editor, settings);
     view.catalogue().setDataRoot(programFolder());
     view.resize(900, 600);
     view.OnInitialUpdate();
     const std::vector<unsigned char> image = longItemList(view.catalogue());
-    if (save.ParseSave(image) != 1) {
+    if (editor.parse(image) != 1) {
         std::fprintf(stderr, "ui_bench: the long save was refused\n");
         return 1;
     }
-    view.OnInitialUpdate();
     view.show();
     view.setCurrentIndex(kItemTab);
     QApplication::processEvents();
@@ -285,14 +284,15 @@ int benchScroll(int argc, char** argv, int paints) {
 int benchQuantity(int argc, char** argv, const char* path, int edits) {
     QApplication qt(argc, argv);
     QTemporaryDir settingsDir;
-    SaveEditor editor;
-    SaveFile& save = editor.save();
+    SaveSession session;  // the window's own: the edits keep their undo steps
+    SaveEditor& editor = session.editor();
+    const SaveFile& save = editor.save();
     SettingsFile settings(settingsDir.path().toStdString());
     CHLVT_EditView view(editor, settings);
     view.catalogue().setDataRoot(programFolder());
     view.resize(900, 600);
     view.OnInitialUpdate();
-    if (save.ReadSaveFile(path) != 1) {
+    if (session.open(path) != 1) {
         std::fprintf(stderr, "ui_bench: %s was refused\n", path);
         return 1;
     }

@@ -20,6 +20,9 @@ struct EditChange {
     // False when the save is as it was (a refused change told so that views redraw
     // lists rebuilt from the same tables).
     bool saveChanged = true;
+    // Told by an undo or redo: the part holds what a step put back, so a page that
+    // keeps its own copy (the basic page) takes the save's again.
+    bool restored = false;
 
     bool operator==(const EditChange&) const = default;
 };

@@ -54,20 +54,114 @@ bool SaveEditor::hasRow(int table, int row) const {
     return row < save_.TableCount(table);
 }
 
-int SaveEditor::open(const std::string& path) {
-    const int result = save_.ReadSaveFile(path);
-    if (result == 1) tell({EditPart::Everything});
+int SaveEditor::parse(std::span<const unsigned char> image) {
+    const int result = save_.ParseSave(image);
+    if (result == 1) {
+        startHistory();
+        tell({EditPart::Everything});
+    }
     return result;
 }
 
-int SaveEditor::parse(std::span<const unsigned char> image) {
-    const int result = save_.ParseSave(image);
-    if (result == 1) tell({EditPart::Everything});
-    return result;
+int SaveEditor::addHistoryListener(HistoryListener listener) {
+    const int token = nextToken_++;
+    historyListeners_.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void SaveEditor::removeHistoryListener(int token) {
+    std::erase_if(historyListeners_, [token](const auto& entry) { return entry.first == token; });
+}
+
+void SaveEditor::tellHistory() {
+    const auto listeners = historyListeners_;
+    for (const auto& [token, listener] : listeners) listener();
+}
+
+void SaveEditor::begin() {
+    pending_ = SaveJournal();
+    if (recording_) save_.setJournal(&pending_);
+}
+
+void SaveEditor::end(EditStep name) {
+    save_.setJournal(nullptr);
+    if (pending_.empty()) return;
+    history_.push(name, std::move(pending_));
+    pending_ = SaveJournal();
+    tellHistory();
+}
+
+void SaveEditor::drop() {
+    save_.setJournal(nullptr);
+    pending_ = SaveJournal();
+}
+
+void SaveEditor::startHistory() {
+    history_.clear();
+    tellHistory();
+}
+
+void SaveEditor::markSaved() {
+    history_.markSaved();
+    tellHistory();
+}
+
+bool SaveEditor::undo() {
+    if (!history_.canUndo() || !save_.hasHeader()) return false;
+    const ItemCountTable before = save_.itemCounts();
+    save_.undo(history_.undoStep());
+    history_.undone();
+    tellRestored(before);
+    tellHistory();
+    return true;
+}
+
+bool SaveEditor::redo() {
+    if (!history_.canRedo() || !save_.hasHeader()) return false;
+    const ItemCountTable before = save_.itemCounts();
+    save_.redo(history_.redoStep());
+    history_.redone();
+    tellRestored(before);
+    tellHistory();
+    return true;
+}
+
+void SaveEditor::tellRestored(const ItemCountTable& countsBefore) {
+    EditChange header{EditPart::Header};
+    header.restored = true;
+    tell(header);
+    // The goods rows whose quantity moved; the other lists are told whole, which
+    // repaints them and keeps their selection while their row counts allow it.
+    const SItemList& goods = save_.itemList();
+    int first = goods.size();
+    int last = -1;
+    for (int row = 0; row < goods.size(); ++row) {
+        const int kind = goods.kindAt(row);
+        if (kind < 0 || kind >= kItemCountKinds) continue;
+        if (countsBefore[static_cast<std::size_t>(kind)].y != goods.ListAt(row).y) {
+            first = std::min(first, row);
+            last = row;
+        }
+    }
+    EditChange changed{EditPart::Goods, first, last, goods.size(), false, true, true};
+    tell(changed);
+    for (const EditPart part : {EditPart::Equipment, EditPart::Souls}) {
+        const int rows = part == EditPart::Equipment ? save_.equipList().size()
+                                                     : save_.TableCount(layout::kSoulTable);
+        tell({part, 0, rows - 1, rows, false, true, true});
+    }
 }
 
 int SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
     if (!save_.hasHeader()) return 0;
+    begin();
+    const int written = writeWords(block);
+    end(EditStep::BasicPage);
+    if (written > 0) tell({EditPart::Header});
+    return written;
+}
+
+int SaveEditor::writeWords(std::span<const unsigned char> block) {
     const auto header = save_.headerBytes();
     const std::size_t size = std::min(header.size(), block.size());
     // Runs that match are skipped whole; the page changes a few words of a header
@@ -84,7 +178,6 @@ int SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
             if (save_.setHeaderInt(offset, value) == 1) ++written;
         }
     }
-    if (written > 0) tell({EditPart::Header});
     return written;
 }
 
@@ -93,7 +186,10 @@ bool SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>&
     const auto header = save_.headerBytes();
     std::vector<unsigned char> block(header.begin(), header.end());
     rule(block);
-    storeHeaderWords(block);
+    begin();
+    const int written = writeWords(block);
+    end(EditStep::BasicPage);
+    if (written > 0) tell({EditPart::Header});
     // Every word the rule changed is in the header now, unless it was refused.
     const auto stored = save_.headerBytes();
     return std::equal(block.begin(), block.end(), stored.begin(), stored.end());
@@ -103,14 +199,24 @@ bool SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
     if (!save_.hasHeader()) return false;
     std::int32_t was = 0;
     const bool readable = binary::readInt32(save_.headerBytes(), offset, was);
-    if (save_.setHeaderInt(offset, value) != 1) return false;
+    begin();
+    const int set = save_.setHeaderInt(offset, value);
+    end(EditStep::HeaderWord);
+    if (set != 1) return false;
     if (!readable || was != value) tell({EditPart::Header});
     return true;
 }
 
 int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
     if (!save_.hasHeader()) return 0;
+    begin();
     const int result = ::setGoodsQuantities(save_, quantities);
+    // A change that did not fit put the save back itself.
+    if (result == 1) {
+        end(EditStep::Quantity);
+    } else {
+        drop();
+    }
     if (result == 0) return result;
     // Also a refused change rebuilt the lists from the tables as they were; units
     // that came or went may have moved rows of table 1 under the equipment list.
@@ -126,7 +232,13 @@ int SaveEditor::setGoodsQuantity(int entry, std::int64_t quantity) {
 
 int SaveEditor::addItem(const CItem& record) {
     if (!save_.hasHeader()) return 0;
+    begin();
     const int result = save_.AddItem(record);
+    if (result == 1) {
+        end(EditStep::AddItem);
+    } else {
+        drop();
+    }
     if (result == 1) {
         // The new item may be goods, which the goods list counts.
         tellWholeList(EditPart::Equipment);
@@ -147,7 +259,10 @@ bool SaveEditor::writeItem(int tableRow, const CItem& record) {
 
 void SaveEditor::replaceItem(int row, const CItem& record) {
     if (!hasRow(layout::kItemTable, row)) return;
-    if (!writeItem(save_.equipList().rowAt(row), record)) {
+    begin();
+    const bool kindChanged = writeItem(save_.equipList().rowAt(row), record);
+    end(EditStep::ModifyItem);
+    if (!kindChanged) {
         tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
         return;
     }
@@ -158,7 +273,9 @@ void SaveEditor::replaceItem(int row, const CItem& record) {
 void SaveEditor::replaceTableItem(int tableRow, const CItem& record) {
     if (!save_.hasHeader() || tableRow < 0 || tableRow >= save_.TableCount(layout::kItemTable))
         return;
+    begin();
     writeItem(tableRow, record);
+    end(EditStep::ModifyItem);
     // The row may stand in either list, or in neither.
     tellWholeList(EditPart::Equipment);
     tellWholeList(EditPart::Goods);
@@ -166,25 +283,36 @@ void SaveEditor::replaceTableItem(int tableRow, const CItem& record) {
 
 void SaveEditor::pasteAttributes(int row, const CItem& source) {
     if (!hasRow(layout::kItemTable, row)) return;
-    const EquipItem target = save_.equipList().ListAt(row);
+    const EquipItem target = save_.equipList().ListAt(row);  // read only
     CItem item = target.get();
     item.slotCount = source.slotCount;
     item.attrSlots = source.attrSlots;
-    target.set(item);
+    begin();
+    save_.setItemAt(target.row(), item);
+    end(EditStep::PasteAttributes);
     tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
 }
 
 bool SaveEditor::addSoul(const SoulEntry& soul) {
     if (!save_.hasHeader()) return false;
     const int before = save_.TableCount(layout::kSoulTable);
-    if (save_.appendSoul(soul) == before) return false;
+    begin();
+    const bool added = save_.appendSoul(soul) != before;
+    end(EditStep::AddSoul);
+    if (!added) return false;
     tell({EditPart::Souls, before, before, before + 1, false});
     return true;
 }
 
 void SaveEditor::setSoul(int row, const SoulEntry& soul) {
+    writeSoul(row, soul, EditStep::ModifySoul);
+}
+
+void SaveEditor::writeSoul(int row, const SoulEntry& soul, EditStep name) {
     if (!hasRow(layout::kSoulTable, row)) return;
+    begin();
     save_.setSoulAt(row, soul);
+    end(name);
     tell({EditPart::Souls, row, row, save_.TableCount(layout::kSoulTable), false});
 }
 
@@ -193,12 +321,14 @@ void SaveEditor::setSoulValue(int row, std::int32_t value) {
     SoulEntry soul = save_.soulAt(row);
     if (soul.soulValue == value) return;
     soul.soulValue = value;
-    setSoul(row, soul);
+    writeSoul(row, soul, EditStep::SoulCount);
 }
 
 int SaveEditor::removeSouls(std::vector<int> rows) {
     if (!save_.hasHeader()) return 0;
+    begin();
     const int removed = removeSoulRows(save_, std::move(rows));
+    end(EditStep::RemoveSouls);
     if (removed == 0) return 0;
     const int count = save_.TableCount(layout::kSoulTable);
     tell({EditPart::Souls, 0, count - 1, count, true});

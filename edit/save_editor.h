@@ -10,13 +10,17 @@
 #include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
 #include "edit/edit_change.h"
+#include "edit/edit_history.h"
 #include "edit/goods_quantities.h"
 #include "save/save_file.h"
 
 // The editing model over one save: it owns the application state, the catalogue and
 // the save, offers the edits by intent the window and the tool make, and tells its
-// listeners what each one changed. Nothing else writes into the save's derived
-// lists. Without a loaded save every edit does nothing and tells nobody.
+// listeners what each one changed. Each edit that changes the save is one step of
+// its history, which undo and redo walk. It is the one holder of the save that may
+// write it; everyone else reads it through save(). Nothing else writes into the
+// save's derived lists. Without a loaded save every edit does nothing and tells
+// nobody.
 class SaveEditor {
   public:
     SaveEditor();
@@ -27,7 +31,6 @@ class SaveEditor {
     const AppState& state() const { return state_; }
     GameCatalogue& catalogue() { return catalogue_; }
     const GameCatalogue& catalogue() const { return catalogue_; }
-    SaveFile& save() { return save_; }
     const SaveFile& save() const { return save_; }
 
     using Listener = std::function<void(const EditChange&)>;
@@ -35,8 +38,8 @@ class SaveEditor {
     int addListener(Listener listener);
     void removeListener(int token);
 
-    // ReadSaveFile / ParseSave; an accepted save is told as Everything.
-    int open(const std::string& path);
+    // An image in memory (ParseSave); an accepted one is told as Everything and
+    // starts an empty history. Files are read through the SaveSession.
     int parse(std::span<const unsigned char> image);
 
     // Header words (the basic page). Each word of block that differs from the header
@@ -69,8 +72,42 @@ class SaveEditor {
     // Answers how many rows went.
     int removeSouls(std::vector<int> rows);
 
+    // --- History ------------------------------------------------------------------
+
+    // Takes back the last step, or makes the next one again: the save's bytes and
+    // tables are as they were, the lists are rebuilt, and the listeners are told
+    // each list with restored set. false when there is none.
+    bool undo();
+    bool redo();
+    const EditHistory& history() const { return history_; }
+    // The save holds edits its file does not: false right after an open or a write,
+    // and again after undoing back to that state.
+    bool modified() const { return !history_.atSaved(); }
+    // Told after every change of the history or of modified().
+    using HistoryListener = std::function<void()>;
+    int addHistoryListener(HistoryListener listener);
+    void removeHistoryListener(int token);
+
   private:
+    friend class SaveSession;
+    friend struct SaveEditorAccess;  // tests: the writable save
+
+    // Every edit runs between begin and end: the save's changes are noted and
+    // become one step named name (none when nothing changed); drop forgets what
+    // was noted, for an edit that put the save back itself.
+    void begin();
+    void end(EditStep name);
+    void drop();
+    // A new history for another save or document; marks it as the file's state.
+    void startHistory();
+    void markSaved();
+    void tellHistory();
+    // After an undo or redo: every part, with the goods rows that changed.
+    void tellRestored(const ItemCountTable& countsBefore);
     bool hasRow(int table, int row) const;
+    // The words of block that differ from the header, written; how many.
+    int writeWords(std::span<const unsigned char> block);
+    void writeSoul(int row, const SoulEntry& soul, EditStep name);
     void tell(const EditChange& change);
     void tellWholeList(EditPart part, bool saveChanged = true);
     // Writes record over the table-1 row; true when its kind changed, after which
@@ -81,5 +118,9 @@ class SaveEditor {
     GameCatalogue catalogue_;
     SaveFile save_;
     std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::pair<int, HistoryListener>> historyListeners_;
     int nextToken_ = 1;
+    EditHistory history_;
+    SaveJournal pending_;
+    bool recording_ = true;
 };

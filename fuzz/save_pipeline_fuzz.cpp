@@ -42,7 +42,7 @@ struct Context {
     std::unique_ptr<SaveEditor> editor = std::make_unique<SaveEditor>();
     AppState& state = editor->state();
     GameCatalogue& catalogue = editor->catalogue();
-    SaveFile& save = editor->save();
+    const SaveFile& save = editor->save();
 
     Context(int variant, int script) {
         state.textScript = script;

@@ -25,6 +25,7 @@ constexpr int kFileMruFirst = 57616;
 constexpr int kAppExit = 57665;
 constexpr int kAppAbout = 57664;
 constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 57644;
 constexpr int kEditCut = 57635;
 constexpr int kEditCopy = 57634;
 constexpr int kEditPaste = 57637;

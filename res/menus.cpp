@@ -32,9 +32,11 @@ constexpr std::array kFileMenu{
     command("退出(&X)", ids::kAppExit),
 };
 
-// The editing commands have no handlers anywhere, so they stay greyed.
+// Undo and redo are enabled by their handler while there is a step; the clipboard
+// commands have no handlers anywhere, so they stay greyed.
 constexpr std::array kEditMenu{
-    command("撤消(&U)\tCtrl+Z", ids::kEditUndo, true),
+    command("撤消(&U)\tCtrl+Z", ids::kEditUndo),
+    command("重做(&R)\tCtrl+Y", ids::kEditRedo),
     separator(),
     command("剪切(&T)\tCtrl+X", ids::kEditCut, true),
     command("复制(&C)\tCtrl+C", ids::kEditCopy, true),
@@ -116,6 +118,7 @@ constexpr std::array kAccelerators{
     Accelerator{"Shift+Del", ids::kEditCut},   Accelerator{"Ctrl+Ins", ids::kEditCopy},
     Accelerator{"Shift+Ins", ids::kEditPaste}, Accelerator{"F6", ids::kNextPane},
     Accelerator{"Shift+F6", ids::kPrevPane},   Accelerator{"F5", ids::kFileReload},
+    Accelerator{"Ctrl+Y", ids::kEditRedo},     Accelerator{"Ctrl+Shift+Z", ids::kEditRedo},
 };
 
 // ---- Tool bar 128 ----

@@ -167,11 +167,16 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
     // The editable slots checked once: this runs for every changed kind.
     const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
     const std::size_t length = layout::kBagSlotSize * layout::kBagEditableSlots;
-    ByteBuffer& header = image_.header();
+    const std::span<const unsigned char> header = image_.headerBytes();
     if (!binary::fits(header.size(), first, length)) throw std::out_of_range("bag slots");
-    const std::span<unsigned char> bag = std::span<unsigned char>(header).subspan(first, length);
+    const std::span<const unsigned char> bag = header.subspan(first, length);
     const auto kindAt = [&bag](std::size_t at) {
         return binary::loadWord(bag.data() + at + kBagKind);
+    };
+    const auto put = [this, first](std::size_t at, const BagSlot& value) {
+        std::array<unsigned char, sizeof(BagSlot)> bytes{};
+        binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
+        image_.writeHeader(first + at, bytes);
     };
     bool inBag = false;
     for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
@@ -183,12 +188,12 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
         } else {
             value = {layout::kEmptyBagKind, -1, 0};
         }
-        binary::encodeRecord(bag, at, value);
+        put(at, value);
     }
     if (!inBag && n > 0) {
         for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
             if (kindAt(at) < 0) {
-                binary::encodeRecord(bag, at, BagSlot{kind, -1, n});
+                put(at, BagSlot{kind, -1, n});
                 break;
             }
         }

@@ -50,3 +50,17 @@ int SaveFile::removeRecord(int t, int row) {
     if (done == 1 && (t == layout::kItemTable || t == layout::kItemRefTable)) RebuildLists();
     return done;
 }
+
+void SaveFile::undo(const SaveJournal& step) {
+    image_.setJournal(nullptr);
+    image_.undo(step);
+    rederiveTables();
+    RebuildLists();
+}
+
+void SaveFile::redo(const SaveJournal& step) {
+    image_.setJournal(nullptr);
+    image_.redo(step);
+    rederiveTables();
+    RebuildLists();
+}

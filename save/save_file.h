@@ -15,6 +15,7 @@
 #include "save/save_derived.h"
 #include "save/save_editing.h"
 #include "save/save_image.h"
+#include "save/save_journal.h"
 #include "save/save_layout.h"
 #include "save/save_records.h"
 #include "save/save_tables.h"
@@ -216,6 +217,17 @@ class SaveFile {
     static std::int32_t clampQuantity(std::int64_t quantity) {
         return SaveEditing::clampQuantity(quantity);
     }
+
+    // --- Recording ------------------------------------------------------------------
+
+    // Every later change of the header and the tables is noted in journal (null:
+    // none) until another is set. Opens and parses are not noted.
+    void setJournal(SaveJournal* journal) { image_.setJournal(journal); }
+    // Puts back, or makes again, what a step noted, then rebuilds the derived data
+    // (id map, counts, lists) from the tables as they are now. Nothing is noted
+    // meanwhile.
+    void undo(const SaveJournal& step);
+    void redo(const SaveJournal& step);
 
   private:
     // After the image accepted new blocks: the state follows the loaded save, the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -389,7 +390,7 @@ bool SaveImage::wordWritable(std::size_t size, layout::Shifts shifts, std::size_
 
 int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
     if (!loaded_ || !wordWritable(header_.size(), shifts(), offset)) return 0;
-    binary::writeInt32(header_, offset, value);
+    writeHeaderInt(offset, value);
     return 1;
 }
 
@@ -400,11 +401,13 @@ BagSlot SaveImage::bagSlot(int slot) const {
 
 void SaveImage::setBagSlot(int slot, const BagSlot& value) {
     if (!loaded_ || slot < 0 || slot >= layout::kBagSlots) throw std::out_of_range("bag slot");
-    binary::encodeRecord(header_, layout::bagSlotOffset(shifts(), slot), value);
+    std::array<unsigned char, sizeof(BagSlot)> bytes{};
+    binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
+    writeHeader(layout::bagSlotOffset(shifts(), slot), bytes);
 }
 
 void SaveImage::writeBagSlotCount() {
-    binary::writeInt32(header_, layout::bagSlotCountOffset(shifts()), layout::kBagSlotCountValue);
+    writeHeaderInt(layout::bagSlotCountOffset(shifts()), layout::kBagSlotCountValue);
 }
 
 int SaveImage::TableCount(int t) const {
@@ -415,7 +418,13 @@ int SaveImage::TableCount(int t) const {
 }
 
 void SaveImage::setTableCount(int t, int count) {
-    binary::writeInt32(header_, layout::tableCountOffset(shifts(), t), count);
+    writeHeaderInt(layout::tableCountOffset(shifts(), t), count);
+}
+
+void SaveImage::writeHeaderInt(std::size_t offset, std::int32_t value) {
+    std::array<unsigned char, 4> bytes{};
+    binary::writeInt32(std::span<unsigned char>(bytes), 0, value);
+    writeHeader(offset, bytes);
 }
 
 // --- Blocks -----------------------------------------------------------------------
@@ -426,8 +435,138 @@ std::span<const unsigned char> SaveImage::records(int t) const {
     return {tables_[t].data(), used};
 }
 
-std::span<unsigned char> SaveImage::records(int t) {
-    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
-    return {tables_[t].data(), used};
+// --- Recorded writes ----------------------------------------------------------------
+
+namespace {
+
+void copyOver(std::span<unsigned char> block, std::size_t offset,
+              std::span<const unsigned char> bytes) {
+    if (!binary::fits(block.size(), offset, bytes.size()))
+        throw std::out_of_range("write past block");
+    if (!bytes.empty()) std::memmove(block.data() + offset, bytes.data(), bytes.size());
+}
+
+// Moves the kept rows of a block of count records up over rows (ascending).
+void compactRows(unsigned char* base, std::size_t size, int count, std::span<const int> rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto from = static_cast<std::size_t>(rows[k]) + 1;
+        const auto end = k + 1 < rows.size() ? static_cast<std::size_t>(rows[k + 1])
+                                             : static_cast<std::size_t>(count);
+        if (end > from)
+            std::memmove(base + (from - k - 1) * size, base + from * size, (end - from) * size);
+    }
+}
+
+}  // namespace
+
+std::span<unsigned char> SaveImage::tableBytes(int t) {
+    Table& table = tables_[static_cast<std::size_t>(t)];
+    return {table.data(), table.size()};
+}
+
+void SaveImage::writeHeader(std::size_t offset, std::span<const unsigned char> bytes) {
+    if (!binary::fits(header_.size(), offset, bytes.size()))
+        throw std::out_of_range("header write");
+    if (journal_ != nullptr)
+        journal_->noteBytes(SaveJournal::kHeader, offset,
+                            std::span<const unsigned char>(header_).subspan(offset, bytes.size()),
+                            bytes);
+    copyOver(header_, offset, bytes);
+}
+
+void SaveImage::writeTable(int t, std::size_t offset, std::span<const unsigned char> bytes,
+                           bool pastCount) {
+    const std::span<unsigned char> block = tableBytes(t);
+    if (!binary::fits(block.size(), offset, bytes.size())) throw std::out_of_range("table write");
+    if (journal_ != nullptr) {
+        const auto before =
+            pastCount ? std::span<const unsigned char>()
+                      : std::span<const unsigned char>(block.subspan(offset, bytes.size()));
+        journal_->noteBytes(t, offset, before, bytes);
+    }
+    copyOver(block, offset, bytes);
+}
+
+void SaveImage::setCapacity(int t, int capacity) {
+    Table& table = tables_[t];
+    const std::size_t needed = static_cast<std::size_t>(capacity) * kRecordSize[t];
+    if (table.size() < needed) table.resize(needed);
+    if (journal_ != nullptr) journal_->noteCapacity(t, table.capacity, capacity);
+    table.capacity = capacity;
+}
+
+void SaveImage::removeRows(int t, std::span<const int> rows) {
+    const std::span<const unsigned char> used = records(t);
+    const int count = TableCount(t);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k] < 0 || rows[k] >= count || (k > 0 && rows[k] <= rows[k - 1]))
+            throw std::out_of_range("rows to remove");
+    }
+    if (journal_ != nullptr) journal_->noteRemoval(t, count, rows, used, kRecordSize[t]);
+    compactRows(tables_[t].data(), kRecordSize[t], count, rows);
+}
+
+void SaveImage::undo(const SaveJournal& step) {
+    for (auto entry = step.entries_.rbegin(); entry != step.entries_.rend(); ++entry) {
+        switch (entry->kind) {
+            case SaveJournal::Kind::Bytes:
+                if (entry->hasBefore)
+                    copyOver(entry->block == SaveJournal::kHeader
+                                 ? std::span<unsigned char>(header_)
+                                 : tableBytes(entry->block),
+                             entry->offset,
+                             std::span<const unsigned char>(step.before_)
+                                 .subspan(entry->beforeAt, entry->length));
+                break;
+            case SaveJournal::Kind::Capacity:
+                // The array keeps its size: the capacity seen is what a save shows.
+                tables_[entry->block].capacity = entry->was;
+                break;
+            case SaveJournal::Kind::Removal: {
+                // The kept rows move back down, from the last, and the removed rows
+                // go back in between.
+                const std::size_t size = kRecordSize[entry->block];
+                unsigned char* base = tables_[entry->block].data();
+                const auto rows =
+                    std::span<const int>(step.rows_).subspan(entry->afterAt, entry->length);
+                std::size_t end = static_cast<std::size_t>(entry->was);
+                for (std::size_t k = rows.size(); k-- > 0;) {
+                    const auto row = static_cast<std::size_t>(rows[k]);
+                    if (end > row + 1)
+                        std::memmove(base + (row + 1) * size, base + (row - k) * size,
+                                     (end - row - 1) * size);
+                    std::memcpy(base + row * size, step.before_.data() + entry->beforeAt + k * size,
+                                size);
+                    end = row;
+                }
+                break;
+            }
+        }
+    }
+}
+
+void SaveImage::redo(const SaveJournal& step) {
+    for (const SaveJournal::Entry& entry : step.entries_) {
+        switch (entry.kind) {
+            case SaveJournal::Kind::Bytes:
+                copyOver(entry.block == SaveJournal::kHeader ? std::span<unsigned char>(header_)
+                                                             : tableBytes(entry.block),
+                         entry.offset,
+                         std::span<const unsigned char>(step.after_)
+                             .subspan(entry.afterAt, entry.length));
+                break;
+            case SaveJournal::Kind::Capacity: {
+                Table& table = tables_[entry.block];
+                const std::size_t needed =
+                    static_cast<std::size_t>(entry.now) * kRecordSize[entry.block];
+                if (table.size() < needed) table.resize(needed);
+                table.capacity = entry.now;
+                break;
+            }
+            case SaveJournal::Kind::Removal:
+                compactRows(tables_[entry.block].data(), kRecordSize[entry.block], entry.was,
+                            std::span<const int>(step.rows_).subspan(entry.afterAt, entry.length));
+                break;
+        }
+    }
 }

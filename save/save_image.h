@@ -13,6 +13,7 @@
 #include "files/open_file.h"
 #include "files/safe_write.h"
 #include "save/byte_buffer.h"
+#include "save/save_journal.h"
 #include "save/save_layout.h"
 #include "save/save_records.h"
 
@@ -119,12 +120,32 @@ class SaveImage {
     // Table t's records by its directory count as one block checked once, for
     // walks over every row.
     std::span<const unsigned char> records(int t) const;
-    std::span<unsigned char> records(int t);
     // The blocks themselves, for the tables and the editing operations: an edit
     // that may not fit keeps a copy of them to put back.
     ByteBuffer& header() { return header_; }
     Table& table(int t) { return tables_[static_cast<std::size_t>(t)]; }
     const Table& table(int t) const { return tables_[static_cast<std::size_t>(t)]; }
+
+    // --- Recorded writes ---------------------------------------------------------
+    // Every change of the header and the tables after an open goes through these,
+    // so that a journal, when one is set, sees each one.
+
+    void setJournal(SaveJournal* journal) { journal_ = journal; }
+    // bytes at offset of the header (which must hold them).
+    void writeHeader(std::size_t offset, std::span<const unsigned char> bytes);
+    // bytes at offset of table t's array (which must hold them); pastCount: rows
+    // beyond the count, whose old bytes mean nothing.
+    void writeTable(int t, std::size_t offset, std::span<const unsigned char> bytes,
+                    bool pastCount = false);
+    // Table t can hold capacity records from now on; its array grows when needed.
+    void setCapacity(int t, int capacity);
+    // Takes rows (ascending, below the count) out of table t, moving the later
+    // rows up; the directory count is the caller's to write.
+    void removeRows(int t, std::span<const int> rows);
+    // Puts back what a journal's step changed, or makes it again. The derived
+    // lists are the caller's to rebuild.
+    void undo(const SaveJournal& step);
+    void redo(const SaveJournal& step);
 
     // Where an image's blocks lie, measured before anything is read or copied.
     struct Measure {
@@ -172,6 +193,10 @@ class SaveImage {
     static void copyItems(ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::span<const unsigned char> records);
 
+    void writeHeaderInt(std::size_t offset, std::int32_t value);
+    // Table t's array from its first record on.
+    std::span<unsigned char> tableBytes(int t);
+
     // Header, the records of tables 0..4 by their directory counts, trailing block.
     std::array<std::span<const unsigned char>, layout::kTableCount + 2> imageBlocks() const;
 
@@ -185,6 +210,7 @@ class SaveImage {
     std::array<Table, layout::kTableCount> tables_{};
     KindColumn openedIds_;
     KindColumn openedKinds_;
+    SaveJournal* journal_ = nullptr;
 
     RawWriter writer_;  // empty: gathered writes
     RawReader reader_;  // empty: read(2)

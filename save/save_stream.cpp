@@ -2,6 +2,7 @@
 #include "save/save_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 using layout::kRecordSize;
@@ -124,4 +125,23 @@ bool SaveStream::next(Piece& piece) {
     piece = {block_, offset_, std::span<const unsigned char>(buffer_).first(came)};
     offset_ += came;
     return true;
+}
+
+ByteSource SaveStream::bytes() {
+    return [this, headerGiven = false](std::span<const unsigned char>& piece) mutable {
+        if (!headerGiven) {
+            headerGiven = true;
+            piece = header_;
+            return true;
+        }
+        Piece next;
+        if (this->next(next)) {
+            piece = next.bytes;
+            return true;
+        }
+        piece = {};
+        if (result_ == 1) return true;
+        errno = EIO;
+        return false;
+    };
 }

@@ -9,6 +9,7 @@
 
 #include "catalogue/app_state.h"
 #include "files/open_file.h"
+#include "files/safe_write.h"
 #include "save/byte_buffer.h"
 #include "save/save_image.h"
 #include "save/save_layout.h"
@@ -43,6 +44,9 @@ class SaveStream {
     // or 0 / -1 as the open would answer a read that failed or ended too soon.
     bool next(Piece& piece);
     int result() const { return result_; }
+    // The header, then every piece, for a write that takes its bytes as they come.
+    // The source fails (EIO) when the stream ends without all its bytes.
+    ByteSource bytes();
 
     const std::string& path() const { return path_; }
     const SaveRead& lastRead() const { return input_ ? input_->outcome() : notRead_; }

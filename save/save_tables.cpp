@@ -42,11 +42,24 @@ std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
     return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
 }
 
-std::span<unsigned char> SaveTables::rowSpan(int t, int row) {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
+void SaveTables::writeRow(int t, int row, std::size_t offset,
+                          std::span<const unsigned char> bytes) {
+    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t) ||
+        !binary::fits(kRecordSize[t], offset, bytes.size())) {
         throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
+    }
+    // What the id map and the quantities follow, before and after the write.
+    const std::span<const unsigned char> record = rowSpan(t, row);
+    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
+    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
+    const std::int32_t refKind = binary::loadWord(record.data() + field::kRefKind);
+    image_.writeTable(t, static_cast<std::size_t>(row) * kRecordSize[t] + offset, bytes);
+    if (t == layout::kItemTable) {
+        index_.rowChanged(row, id, kind, binary::loadWord(record.data() + field::kItemId),
+                          binary::loadWord(record.data() + field::kItemKind));
+    } else if (t == layout::kItemRefTable) {
+        refKindChanged(refKind, binary::loadWord(record.data() + field::kRefKind));
+    }
 }
 
 std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
@@ -56,42 +69,23 @@ std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
 }
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
-    const std::span<unsigned char> record = rowSpan(t, row);
-    if (t == layout::kItemRefTable) {
-        const std::int32_t kind = binary::loadWord(record.data() + field::kRefKind);
-        binary::writeInt32(record, offset, value);
-        refKindChanged(kind, binary::loadWord(record.data() + field::kRefKind));
-        return;
-    }
-    if (t != layout::kItemTable) {
-        binary::writeInt32(record, offset, value);
-        return;
-    }
-    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
-    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
-    binary::writeInt32(record, offset, value);
-    index_.rowChanged(row, id, kind, binary::loadWord(record.data() + field::kItemId),
-                      binary::loadWord(record.data() + field::kItemKind));
+    std::array<unsigned char, 4> bytes{};
+    binary::writeInt32(std::span<unsigned char>(bytes), 0, value);
+    writeRow(t, row, offset, bytes);
 }
 
 CItem SaveTables::itemAt(int row) const {
     return binary::decodeRecord<CItem>(rowSpan(layout::kItemTable, row), 0);
 }
 void SaveTables::setItemAt(int row, const CItem& item) {
-    const std::span<unsigned char> record = rowSpan(layout::kItemTable, row);
-    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
-    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
-    binary::encodeRecord(record, 0, item);
-    index_.rowChanged(row, id, kind, item.id, item.kind);
+    writeRow(layout::kItemTable, row, 0, bytesOf(item));
     ++itemWrites_;
 }
 ItemRef SaveTables::itemRefAt(int row) const {
     return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
 }
 void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
-    const std::span<unsigned char> record = rowSpan(layout::kItemRefTable, row);
-    refKindChanged(binary::loadWord(record.data() + field::kRefKind), ref.kind);
-    binary::encodeRecord(record, 0, ref);
+    writeRow(layout::kItemRefTable, row, 0, bytesOf(ref));
 }
 
 const SaveTables::RefCounts& SaveTables::refCounts() const {
@@ -122,11 +116,12 @@ void SaveTables::refKindChanged(std::int32_t was, std::int32_t now) {
     tally(was, -1);
     tally(now, 1);
 }
+
 SoulEntry SaveTables::soulAt(int row) const {
     return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
 }
 void SaveTables::setSoulAt(int row, const SoulEntry& soul) {
-    binary::encodeRecord(rowSpan(layout::kSoulTable, row), 0, soul);
+    writeRow(layout::kSoulTable, row, 0, bytesOf(soul));
 }
 
 bool SaveTables::canAppend(int t, int n) const {
@@ -156,10 +151,9 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
         // geometrically, so a large table is not copied on every step.
         const std::int64_t step = layout::kGrowthStep;
         const std::int64_t capacity = (wanted + step - 1) / step * step;
-        table.resize(static_cast<std::size_t>(capacity) * size);
-        table.capacity = static_cast<int>(capacity);
+        image_.setCapacity(t, static_cast<int>(capacity));
     }
-    if (added > 0) std::memcpy(table.data() + used, source, added);
+    image_.writeTable(t, used, std::span<const unsigned char>(source, added), true);
     setTableCount(t, static_cast<int>(wanted));
     if (t == layout::kItemRefTable) {
         for (int i = 0; i < n; ++i)
@@ -193,14 +187,13 @@ int SaveTables::appendSoul(const SoulEntry& soul) {
 
 int SaveTables::removeRecord(int t, int row) {
     if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
-    const std::size_t size = kRecordSize[t];
     const int count = TableCount(t);
-    unsigned char* base = image_.table(t).data();
-    unsigned char* gone = base + static_cast<std::size_t>(row) * size;
+    const unsigned char* gone = rowSpan(t, row).data();
     const std::int32_t id = binary::loadWord(gone + field::kItemId);
     const std::int32_t kind = binary::loadWord(gone + field::kItemKind);
     const std::int32_t refKind = binary::loadWord(gone + field::kRefKind);
-    std::memmove(gone, gone + size, static_cast<std::size_t>(count - row - 1) * size);
+    const int rows[] = {row};
+    image_.removeRows(t, rows);
     setTableCount(t, count - 1);
     if (t == layout::kItemTable) {
         ++itemWrites_;
@@ -216,25 +209,21 @@ std::vector<int> SaveTables::dropMarked(int t) {
     const bool items = t == layout::kItemTable;
     const std::size_t size = kRecordSize[t];
     const std::size_t kindField = items ? field::kItemKind : field::kRefKind;
-    const std::span<unsigned char> block = records(t);
+    const std::span<const unsigned char> block = records(t);
+    // No row before the first marked one moves: the walk starts there.
     const int first = items ? index_.firstMarkedRow(block) : 0;
-    unsigned char* base = block.data();
     std::vector<std::int32_t> goneIds;
-    auto kept = static_cast<std::size_t>(first);
-    binary::forEachRecord(block.subspan(kept * size), size,
+    binary::forEachRecord(block.subspan(static_cast<std::size_t>(first) * size), size,
                           [&](int moved, const unsigned char* record) {
-                              const auto at = static_cast<std::size_t>(first + moved);
-                              if (binary::loadWord(record + kindField) < 0) {
-                                  dropped.push_back(static_cast<int>(at));
-                                  if (items)
-                                      goneIds.push_back(binary::loadWord(record + field::kItemId));
-                                  return;
-                              }
-                              if (kept != at) std::memmove(base + kept * size, record, size);
-                              ++kept;
+                              if (binary::loadWord(record + kindField) >= 0) return;
+                              dropped.push_back(first + moved);
+                              if (items)
+                                  goneIds.push_back(binary::loadWord(record + field::kItemId));
                           });
     if (dropped.empty()) return dropped;
-    setTableCount(t, static_cast<int>(kept));
+    const int count = TableCount(t);
+    image_.removeRows(t, dropped);
+    setTableCount(t, count - static_cast<int>(dropped.size()));
     if (items) {
         ++itemWrites_;
         index_.markedRowsDropped(dropped.front(), goneIds, records(t));

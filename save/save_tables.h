@@ -21,7 +21,6 @@ class SaveTables {
     void setTableCount(int t, int count) { image_.setTableCount(t, count); }
     int capacity(int t) const;
     std::span<const unsigned char> records(int t) const { return image_.records(t); }
-    std::span<unsigned char> records(int t) { return image_.records(t); }
 
     CItem itemAt(int row) const;
     void setItemAt(int row, const CItem& item);
@@ -76,7 +75,8 @@ class SaveTables {
 
   private:
     std::span<const unsigned char> rowSpan(int t, int row) const;
-    std::span<unsigned char> rowSpan(int t, int row);
+    // Writes bytes over part of a row, through the image's recorded write.
+    void writeRow(int t, int row, std::size_t offset, std::span<const unsigned char> bytes);
 
     SaveImage& image_;
     std::uint64_t itemWrites_ = 0;

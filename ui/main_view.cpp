@@ -69,6 +69,9 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
             refreshBasicPage();
             return;
         case EditPart::Header:
+            // The page keeps its own copy of the header, taken again when a step put
+            // back words under it.
+            if (change.restored) refreshBasicPage();
             break;
         case EditPart::Equipment:
             list = itemList_;

@@ -118,7 +118,7 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
 
     SaveEditor& editor_;
     AppState& state_;
-    SaveFile& save_;
+    const SaveFile& save_;
     int listenerToken_ = 0;
     const SettingsFile& settings_;
     GameCatalogue& catalogue_;

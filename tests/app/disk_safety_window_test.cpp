@@ -22,6 +22,7 @@
 #include "save/save_layout.h"
 #include "support/as_user.h"
 #include "support/file_helpers.h"
+#include "support/save_editor_access.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(WindowDiskSafety, FolderThatCannotBeSyncedStillSaysSaved) {
     host.action(ids::kFileOpen)->trigger();
     ASSERT_EQ(host.doc().localPathName(), path);
     host.boxes.clear();
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 4242), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 4242), 1);
     const Image edited = host.doc().saveFile().JoinSave();
 
     ASSERT_EQ(chmod(host.files.path().toStdString().c_str(), 0755), 0);
@@ -134,7 +135,7 @@ TEST(WindowDiskSafety, FileNameThatIsNoValidTextOpensAndSaves) {
     EXPECT_EQ(host.doc().localPathName(), path);
     EXPECT_EQ(host.rows(ids::kSoulList), 4);
 
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 99), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 99), 1);
     host.action(ids::kFileSave)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
     EXPECT_EQ(readFile(path), host.doc().saveFile().JoinSave());
@@ -153,7 +154,7 @@ TEST(WindowDiskSafety, FileNameThatIsNoValidTextOpensAndSaves) {
 TEST(WindowDiskSafety, BackupCheckItemIsOnByDefaultAndRemembered) {
     OpenedSave host;
     EXPECT_TRUE(host.checked(ids::kFileKeepBackup));
-    ASSERT_EQ(host.doc().saveFile().setHeaderInt(layout::kMoney, 1), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.app->editor()).setHeaderInt(layout::kMoney, 1), 1);
     host.save();
     host.save();
     EXPECT_EQ(readFile(host.local + ".bak"), host.original);

@@ -37,6 +37,7 @@
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
+#include "support/save_editor_access.h"
 #include "tools/cli/cli_app.h"
 #include "tools/cli/dump_json.h"
 #include "tools/demo_save/demo_save_maker.h"
@@ -84,7 +85,7 @@ struct ProgramHost : ShippedProgramFolder, AppSession {
     }
 
     CHLVT_EditView& view() { return app->view(); }
-    SaveFile& save() { return app->document().saveFile(); }
+    SaveFile& save() { return SaveEditorAccess::save(app->editor()); }
 
     void showTab(int index) {
         QTabBar* tabs = view().tabBar();

@@ -66,7 +66,9 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
                                   {"最近的文件", 57616, "", false},
                                   {"-", 0, {}, true},
                                   {"退出(&X)", 57665, "", true}});
+    // Nothing to undo or redo before an edit.
     expectItems(*top[1]->menu(), {{"撤消(&U)", 57643, "Ctrl+Z", false},
+                                  {"重做(&R)", 57644, "Ctrl+Y", false},
                                   {"-", 0, {}, true},
                                   {"剪切(&T)", 57635, "Ctrl+X", false},
                                   {"复制(&C)", 57634, "Ctrl+C", false},

@@ -18,6 +18,7 @@
 #include "app/app_host.h"
 #include "res/ids.h"
 #include "support/file_helpers.h"
+#include "support/save_editor_access.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST_P(SaveFailureWriter, HalfWayFailureShowsTheMessageAndKeepsTheFile) {
     SaveFolder host;
     std::size_t written = 0;
     const WriterCase c = GetParam();
-    host.doc().saveFile().setRawWriter(
-        [&written, c](int fd, const void* data, std::size_t size) -> ssize_t {
+    SaveEditorAccess::save(host.app->editor())
+        .setRawWriter([&written, c](int fd, const void* data, std::size_t size) -> ssize_t {
             if (written >= c.acceptBytes) {
                 errno = c.error;
                 return -1;

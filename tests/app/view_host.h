@@ -22,7 +22,7 @@ struct ViewHost {
     QTemporaryDir settingsDir;
     SaveEditor editor;
     AppState& state = editor.state();
-    SaveFile& save = editor.save();
+    const SaveFile& save = editor.save();
     SettingsFile settings{settingsDir.path().toStdString()};
     CHLVT_EditView view{editor, settings};
 
@@ -37,12 +37,8 @@ struct ViewHost {
     }
     ~ViewHost() { view.close(); }
 
-    // Reads an image the way an open does, then runs the view's refresh.
-    int open(const std::vector<unsigned char>& image) {
-        const int result = save.ParseSave(image);
-        view.OnInitialUpdate();
-        return result;
-    }
+    // Reads an image the way an open does: the view hears that everything changed.
+    int open(const std::vector<unsigned char>& image) { return editor.parse(image); }
 
     CListCtrlEx& list(int id) const { return *view.listById(id); }
     void showTab(int index) {

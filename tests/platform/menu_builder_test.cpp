@@ -35,7 +35,9 @@ const MenuRow kMainMenuRows[] = {
     {"save_as", 57604, "另存为(&A)...", "", true},
     {"recent_placeholder", 57616, "最近的文件", "", false},
     {"exit", 57665, "退出(&X)", "", true},
-    {"undo", 57643, "撤消(&U)", "Ctrl+Z", false},
+    // Enabled by the resource: their handler decides by the history.
+    {"undo", 57643, "撤消(&U)", "Ctrl+Z", true},
+    {"redo", 57644, "重做(&R)", "Ctrl+Y", true},
     {"cut", 57635, "剪切(&T)", "Ctrl+X", false},
     {"copy", 57634, "复制(&C)", "Ctrl+C", false},
     {"paste", 57637, "粘贴(&P)", "Ctrl+V", false},
@@ -93,8 +95,11 @@ TEST_F(MainMenuTest, SecondKeysOfTheTableBelongToTheMenuItem) {
     const struct {
         int id;
         const char* key;
-    } rows[] = {
-        {57643, "Alt+Backspace"}, {57635, "Shift+Del"}, {57634, "Ctrl+Ins"}, {57637, "Shift+Ins"}};
+    } rows[] = {{57643, "Alt+Backspace"},
+                {57644, "Ctrl+Shift+Z"},
+                {57635, "Shift+Del"},
+                {57634, "Ctrl+Ins"},
+                {57637, "Shift+Ins"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
         EXPECT_TRUE(action(row.id)->shortcuts().contains(QKeySequence(QString::fromUtf8(row.key))));

@@ -79,7 +79,7 @@ struct PageHost {
     }
 
     CatalogueFixture fx;
-    SaveFile& save;
+    const SaveFile& save;
     std::unique_ptr<CBasicDialog> page;
     int menuPosition = -1;
 };

@@ -7,6 +7,7 @@
 #include "app/view_host.h"
 #include "platform/message_box.h"
 #include "res/ids.h"
+#include "support/save_editor_access.h"
 #include "ui/basic_dialog.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST(ViewLayout, RowTheSaveNoLongerHasPaintsEmptyWithoutMessage) {
     ASSERT_EQ(host.open(smallSave()), 1);
     host.showTab(1);
     // The save changes under the list without the view being told.
-    ASSERT_EQ(host.save.ParseSave(SaveBuilder().build()), 1);
+    ASSERT_EQ(SaveEditorAccess::save(host.editor).ParseSave(SaveBuilder().build()), 1);
     platform::MessageBoxRecorder boxes;
     ASSERT_EQ(host.list(ids::kItemList).rowCount(), 2);
     (void)host.view.grab();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "files/write_access.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
@@ -46,21 +45,21 @@ int reportNoRoom(std::ostream& err, std::string_view file, int result) {
     return cli_exit::kNoRoom;
 }
 
-CliSession::CliSession(const CliOptions& options) {
-    state_.saveTypeSetting = options.saveType;
-    state_.textScript = options.script;
-    catalogue_.setDataRoot(options.dataDir);
-    writeOptions_ = {.backup = options.backup};
-    save_.setWriteOptions(writeOptions_);
+CliSession::CliSession(const CliOptions& options)
+    : session_({.lockWhileOpen = true, .removeStaleTemporaries = false, .refuseReadOnly = true}) {
+    session_.state().saveTypeSetting = options.saveType;
+    session_.state().textScript = options.script;
+    session_.catalogue().setDataRoot(options.dataDir);
+    session_.setKeepBackup(options.backup);
 }
 
 int CliSession::open(const std::string& path, std::ostream& err) {
     path_ = path;
-    const int result = save_.ReadSaveFile(path);
-    for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
+    const int result = session_.open(path);
+    for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
-    reportOpenFailure(result, save_.lastRead(), save_.lastDamage(), err);
+    reportOpenFailure(result, session_.lastRead(), save().lastDamage(), err);
     return 0;
 }
 
@@ -74,30 +73,19 @@ void CliSession::reportOpenFailure(int result, const SaveRead& read,
     }
 }
 
-int CliSession::lockFor(const std::string& path, std::ostream& err) {
-    // A path that is no lockable file is left to open, which says why.
-    const int error = lock_.acquire(path);
-    if (error != 0 && error != ENOENT && error != EINVAL) {
+int CliSession::openForEditing(const std::string& path, std::ostream& err) {
+    const int error = session_.lockForEditing(path);
+    if (error != 0) {
         reportError(err, path, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
-    return 1;
-}
-
-int CliSession::openForEditing(const std::string& path, std::ostream& err) {
-    return lockFor(path, err) ? open(path, err) : 0;
+    return open(path, err);
 }
 
 int CliSession::openStream(SaveStream& stream, std::ostream& err) {
     path_ = stream.path();
-    const int result = stream.open();
-    if (result == 1) {
-        // As after an open: the variant in force is the save's, and the lists are
-        // read for it.
-        state_.currentVariant = stream.variant();
-        catalogue_.load(stream.variant(), state_.textScript);
-    }
-    for (const GameCatalogue::ListProblem& problem : catalogue_.listProblems())
+    const int result = session_.openStream(stream);
+    for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
     reportOpenFailure(result, stream.lastRead(), stream.lastDamage(), err);
@@ -105,66 +93,50 @@ int CliSession::openStream(SaveStream& stream, std::ostream& err) {
 }
 
 int CliSession::openStreamForEditing(SaveStream& stream, std::ostream& err) {
-    return lockFor(stream.path(), err) ? openStream(stream, err) : 0;
+    const int error = session_.lockForEditing(stream.path());
+    if (error != 0) {
+        reportError(err, stream.path(), cli_messages::withReason(cli_texts::kCannotLock, error));
+        return 0;
+    }
+    return openStream(stream, err);
 }
 
 void CliSession::reportStreamFailure(const SaveStream& stream, std::ostream& err) {
     reportOpenFailure(stream.result(), stream.lastRead(), stream.lastDamage(), err);
 }
 
+int CliSession::write(const std::string& target, std::ostream& err) {
+    const std::string& to = target.empty() ? path_ : target;
+    return reportWrite(session_.write(to), session_.lastWrite(), to, err);
+}
+
 int CliSession::writeStream(SaveStream& stream, const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
-    if (writeAccess(to) == WriteAccess::ReadOnly) {
-        reportError(
-            err, to,
-            cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
-        return 0;
-    }
-    bool headerGiven = false;
-    const ByteSource source = [&](std::span<const unsigned char>& piece) {
-        if (!headerGiven) {
-            headerGiven = true;
-            piece = stream.header();
-            return true;
-        }
-        SaveStream::Piece next;
-        if (stream.next(next)) {
-            piece = next.bytes;
-            return true;
-        }
-        piece = {};
-        if (stream.result() == 1) return true;
-        errno = EIO;
-        return false;
-    };
-    WriteOptions options = writeOptions_;
-    options.backupMaxBytes = layout::kMaxSaveSize;
-    const WriteOutcome outcome = safeWrite(to, source, {}, options);
+    WriteOutcome outcome;
+    const SaveSession::WriteResult result = session_.writeStream(stream, to, outcome);
     if (stream.result() != 1) {
         // The save itself fell short while it was copied: nothing was replaced.
         reportStreamFailure(stream, err);
         return 0;
     }
-    if (outcome.written) {
-        if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
-        return 1;
-    }
-    reportError(err, to, cli_messages::writeFailure(outcome, to));
-    return 0;
+    return reportWrite(result, outcome, to, err);
 }
 
-int CliSession::write(const std::string& target, std::ostream& err) {
-    const std::string& to = target.empty() ? path_ : target;
-    if (writeAccess(to) == WriteAccess::ReadOnly) {
-        reportError(
-            err, to,
-            cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " + cli_texts::kAsItWas);
-        return 0;
+int CliSession::reportWrite(SaveSession::WriteResult result, const WriteOutcome& outcome,
+                            const std::string& to, std::ostream& err) {
+    switch (result) {
+        case SaveSession::WriteResult::Written:
+            if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
+            return 1;
+        case SaveSession::WriteResult::ReadOnly:
+            reportError(err, to,
+                        cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " +
+                            cli_texts::kAsItWas);
+            return 0;
+        case SaveSession::WriteResult::Declined:
+        case SaveSession::WriteResult::Failed:
+            break;
     }
-    if (save_.WriteSaveFile(to) == 1) {
-        if (!save_.lastWrite().folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
-        return 1;
-    }
-    reportError(err, to, cli_messages::writeFailure(save_.lastWrite(), to));
+    reportError(err, to, cli_messages::writeFailure(outcome, to));
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "catalogue/game_catalogue.h"
 #include "edit/basic_page_logic.h"
 #include "edit/save_editor.h"
-#include "files/file_lock.h"
+#include "edit/save_session.h"
 #include "save/save_file.h"
 #include "save/save_stream.h"
 
@@ -36,7 +36,8 @@ std::string damageReason(const SaveFile::DamageReport& damage);
 // result of AddItem or ApplyItemCounts.
 int reportNoRoom(std::ostream& err, std::string_view file, int result);
 
-// One opened save with its own state and catalogue, as the window holds them.
+// The tool's face of a SaveSession: its error lines. The session keeps the lock
+// from an open for editing to the end and refuses a file the user may not write.
 class CliSession {
   public:
     explicit CliSession(const CliOptions& options);
@@ -62,8 +63,8 @@ class CliSession {
     int openStreamForEditing(SaveStream& stream, std::ostream& err);
     // The error line of a stream that ended without all its bytes (result() not 1).
     void reportStreamFailure(const SaveStream& stream, std::ostream& err);
-    // The header of stream and everything after it, to target (empty: the opened
-    // file) through the safe write, as write does. 1 written; 0 after an error line.
+    // The header of stream and everything after it to target (empty: the opened
+    // file), as write writes. 1 written; 0 after an error line.
     int writeStream(SaveStream& stream, const std::string& target, std::ostream& err);
     // The basic page's rules over a streamed header.
     BasicPageLogic pageLogic(const SaveStream& stream) const {
@@ -71,27 +72,22 @@ class CliSession {
     }
 
     // The editing model the commands edit through, as the window does.
-    SaveEditor& editor() { return editor_; }
-    AppState& state() { return editor_.state(); }
-    const AppState& state() const { return editor_.state(); }
-    GameCatalogue& catalogue() { return editor_.catalogue(); }
-    const GameCatalogue& catalogue() const { return editor_.catalogue(); }
-    SaveFile& save() { return editor_.save(); }
-    const SaveFile& save() const { return editor_.save(); }
+    SaveEditor& editor() { return session_.editor(); }
+    AppState& state() { return session_.state(); }
+    const AppState& state() const { return session_.state(); }
+    GameCatalogue& catalogue() { return session_.catalogue(); }
+    const GameCatalogue& catalogue() const { return session_.catalogue(); }
+    const SaveFile& save() const { return session_.save(); }
     const std::string& path() const { return path_; }
     // The basic page's rules over the opened save's header, as it was measured.
     BasicPageLogic pageLogic() const { return {catalogue(), basic_page::layoutOf(save())}; }
 
   private:
-    int lockFor(const std::string& path, std::ostream& err);
     void reportOpenFailure(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
                            std::ostream& err);
+    int reportWrite(SaveSession::WriteResult result, const WriteOutcome& outcome,
+                    const std::string& to, std::ostream& err);
 
-    SaveEditor editor_;
-    AppState& state_ = editor_.state();
-    GameCatalogue& catalogue_ = editor_.catalogue();
-    SaveFile& save_ = editor_.save();
+    SaveSession session_;
     std::string path_;
-    FileLock lock_;
-    WriteOptions writeOptions_;
 };
