@@ -38,8 +38,9 @@ void routeClicks(QPushButton* button, QWidget& root, int id) {
 DialogBuilder::DialogBuilder(const dialogs::DialogTemplate& dialog)
     : dialog_(dialog), units_(dialog.fontName, dialog.fontPointSize) {}
 
-DialogBuilder& DialogBuilder::setFactory(int id, Factory factory) {
-    factories_.insert(id, std::move(factory));
+DialogBuilder& DialogBuilder::setFactory(int id, const Factory& factory) {
+    // QHash takes its values by const reference only.
+    factories_.insert(id, factory);
     return *this;
 }
 

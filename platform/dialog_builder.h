@@ -27,7 +27,7 @@ class DialogBuilder {
     explicit DialogBuilder(const dialogs::DialogTemplate& dialog);
 
     // The widget for the control with this id, instead of the standard one.
-    DialogBuilder& setFactory(int id, Factory factory);
+    DialogBuilder& setFactory(int id, const Factory& factory);
     // The widget for every list control without a factory of its own; without
     // one, a list control is an empty placeholder widget.
     DialogBuilder& setListFactory(Factory factory);

@@ -2,7 +2,7 @@
 # The tree's formatting and static checks; fails on the first finding.
 #   scripts/lint.sh [BUILD]   BUILD (default build/) is configured, for compile_commands.json
 # clang-format checks every C++ file of the tree against .clang-format; clang-tidy
-# runs the checks of .clang-tidy over the sources built without Qt.
+# runs the checks of .clang-tidy over the sources of every layer and the tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -16,7 +16,8 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
-git ls-files 'files/*.cpp' 'catalogue/*.cpp' 'save/*.cpp' 'edit/*.cpp' 'tools/*.cpp' |
+git ls-files 'files/*.cpp' 'catalogue/*.cpp' 'save/*.cpp' 'edit/*.cpp' 'tools/*.cpp' \
+    'platform/*.cpp' 'ui/*.cpp' 'app/*.cpp' |
     xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
         >"$report" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then

@@ -113,16 +113,15 @@ CHLVT_EditView::~CHLVT_EditView() {
     editor_.removeListener(listenerToken_);
 }
 
-CListCtrlEx* CHLVT_EditView::listById(int id) const {
+CListCtrlEx* CHLVT_EditView::listById(int id) {
     const ListPage* page = listPageOfId(id);
     if (page == nullptr) return nullptr;
-    // Asking for a page builds it: that changes what is built, not what the view is.
-    const_cast<CHLVT_EditView*>(this)->buildPage(page->tab);
+    buildPage(page->tab);
     return this->*page->list;
 }
 
-CBasicDialog* CHLVT_EditView::basicDialog() const {
-    const_cast<CHLVT_EditView*>(this)->buildPage(kBasicTab);
+CBasicDialog* CHLVT_EditView::basicDialog() {
+    buildPage(kBasicTab);
     return basicDialog_;
 }
 

@@ -48,14 +48,15 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     GameCatalogue& catalogue();
     // The pages' widgets, built first when they are not yet; null before the first
     // OnInitialUpdate.
-    CListCtrlEx* itemList() const { return listById(ids::kItemList); }
-    CListCtrlEx* consumableList() const { return listById(ids::kConsumableList); }
-    CListCtrlEx* soulList() const { return listById(ids::kSoulList); }
+    CListCtrlEx* itemList() { return listById(ids::kItemList); }
+    CListCtrlEx* consumableList() { return listById(ids::kConsumableList); }
+    CListCtrlEx* soulList() { return listById(ids::kSoulList); }
     // The tab that holds the basic page.
     QWidget* basicPage() const { return widget(kBasicTab); }
-    CBasicDialog* basicDialog() const;
+    // Asking for a page builds it, so these are not const.
+    CBasicDialog* basicDialog();
     // The list with that control id, or null.
-    CListCtrlEx* listById(int id) const;
+    CListCtrlEx* listById(int id);
 
     // Builds the page a command of the view works on, when it is not built yet.
     void buildPageFor(int commandId);

@@ -40,12 +40,13 @@ struct ViewHost {
     // Reads an image the way an open does: the view hears that everything changed.
     int open(const std::vector<unsigned char>& image) { return editor.parse(image); }
 
-    CListCtrlEx& list(int id) const { return *view.listById(id); }
+    // Asking for a list builds its page, so this is not const.
+    CListCtrlEx& list(int id) { return *view.listById(id); }
     void showTab(int index) {
         view.setCurrentIndex(index);
         QApplication::processEvents();
     }
-    QPoint cellCentre(int id, int row, int column) const {
+    QPoint cellCentre(int id, int row, int column) {
         CListCtrlEx& l = list(id);
         return l.visualRect(l.model()->index(row, column)).center();
     }
@@ -66,5 +67,5 @@ struct ViewHost {
         click(id, row, 0);
         QApplication::processEvents();
     }
-    std::string cell(int id, int row, int column) const { return list(id).cellText(row, column); }
+    std::string cell(int id, int row, int column) { return list(id).cellText(row, column); }
 };

@@ -13,7 +13,7 @@ namespace {
 
 using namespace shell_fixture;
 
-FindBar& barOf(const ViewHost& host, int listId) {
+FindBar& barOf(ViewHost& host, int listId) {
     auto* bar = host.list(listId).parentWidget()->findChild<FindBar*>();
     EXPECT_NE(bar, nullptr) << listId;
     return *bar;

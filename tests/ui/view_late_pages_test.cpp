@@ -19,7 +19,7 @@ using namespace shell_fixture;
 
 constexpr int kListIds[] = {ids::kItemList, ids::kConsumableList, ids::kSoulList};
 
-std::vector<std::vector<std::string>> cells(const ViewHost& host, int listId) {
+std::vector<std::vector<std::string>> cells(ViewHost& host, int listId) {
     const CListCtrlEx& list = host.list(listId);
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r < list.rowCount(); ++r) {
