@@ -138,14 +138,15 @@ bool CHLVT_EditDoc::OnSaveDocument(const std::string& path) {
                 session_.lastWrite(), local_path::decode(backup::pathFor(path)));
             platform::messageBox(frame_, QString::fromUtf8(strings::kSaveFailed),
                                  platform::BoxKind::Error, reason);
-            if (frame_ != nullptr)
-                frame_->setMessageText(QString::fromUtf8(strings::kSaveFailedReason) + reason);
+            // The status line names the reason for a while, or says nothing of one it lacks.
+            if (frame_ != nullptr && !reason.isEmpty())
+                frame_->showTransientStatus(QString::fromUtf8(strings::kSaveFailedReason) + reason);
             return false;
         }
     }
     platform::messageBox(frame_, QString::fromUtf8(strings::kSaved));
     if (frame_ != nullptr && !session_.lastWrite().folderSynced)
-        frame_->setMessageText(QString::fromUtf8(strings::kFolderNotSynced));
+        frame_->showTransientStatus(QString::fromUtf8(strings::kFolderNotSynced));
     return true;
 }
 

@@ -22,23 +22,18 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 Entries filterEntries(const Entries& all, std::string_view filter, std::string_view alsoAs) {
     const std::string_view needle = trimmed(filter);
     if (needle.empty()) return all;
     const std::string_view converted = trimmed(alsoAs);
-    const bool byId = allDigits(needle);
     Entries out;
     for (const Entry& entry : all.entries) {
-        const bool kept = byId ? std::to_string(entry.value).starts_with(needle)
-                               : text_match::containsIgnoringCase(entry.text, needle) ||
-                                     (!converted.empty() &&
-                                      text_match::containsIgnoringCase(entry.text, converted));
+        // Only what the list shows: an entry's value (its id) is not on screen.
+        const bool kept =
+            text_match::containsIgnoringCase(entry.text, needle) ||
+            (!converted.empty() && text_match::containsIgnoringCase(entry.text, converted));
         if (kept) out.entries.push_back(entry);
     }
     out.selected = out.entries.empty() ? -1 : 0;

@@ -51,10 +51,9 @@ struct Entries {
 
 // The entries a typed filter keeps, in their order, the first of them selected. White
 // space around the filter does not count, and a filter of nothing keeps every entry
-// with its preselection. Digits alone keep the entries whose value starts with them, so
-// an id narrows the list as it is typed; any other text keeps the entries whose name
-// holds it, or holds alsoAs (the filter as the current script writes it), ASCII
-// letters in either case.
+// with its preselection. Any other text keeps the entries whose shown name holds it,
+// or holds alsoAs (the filter as the current script writes it), ASCII letters in
+// either case; digits too match only the name, as the list shows no ids.
 Entries filterEntries(const Entries& all, std::string_view filter, std::string_view alsoAs = {});
 
 // The number at the start of a text: optional white space and sign, decimal digits

@@ -209,6 +209,17 @@ bool SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
 
 int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
     if (!save_.hasHeader()) return 0;
+    // With every quantity as it was, the pass changes the save only by dropping the
+    // records marked as gone, which shortens table 1 or 3.
+    bool quantityDiffers = false;
+    const SItemList& goods = save_.itemList();
+    for (const GoodsQuantity& q : quantities) {
+        if (q.entry >= 0 && q.entry < goods.size() &&
+            goods.ListAt(q.entry).y != SaveFile::clampQuantity(q.quantity))
+            quantityDiffers = true;
+    }
+    const int items = save_.TableCount(layout::kItemTable);
+    const int refs = save_.TableCount(layout::kItemRefTable);
     begin();
     const int result = ::setGoodsQuantities(save_, quantities);
     // A change that did not fit put the save back itself.
@@ -218,10 +229,13 @@ int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
         drop();
     }
     if (result == 0) return result;
+    const bool changed =
+        result == 1 && (quantityDiffers || save_.TableCount(layout::kItemTable) != items ||
+                        save_.TableCount(layout::kItemRefTable) != refs);
     // Also a refused change rebuilt the lists from the tables as they were; units
     // that came or went may have moved rows of table 1 under the equipment list.
-    tellWholeList(EditPart::Goods, result == 1);
-    tellWholeList(EditPart::Equipment, result == 1);
+    tellWholeList(EditPart::Goods, changed);
+    tellWholeList(EditPart::Equipment, changed);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
@@ -54,10 +55,16 @@ namespace {
 // A control's text as a screen reader should say it: without its mnemonic mark.
 QString accessibleText(const dialogs::ControlTemplate& control) {
     if (control.text == nullptr || control.kind == dialogs::ControlKind::Icon) return {};
-    return QString::fromUtf8(control.text).remove(QLatin1Char('&'));
+    return withoutMnemonic(QString::fromUtf8(control.text));
 }
 
 }  // namespace
+
+QString withoutMnemonic(QString text) {
+    // "确定(&O)": the bracketed letter goes with its mark.
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^&)]\\)"));
+    return text.remove(bracketed).remove(QLatin1Char('&'));
+}
 
 QWidget* DialogBuilder::create(QWidget& root, const dialogs::ControlTemplate& control) {
     using K = dialogs::ControlKind;
@@ -154,7 +161,7 @@ void DialogBuilder::nameControls() {
         if (!text.isEmpty()) {
             widget->setAccessibleName(text);
         } else if (label != nullptr) {
-            widget->setAccessibleName(label->text().remove(QLatin1Char('&')));
+            widget->setAccessibleName(withoutMnemonic(label->text()));
             label->setBuddy(widget);
         }
         label = nullptr;

@@ -63,4 +63,7 @@ QWidget* findControl(const QWidget& root, int id);
 // The template id a built control carries, or ids::kNoControlId.
 int controlIdOf(const QWidget& control);
 
+// A button or label text as a screen reader says it: "确定(&O)" is "确定", "&Open" "Open".
+QString withoutMnemonic(QString text);
+
 }  // namespace platform

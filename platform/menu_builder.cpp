@@ -20,6 +20,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 QList<QKeySequence> shortcutsFor(const menus::MenuEntry& entry) {
+    if (entry.keyShownOnly) return {};
     const QKeySequence shown = QKeySequence::fromString(
         fromUtf8(menus::splitMenuText(entry.text).accelerator), QKeySequence::PortableText);
     QList<QKeySequence> keys;
@@ -67,7 +68,11 @@ int commandId(const QAction* action) {
 }
 
 QAction* makeCommandAction(QObject* parent, const menus::MenuEntry& entry, CommandTarget& target) {
-    auto* action = new QAction(fromUtf8(menus::splitMenuText(entry.text).label), parent);
+    // A tab in the text shows what follows it as the entry's key.
+    auto* action =
+        new QAction(entry.keyShownOnly ? QString::fromUtf8(entry.text)
+                                       : fromUtf8(menus::splitMenuText(entry.text).label),
+                    parent);
     action->setData(entry.id);
     action->setProperty(kDefaultEnabled, !entry.initiallyDisabled);
     action->setEnabled(!entry.initiallyDisabled);

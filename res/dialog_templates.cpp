@@ -4,6 +4,7 @@
 
 #include "res/icons.h"
 #include "res/ids.h"
+#include "res/picker_item_texts.h"
 #include "res/strings.h"
 
 namespace dialogs {
@@ -18,7 +19,7 @@ constexpr std::array kAboutControls{
     ControlTemplate{K::Icon, kNone, 14, 14, 21, 20, icons::kProgram, kStyleNone},
     ControlTemplate{K::StaticText, kNone, 42, 14, 114, 8, strings::kAboutVersion, kNoPrefix},
     ControlTemplate{K::StaticText, kNone, 42, 26, 114, 8, strings::kAboutSecondLine, kStyleNone},
-    ControlTemplate{K::DefaultPushButton, ids::kOk, 113, 41, 50, 14, strings::kOk, kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 113, 41, 50, 14, strings::kOkButton, kTabStop},
 };
 
 // The form of the main view; the view stretches the tab control over its client area.
@@ -33,15 +34,17 @@ constexpr std::array kBasicControls{
                     kReportView | kTabStop},
     ControlTemplate{K::ListControl, ids::kEquipSkillList, 290, 7, 157, 178, nullptr,
                     kReportView | kTabStop},
-    ControlTemplate{K::PushButton, ids::kBasicApply, 169, 199, 50, 14, strings::kOk, kTabStop},
-    ControlTemplate{K::PushButton, ids::kBasicReload, 226, 199, 50, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::PushButton, ids::kBasicApply, 169, 199, 50, 14, strings::kOkButton,
+                    kTabStop},
+    ControlTemplate{K::PushButton, ids::kBasicReload, 226, 199, 50, 14, strings::kCancelButton,
+                    kTabStop},
     ControlTemplate{K::StaticText, kNone, 7, 203, 17, 8, strings::kDifficultyLabel, kStyleNone},
     ControlTemplate{K::DropDownList, ids::kDifficultyCombo, 29, 201, 48, 30, nullptr, kTabStop},
 };
 
 constexpr std::array kItemControls{
-    ControlTemplate{K::DefaultPushButton, ids::kOk, 15, 209, 50, 14, strings::kOk, kTabStop},
-    ControlTemplate{K::PushButton, ids::kCancel, 69, 209, 50, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 15, 209, 50, 14, strings::kOkButton, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 69, 209, 50, 14, strings::kCancelButton, kTabStop},
     ControlTemplate{K::ListControl, ids::kAttributeList, 7, 47, 122, 158, nullptr,
                     kReportView | kTabStop},
     ControlTemplate{K::DropDownList, ids::kItemKindCombo, 31, 7, 98, 133, nullptr, kTabStop},
@@ -56,8 +59,8 @@ constexpr std::array kComboControls{
     ControlTemplate{K::DropDownList, ids::kEntryCombo, 7, 27, 105, 126, nullptr, kTabStop},
     ControlTemplate{K::Edit, ids::kNumberEdit, 119, 27, 31, 14, nullptr, kAutoHScroll | kTabStop},
     ControlTemplate{K::DropDownList, ids::kCategoryCombo, 7, 49, 53, 75, nullptr, kTabStop},
-    ControlTemplate{K::DefaultPushButton, ids::kOk, 76, 49, 36, 14, strings::kOk, kTabStop},
-    ControlTemplate{K::PushButton, ids::kCancel, 114, 49, 36, 14, strings::kCancel, kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 76, 49, 36, 14, strings::kOkButton, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 114, 49, 36, 14, strings::kCancelButton, kTabStop},
 };
 
 constexpr DialogTemplate kAbout{
@@ -68,10 +71,11 @@ constexpr DialogTemplate kForm{ids::kFormView,     nullptr,      kSongTi, 9, 320
 constexpr DialogTemplate kBasic{ids::kBasicDialog,  nullptr,       kSongTi, 9, 491, 220,
                                 DialogFrame::Child, kBasicControls};
 constexpr DialogTemplate kItem{
-    ids::kItemDialog, strings::kDialogCaption, kSongTi, 9, 136, 230, DialogFrame::Modal,
+    ids::kItemDialog, picker_item_texts::kItemCaption, kSongTi, 9, 136, 230, DialogFrame::Modal,
     kItemControls};
-constexpr DialogTemplate kCombo{ids::kComboDialog,  strings::kDialogCaption, kSongTi, 9, 157, 70,
-                                DialogFrame::Modal, kComboControls};
+constexpr DialogTemplate kCombo{
+    ids::kComboDialog, picker_item_texts::kPickerCaption, kSongTi, 9, 157, 70, DialogFrame::Modal,
+    kComboControls};
 
 constexpr std::array<const DialogTemplate*, 5> kAll{&kAbout, &kForm, &kBasic, &kItem, &kCombo};
 

@@ -12,6 +12,9 @@ namespace {
 constexpr MenuEntry command(const char* text, int id, bool disabled = false) {
     return {EntryKind::Command, text, id, disabled, {}};
 }
+constexpr MenuEntry shownKey(const char* text, int id) {
+    return {EntryKind::Command, text, id, false, {}, true};
+}
 constexpr MenuEntry separator() { return {EntryKind::Separator, nullptr, 0, false, {}}; }
 constexpr MenuEntry popup(const char* text, std::span<const MenuEntry> items) {
     return {EntryKind::Popup, text, 0, false, items};
@@ -41,6 +44,9 @@ constexpr std::array kEditMenu{
     command("剪切(&T)\tCtrl+X", ids::kEditCut, true),
     command("复制(&C)\tCtrl+C", ids::kEditCopy, true),
     command("粘贴(&P)\tCtrl+V", ids::kEditPaste, true),
+    separator(),
+    shownKey("查找(&F)...\tCtrl+F", ids::kEditFind),
+    shownKey("查找下一个(&N)\tF3", ids::kEditFindNext),
 };
 
 constexpr std::array kViewMenu{
@@ -63,6 +69,7 @@ constexpr std::array kHelpMenu{
     command("关于 HLVT_Edit(&A)...", ids::kAppAbout),
     popup("存档类型", kSaveTypeMenu),
     popup("系统", kScriptMenu),
+    command("键盘快捷键(&K)", ids::kHelpKeys),
 };
 
 constexpr std::array kMainTopLevel{

@@ -16,6 +16,9 @@ struct MenuEntry {
     int id;            // 0 for a popup or a separator
     bool initiallyDisabled;
     std::span<const MenuEntry> items;  // the popup's entries
+    // The key after the tab is bound where it acts (a page of the view), not by the
+    // menu: the entry only shows it.
+    bool keyShownOnly = false;
 };
 
 struct MenuResource {

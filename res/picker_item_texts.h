@@ -40,6 +40,21 @@ inline constexpr std::array<CategoryText, 4> kSkillCategories{{
     {"被动", 3},
 }};
 
+// Captions, through scriptText. The item dialog names the item it modifies (its id,
+// then its name); the picker says what it is choosing.
+inline constexpr const char* kItemCaption = "物品";
+inline constexpr const char* kItemCaptionOf = "物品 - %1 %2";
+inline constexpr const char* kPickerCaption = "选择";
+struct PickerCaption {
+    int mode;  // a catalogue kind
+    const char* caption;
+};
+inline constexpr std::array<PickerCaption, 3> kPickerCaptions{{
+    {2, "选择武魂"},
+    {3, "选择技能"},
+    {10, "选择物品属性"},
+}};
+
 // The item dialog's attribute list; titles are shown without scriptText.
 inline constexpr const char* kAttributeColumnTitle = "属性";
 inline constexpr const char* kValueColumnTitle = "数值";

@@ -18,18 +18,6 @@ inline constexpr int kFrameHeight = 560;
 // bar shows the whole caption.
 inline constexpr int kMessageBoxMinWidth = 260;
 
-// Keys that switch the main view's tabs, wherever the focus is inside it.
-inline constexpr std::array<const char*, 2> kNextTabKeys{"Ctrl+Tab", "Ctrl+PgDown"};
-inline constexpr std::array<const char*, 3> kPreviousTabKeys{"Ctrl+Shift+Tab", "Ctrl+Shift+Backtab",
-                                                             "Ctrl+PgUp"};
-
-// Keys of the find bar under the item, consumable and soul lists. They belong to each
-// list's page, so they act only while the focus is on that page.
-inline constexpr const char* kFindKeys = "Ctrl+F";
-inline constexpr const char* kFindNextKeys = "F3";
-inline constexpr const char* kFindPreviousKeys = "Shift+F3";
-inline constexpr const char* kFindCloseKeys = "Esc";
-
 // An open or a save of more bytes than this works on a thread of its own behind a busy
 // dialog, so that the window keeps painting (a 1 GiB save takes seconds).
 inline constexpr std::int64_t kBusyDialogBytes = std::int64_t{50} * 1024 * 1024;

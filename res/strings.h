@@ -119,11 +119,14 @@ inline constexpr const char* kAboutSecondLine = "Halvet 与 Ostrel 存档编辑�
 
 // ---- Buttons shared by the dialogs -------------------------------------------
 
+// Message boxes answer to Enter and Escape; questions and our dialogs' buttons also
+// to Alt with the letter in brackets, as the toolkit's own dialogs do.
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kCancel = "取消";
-inline constexpr const char* kYes = "是";
-inline constexpr const char* kNo = "否";
-inline constexpr const char* kDialogCaption = "Dialog";  // picker and item dialog
+inline constexpr const char* kYes = "是(&Y)";
+inline constexpr const char* kNo = "否(&N)";
+inline constexpr const char* kOkButton = "确定(&O)";
+inline constexpr const char* kCancelButton = "取消(&C)";
 
 // ---- Main view: tabs, list columns, cell texts ------------------------------
 // Tab texts, column titles and the attribute column format pass through scriptText.
@@ -167,7 +170,9 @@ inline constexpr const char* kPickerAll = "全部";           // through scriptT
 inline constexpr const char* kPickerNoChoice = "选择错误";  // through scriptText
 // The filter box above the entry list: its grey hint and its name for screen readers
 // (through scriptText).
-inline constexpr const char* kPickerFilterHint = "输入名称或编号筛选";
+inline constexpr const char* kPickerFilterHint = "输入名称筛选";
+// The entry list when nothing is left in it.
+inline constexpr const char* kPickerNoMatch = "无匹配项";
 inline constexpr const char* kPickerFilterName = "筛选";
 
 // ---- Find bar of the item, consumable and soul lists ---------------------------

@@ -1,9 +1,11 @@
 #include "ui/basic_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
@@ -72,6 +74,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     }
     difficultyBox_->setCurrentIndex(-1);
 
+    searched_ = skillList_;
+    for (CListCtrlEx* list : {skillList_, equipSkillList_}) list->installEventFilter(this);
     connect(skillList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
         platform::ShowContextMenu(this, ids::kPopupSkills, at);
     });
@@ -85,6 +89,14 @@ void CBasicDialog::SetSaveHeader(SaveEditor* editor) {
     } else {
         fillEmpty();
     }
+}
+
+bool CBasicDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == skillList_) searched_ = skillList_;
+        if (watched == equipSkillList_) searched_ = equipSkillList_;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CBasicDialog::hasHeader() const { return editor_ != nullptr && editor_->save().hasHeader(); }
@@ -108,14 +120,20 @@ int CBasicDialog::giveHeader() {
 }
 
 bool CBasicDialog::hasUnstoredEdits() {
-    if (!hasHeader() || shown_.size() != block_.size()) return false;
-    // The page written over what it showed last differs where the user typed.
-    const std::vector<unsigned char> kept = block_;
-    block_ = shown_;
-    writePage(true);
-    const bool edited = block_ != shown_;
-    block_ = kept;
-    return edited;
+    // What the user typed or chose, not the page's rewrite of the tables: that may
+    // differ from a save's own order of equipment skills without a key pressed.
+    return hasHeader() && shownValues() != shown_;
+}
+
+std::vector<std::string> CBasicDialog::shownValues() const {
+    std::vector<std::string> values;
+    for (const CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) {
+        for (int r = 0; r < list->rowCount(); ++r) {
+            for (int c = 1; c < list->columnCount(); ++c) values.push_back(list->cellText(r, c));
+        }
+    }
+    values.push_back(std::to_string(difficultyBox_->currentIndex()));
+    return values;
 }
 
 int CBasicDialog::ExchangeSave(bool toHeader) {
@@ -127,14 +145,14 @@ int CBasicDialog::ExchangeSave(bool toHeader) {
         // The page shows what was stored, not what was typed (a value past the int32
         // range was stored as its bound).
         showStoredCells();
-        shown_ = block_;
+        shown_ = shownValues();
     } else {
         readPage();
     }
     return 1;
 }
 
-void CBasicDialog::writePage(bool quiet) {
+void CBasicDialog::writePage() {
     valueList_->SyncBoundCells(true);
     skillList_->SyncBoundCells(true);
     logic_.storeDifficulty(block_, difficultyBox_->currentIndex());
@@ -146,11 +164,10 @@ void CBasicDialog::writePage(bool quiet) {
                          equipSkillList_->GetCellInt(r, 1), equipSkillList_->GetCellInt(r, 2)});
     }
     const auto stored = logic_.storeEquipSkills(block_, cells);
-    if (stored.leftOut > 0 && !quiet) showMessage(basic_page_texts::kEquipSkillTableFull);
+    if (stored.leftOut > 0) showMessage(basic_page_texts::kEquipSkillTableFull);
 }
 
 void CBasicDialog::readPage() {
-    shown_ = block_;
     valueList_->deleteAllRows();
     for (const basic_page::BoundRow& row : logic_.valueRows()) {
         valueList_->AddBoundRow(row.label, row.offset1, row.offset2, row.offset3);
@@ -175,6 +192,7 @@ void CBasicDialog::readPage() {
 
     showEquipSkillCells(equipRows);
     fitLabelColumns();
+    shown_ = shownValues();
 }
 
 void CBasicDialog::showEquipSkillCells(const std::vector<basic_page::EquipSkillRow>& rows) {
@@ -216,6 +234,7 @@ void CBasicDialog::fillEmpty() {
     }
     difficultyBox_->setCurrentIndex(-1);
     fitLabelColumns();
+    shown_ = shownValues();
 }
 
 bool CBasicDialog::OnCommand(int id) {

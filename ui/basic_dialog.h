@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
@@ -39,6 +40,10 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
 
     bool OnCommand(int id) override;
 
+    // The skill list or the equipment-skill list, whichever had the focus last; the
+    // skill list before either had it.
+    CListCtrlEx& searchedList() const { return *searched_; }
+
     CListCtrlEx* valueList() const { return valueList_; }
     CListCtrlEx* skillList() const { return skillList_; }
     CListCtrlEx* equipSkillList() const { return equipSkillList_; }
@@ -52,8 +57,7 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     // and takes back the words it refuses, so the copy matches the header again.
     // Answers how many words changed; edited() is sent when any did.
     int giveHeader();
-    // quiet: no message about equipment skills left out.
-    void writePage(bool quiet = false);
+    void writePage();
     void readPage();
     void showEquipSkillCells(const std::vector<basic_page::EquipSkillRow>& rows);
     // The cells again from the page's copy, rows as they are.
@@ -63,17 +67,22 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     void fillEmpty();
     void OnSkillCommand(int id);
     void showMessage(const char* text);
+    std::vector<std::string> shownValues() const;
 
     GameCatalogue& catalogue_;
     BasicPageLogic logic_;
     SaveEditor* editor_ = nullptr;
     std::vector<unsigned char> block_;
-    // The header as the page last showed or stored it.
-    std::vector<unsigned char> shown_;
+    // The cells' texts and the difficulty as the page was last filled or stored.
+    std::vector<std::string> shown_;
     std::vector<basic_page::SkillRow> skillRows_;
 
     CListCtrlEx* valueList_ = nullptr;
     CListCtrlEx* skillList_ = nullptr;
     CListCtrlEx* equipSkillList_ = nullptr;
     QComboBox* difficultyBox_ = nullptr;
+    CListCtrlEx* searched_ = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

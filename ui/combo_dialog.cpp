@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
+#include "res/picker_item_texts.h"
 #include "res/strings.h"
 
 namespace {
@@ -57,6 +58,11 @@ void CComboDialog::OnInitDialog() {
     {
         // The script may have changed since the last run.
         const AppState& state = catalogue_.state();
+        const char* caption = picker_item_texts::kPickerCaption;
+        for (const auto& [mode, text] : picker_item_texts::kPickerCaptions) {
+            if (mode == m_nMode) caption = text;
+        }
+        setWindowTitle(qtText(scriptText(state, caption)));
         const QSignalBlocker quiet(filter_);
         filter_->clear();
         filter_->setPlaceholderText(qtText(scriptText(state, strings::kPickerFilterHint)));
@@ -75,6 +81,11 @@ void CComboDialog::refillEntries() {
     for (const picker::Entry& entry : shown.entries)
         entries_->addItem(qtText(entry.text), entry.value);
     entries_->setCurrentIndex(shown.selected);
+    // Only an empty list says so: without a preselection a list with entries shows
+    // nothing chosen either.
+    entries_->setPlaceholderText(
+        shown.entries.empty() ? qtText(scriptText(catalogue_.state(), strings::kPickerNoMatch))
+                              : QString());
 }
 
 void CComboDialog::onCategoryChanged(int index) {

@@ -5,9 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <string_view>
+#include <utility>
 
 #include "catalogue/script_text.h"
-#include "res/shell_texts.h"
+#include "platform/key_sequences.h"
+#include "res/ids.h"
+#include "res/key_bindings.h"
+#include "res/menus.h"
 #include "res/strings.h"
 #include "res/view_layout.h"
 #include "ui/list_ctrl_ex.h"
@@ -20,20 +25,40 @@ QString inScript(const AppState& state, const char* text) {
 
 // A key that acts while the focus is anywhere inside owner.
 template <class Slot>
-void bindKey(QWidget* owner, const char* keys, Slot slot) {
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(keys)), owner);
+void bindKey(QWidget* owner, const QKeySequence& key, Slot slot) {
+    if (key.isEmpty()) return;
+    auto* shortcut = new QShortcut(key, owner);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, owner, slot);
+}
+
+template <class Slot>
+void bindKeys(QWidget* owner, key_bindings::KeyId id, Slot slot) {
+    for (const QKeySequence& key : platform::keySequences(key_bindings::binding(id).keys))
+        bindKey(owner, key, slot);
+}
+
+// The key a menu entry shows beside its text.
+QKeySequence menuKey(int command) {
+    const menus::MenuEntry* entry = menus::findCommand(menus::mainMenu(), command);
+    if (entry == nullptr) return {};
+    const std::string_view key = menus::splitMenuText(entry->text).accelerator;
+    return QKeySequence::fromString(
+        QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+        QKeySequence::PortableText);
 }
 
 }  // namespace
 
 FindBar::FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidget* page)
+    : FindBar([&list]() -> CListCtrlEx& { return list; }, nameColumn, state, page) {}
+
+FindBar::FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* page)
     : QWidget(page),
-      list_(list),
+      list_(std::move(list)),
       nameColumn_(nameColumn),
       notFound_(inScript(state, strings::kFindNotFound)) {
-    setObjectName(QStringLiteral("findBar%1").arg(list.controlId()));
+    setObjectName(QStringLiteral("findBar%1").arg(list_().controlId()));
     setAccessibleName(inScript(state, strings::kFindBarName));
     box_ = new QLineEdit(this);
     box_->setPlaceholderText(inScript(state, strings::kFindHint));
@@ -52,12 +77,13 @@ FindBar::FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidg
     hide();
 
     connect(box_, &QLineEdit::returnPressed, this, [this] { find(find_rows::Direction::Next); });
-    connect(box_, &QLineEdit::textEdited, status_, &QLabel::clear);
-    bindKey(page, shell_values::kFindKeys, [this] { open(); });
-    bindKey(page, shell_values::kFindNextKeys, [this] { find(find_rows::Direction::Next); });
-    bindKey(page, shell_values::kFindPreviousKeys,
-            [this] { find(find_rows::Direction::Previous); });
-    bindKey(this, shell_values::kFindCloseKeys, [this] { dismiss(); });
+    connect(box_, &QLineEdit::textEdited, this, [this] { findAsTyped(); });
+    // Ctrl+F and F3 are the menu's 查找 and 查找下一个; they act on the page shown.
+    bindKey(page, menuKey(ids::kEditFind), [this] { open(); });
+    bindKey(page, menuKey(ids::kEditFindNext), [this] { find(find_rows::Direction::Next); });
+    using key_bindings::KeyId;
+    bindKeys(page, KeyId::FindPrevious, [this] { find(find_rows::Direction::Previous); });
+    bindKeys(this, KeyId::FindClose, [this] { dismiss(); });
 }
 
 void FindBar::open() {
@@ -67,19 +93,36 @@ void FindBar::open() {
 }
 
 void FindBar::dismiss() {
-    list_.setFocus(Qt::OtherFocusReason);
+    list_().setFocus(Qt::OtherFocusReason);
     hide();
 }
 
 bool FindBar::find(find_rows::Direction direction) {
+    if (box_->text().isEmpty()) {
+        open();
+        return false;
+    }
+    return findFrom(list_().currentIndex().row(), direction);
+}
+
+void FindBar::findAsTyped() {
+    status_->clear();
+    if (box_->text().isEmpty()) return;
+    // One before the current row, so that a current row that still matches stays.
+    const int current = list_().currentIndex().row();
+    findFrom(current < 0 ? -1 : current - 1, find_rows::Direction::Next);
+}
+
+bool FindBar::findFrom(int start, find_rows::Direction direction) {
+    CListCtrlEx& list = list_();
     const std::string text = box_->text().toStdString();
     if (text.empty()) return false;
     // An open cell is taken before the rows are read, as before any command.
-    list_.CommitCellEdit();
+    list.CommitCellEdit();
     const int row =
-        find_rows::findRow(list_.rowCount(), list_.currentIndex().row(), direction, text,
-                           [this](int r) { return list_.cellText(r, nameColumn_); });
+        find_rows::findRow(list.rowCount(), start, direction, text,
+                           [&list, this](int r) { return list.cellText(r, nameColumn_); });
     status_->setText(row < 0 ? notFound_ : QString());
-    list_.moveToRow(row);
+    list.moveToRow(row);
     return row >= 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "edit/find_logic.h"
 
@@ -9,18 +10,23 @@ class CListCtrlEx;
 class QLabel;
 class QLineEdit;
 
-// The find bar under one of the view's lists: a text box and a status text. Ctrl+F
-// anywhere on the list's page opens it with the focus in the box; Enter or F3 moves the
-// list to the next row whose name holds the text, Shift+F3 to the previous one; Escape
+// The find bar under one of the view's lists, or under the basic page's two skill lists:
+// a text box and a status text. Ctrl+F anywhere on the page (编辑 → 查找) opens it with the
+// focus in the box; typing moves the list to the first row from the current one whose
+// name holds the text; Enter or F3 to the next, Shift+F3 to the previous one; Escape
 // closes it and gives the focus back to the list. It only moves the selection and the
 // current row: what the list holds never changes.
 class FindBar : public QWidget {
     Q_OBJECT
 
   public:
+    // The list searched, asked for at every search (one of several, for a page with more).
+    using ListFn = std::function<CListCtrlEx&()>;
+
     // Made hidden, as a child of page, the widget that holds the list too. Texts are
     // taken in the state's script once, as the view's titles are.
     FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidget* page);
+    FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* page);
 
     QLineEdit* textBox() const { return box_; }
     QLabel* statusText() const { return status_; }
@@ -28,11 +34,15 @@ class FindBar : public QWidget {
     void open();
     void dismiss();
     // Moves the list to the row find_rows::findRow answers from its current row; false,
-    // with "not found" on the bar, when there is none.
+    // with "not found" on the bar, when there is none. Without a text it opens the bar.
     bool find(find_rows::Direction direction);
 
   private:
-    CListCtrlEx& list_;
+    // As the text is typed: from the current row itself on.
+    void findAsTyped();
+    bool findFrom(int start, find_rows::Direction direction);
+
+    ListFn list_;
     int nameColumn_;
     QLineEdit* box_ = nullptr;
     QLabel* status_ = nullptr;

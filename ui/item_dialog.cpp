@@ -4,6 +4,10 @@
 #include <QShowEvent>
 #include <bit>
 
+#include "catalogue/catalogue_kind.h"
+#include "catalogue/entry_text.h"
+#include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
 #include "edit/picker_logic.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_builder.h"
@@ -54,6 +58,10 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     });
     connect(list_, &CListCtrlEx::cellDoubleClicked, this,
             [this](int, int) { platform::dispatchCommand(*this, ids::kAttrModify); });
+    // Enter on a row not being edited is the dialog's OK (F2 edits the value).
+    list_->setEnterOpensEditor(false);
+    connect(list_, &CListCtrlEx::deleteKeyPressed, this,
+            [this] { platform::dispatchCommand(*this, ids::kAttrDelete); });
 }
 
 void CItemDialog::showEvent(QShowEvent* event) {
@@ -62,6 +70,15 @@ void CItemDialog::showEvent(QShowEvent* event) {
 }
 
 void CItemDialog::OnInitDialog() {
+    const AppState& state = catalogue_.state();
+    namespace t = picker_item_texts;
+    QString caption = QString::fromStdString(scriptText(state, t::kItemCaption));
+    if (modifying_) {
+        caption = QString::fromStdString(scriptText(state, t::kItemCaptionOf))
+                      .arg(item_.id)
+                      .arg(QString::fromStdString(entryText(catalogue_, kKindItem, item_.kind)));
+    }
+    setWindowTitle(caption);
     fillBox(*itemBox_, item_dialog::itemChoices(catalogue_));
     itemBox_->setCurrentIndex(-1);
     fillBox(*soulBox_, item_dialog::soulChoices(catalogue_));

@@ -22,6 +22,10 @@ class CItemDialog : public QDialog, public platform::CommandTarget {
   public:
     CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* parent = nullptr);
 
+    // Captions the dialog with the record's id and name: it modifies an item of the
+    // save rather than making a new one.
+    void setModifying(bool modifying) { modifying_ = modifying; }
+
     // The attribute commands 32774 to 32776 and OK.
     bool OnCommand(int id) override;
 
@@ -48,4 +52,5 @@ class CItemDialog : public QDialog, public platform::CommandTarget {
     CListCtrlEx* list_ = nullptr;
     QComboBox* itemBox_ = nullptr;
     QComboBox* soulBox_ = nullptr;
+    bool modifying_ = false;
 };

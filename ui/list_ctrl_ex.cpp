@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <stdexcept>
@@ -18,7 +18,9 @@
 #include "edit/list_cell_number.h"
 #include "platform/balloon_help.h"
 #include "platform/command_target.h"
+#include "platform/key_sequences.h"
 #include "res/ids.h"
+#include "res/key_bindings.h"
 #include "save/binary_access.h"
 
 namespace {
@@ -27,6 +29,28 @@ constexpr int kNoOffset = -1;
 constexpr int kBoundColumnFirst = 1;
 
 }  // namespace
+
+// Digits only. The text the cell held when the editor opened passes too, until digits
+// replace it: a line edit undoes a rejected key only when the text before it was
+// acceptable, so a cell opened on "-100" would otherwise take a minus sign and letters.
+class CListCtrlEx::DigitsValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    void setOpenedText(const QString& text) { opened_ = text; }
+    State validate(QString& input, int&) const override {
+        const bool digits = std::all_of(input.cbegin(), input.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (digits) {
+            // Typed back later, the opened text is no more than its characters.
+            if (input != opened_) opened_.clear();
+            return Acceptable;
+        }
+        return !opened_.isEmpty() && input == opened_ ? Acceptable : Invalid;
+    }
+
+  private:
+    mutable QString opened_;
+};
 
 CListCtrlEx::CListCtrlEx(QWidget* parent, int controlId)
     : QTableView(parent), model_(new ListTableModel(this)), controlId_(controlId) {
@@ -120,8 +144,8 @@ void CListCtrlEx::CreateCellEditor() {
     editor_->setObjectName(QStringLiteral("control%1").arg(ids::kCellEditor));
     editor_->setProperty("crvnControlId", ids::kCellEditor);
     editor_->setAlignment(Qt::AlignCenter);
-    editor_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor_));
+    validator_ = new DigitsValidator(editor_);
+    editor_->setValidator(validator_);
     editor_->setGeometry(QRect());
     editor_->hide();
     editor_->installEventFilter(this);
@@ -354,7 +378,9 @@ void CListCtrlEx::startEdit(int row, int column, bool controlDown) {
     const QModelIndex cell = model_->index(row, column);
     scrollTo(cell);
     editor_->setGeometry(visualRect(cell));
-    editor_->setText(QString::fromStdString(model_->text(row, column)));
+    const QString opened = QString::fromStdString(model_->text(row, column));
+    validator_->setOpenedText(opened);
+    editor_->setText(opened);
     editor_->show();
     editor_->raise();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -489,16 +515,48 @@ void CListCtrlEx::dragScrollStep() {
 }
 
 void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
-    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-    if (shiftF10) {
+    using key_bindings::KeyId;
+    const auto is = [event](KeyId id) {
+        return platform::keyMatches(*event, key_bindings::binding(id).keys);
+    };
+    if (is(KeyId::RowMenu)) {
         menuFromKeyboard();
         return;
     }
-    const bool opens = event->modifiers() == Qt::NoModifier &&
-                       (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
-                        event->key() == Qt::Key_Enter);
-    if (opens && EditCurrentCell()) return;
+    const bool enter = is(KeyId::OpenRow);
+    if ((is(KeyId::EditCell) || (enter && enterOpensEditor_)) && EditCurrentCell()) return;
+    if (enter) {
+        const QPointer<CListCtrlEx> self(this);
+        if (currentIndex().isValid()) emit rowEntered(currentIndex().row());
+        // Not taken here: a dialog around the list presses its default button.
+        if (self != nullptr) event->ignore();
+        return;
+    }
+    if (is(KeyId::DeleteRows)) {
+        emit deleteKeyPressed();
+        return;
+    }
+    // With or without Control, the row alone; Shift with them extends the selection
+    // through moveCursor below.
+    if ((is(KeyId::FirstRow) || is(KeyId::LastRow)) && rowCount() > 0 && columnCount() > 0) {
+        const int row = is(KeyId::FirstRow) ? 0 : rowCount() - 1;
+        const QModelIndex cell = model_->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        selectRowRange(row, row);
+        scrollTo(cell);
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+QModelIndex CListCtrlEx::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last row, as in any list; the columns are
+    // reached with Left and Right.
+    if ((action == MoveHome || action == MoveEnd) && rowCount() > 0 && columnCount() > 0) {
+        const int column = std::max(0, currentIndex().column());
+        return model_->index(action == MoveHome ? 0 : rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void CListCtrlEx::contextMenuEvent(QContextMenuEvent* event) {
@@ -521,19 +579,16 @@ void CListCtrlEx::menuFromKeyboard() {
 }
 
 bool CListCtrlEx::editorKey(QKeyEvent* event) {
-    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
-        return false;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            CommitCellEdit();
-            return true;
-        case Qt::Key_Escape:
-            CancelCellEdit();
-            return true;
-        default:
-            return false;
+    using key_bindings::KeyId;
+    if (platform::keyMatches(*event, key_bindings::binding(KeyId::CommitCell).keys)) {
+        CommitCellEdit();
+        return true;
     }
+    if (platform::keyMatches(*event, key_bindings::binding(KeyId::CancelCell).keys)) {
+        CancelCellEdit();
+        return true;
+    }
+    return false;
 }
 
 void CListCtrlEx::timerEvent(QTimerEvent* event) {
@@ -553,8 +608,11 @@ bool CListCtrlEx::eventFilter(QObject* watched, QEvent* event) {
     // Enter and Escape end the cell edit here; a dialog around the list would take
     // them for its OK and Cancel buttons.
     if (watched == editor_ && event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->accept();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        using key_bindings::KeyId;
+        if (platform::keyMatches(*key, key_bindings::binding(KeyId::CommitCell).keys) ||
+            platform::keyMatches(*key, key_bindings::binding(KeyId::CancelCell).keys))
+            event->accept();
     }
     if (watched == editor_ && event->type() == QEvent::KeyPress &&
         editorKey(static_cast<QKeyEvent*>(event))) {

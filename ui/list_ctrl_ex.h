@@ -45,6 +45,10 @@ class CListCtrlEx : public QTableView {
     // Widens the column (never narrows it) until its title and every kept text fit.
     void fitColumnToTexts(int column);
     void CreateCellEditor();
+    // Whether Enter opens the cell editor (F2 always does). Without it, Enter on the
+    // list tells rowEntered and goes on to the window around the list, so that a
+    // dialog's default button takes it.
+    void setEnterOpensEditor(bool opens) { enterOpensEditor_ = opens; }
     void SetColumnEditable(int column, bool editable);
     bool isColumnEditable(int column) const;
     // The block is not copied and must outlive its use; bound offsets that would reach
@@ -120,6 +124,10 @@ class CListCtrlEx : public QTableView {
     // Row and column are -1 when the click hit no cell. The Menu key and Shift+F10
     // tell it too, for the current row, with the point below its cell.
     void cellRightClicked(int row, int column, QPoint globalPos);
+    // Enter on the current row when it opened no editor.
+    void rowEntered(int row);
+    // The Delete key, outside the cell editor.
+    void deleteKeyPressed();
 
   protected:
     virtual void OnSelectionTimer();
@@ -132,12 +140,14 @@ class CListCtrlEx : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    class DigitsValidator;
     using BindingTable = std::array<std::array<std::int32_t, list_values::kBoundRowCapacity>,
                                     list_values::kBoundColumnCount>;
 
@@ -156,7 +166,9 @@ class CListCtrlEx : public QTableView {
     std::span<unsigned char> block_;
     BindingTable bindings_{};
     QLineEdit* editor_ = nullptr;
+    DigitsValidator* validator_ = nullptr;
     int rowHeight_ = 0;  // as asked by SetRowHeight
+    bool enterOpensEditor_ = true;
     int editColumn_ = -1;
     int editRow_ = -1;
     std::string editText_;

@@ -11,9 +11,10 @@
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
 #include "platform/dialog_units.h"
+#include "platform/key_sequences.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"
-#include "res/shell_texts.h"
+#include "res/key_bindings.h"
 #include "res/strings.h"
 #include "res/view_layout.h"
 #include "save/save_file.h"
@@ -39,10 +40,10 @@ GameCatalogue& CHLVT_EditView::catalogue() { return catalogue_; }
 
 const CHLVT_EditView::ListPage* CHLVT_EditView::listPageOfTab(int tab) {
     static const ListPage kPages[] = {
-        {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify,
+        {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify, 0,
          &CHLVT_EditView::itemList_},
-        {kConsumableTab, ids::kConsumableList, true, 0, 0, &CHLVT_EditView::consumableList_},
-        {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify,
+        {kConsumableTab, ids::kConsumableList, true, 0, 0, 0, &CHLVT_EditView::consumableList_},
+        {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify, ids::kAttrDelete,
          &CHLVT_EditView::soulList_},
     };
     for (const ListPage& page : kPages) {
@@ -94,15 +95,20 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
 }
 
 void CHLVT_EditView::addTabKeys() {
-    const auto bind = [this](const char* keys, int step) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(keys)), this);
+    const auto bind = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, step] {
             if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
         });
     };
-    for (const char* keys : shell_values::kNextTabKeys) bind(keys, 1);
-    for (const char* keys : shell_values::kPreviousTabKeys) bind(keys, -1);
+    using key_bindings::KeyId;
+    for (const QKeySequence& keys :
+         platform::keySequences(key_bindings::binding(KeyId::NextTab).keys))
+        bind(keys, 1);
+    for (const QKeySequence& keys :
+         platform::keySequences(key_bindings::binding(KeyId::PreviousTab).keys))
+        bind(keys, -1);
 }
 
 CHLVT_EditView::~CHLVT_EditView() {
@@ -228,7 +234,7 @@ void CHLVT_EditView::buildPage(int index) {
     } else if (const ListPage* page = listPageOfTab(index)) {
         CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor);
         this->*page->list = list;
-        if (page->popupId != 0) connectListCommands(*list, page->popupId, page->modifyCommand);
+        connectListCommands(*list, *page);
         content = list;
     }
     // Then filled from the save as the last refresh would have filled it.
@@ -270,17 +276,42 @@ void CHLVT_EditView::refreshRowCounts() {
     if (soulList_ != nullptr) soulList_->setRowCount(save_.TableCount(layout::kSoulTable));
 }
 
-void CHLVT_EditView::connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand) {
-    connect(&list, &CListCtrlEx::cellRightClicked, this,
-            [this, popupId](int, int, QPoint at) { platform::ShowContextMenu(this, popupId, at); });
-    connect(&list, &CListCtrlEx::cellDoubleClicked, this,
-            [this, modifyCommand](int, int) { platform::dispatchCommand(*this, modifyCommand); });
+void CHLVT_EditView::connectListCommands(CListCtrlEx& list, const ListPage& page) {
+    const int popupId = page.popupId;
+    const int modifyCommand = page.modifyCommand;
+    const int deleteCommand = page.deleteCommand;
+    if (popupId != 0) {
+        connect(&list, &CListCtrlEx::cellRightClicked, this, [this, popupId](int, int, QPoint at) {
+            platform::ShowContextMenu(this, popupId, at);
+        });
+    }
+    if (modifyCommand != 0) {
+        const auto modify = [this, modifyCommand] {
+            platform::dispatchCommand(*this, modifyCommand);
+        };
+        connect(&list, &CListCtrlEx::cellDoubleClicked, this, modify);
+        connect(&list, &CListCtrlEx::rowEntered, this, modify);
+    }
+    if (deleteCommand != 0) {
+        connect(&list, &CListCtrlEx::deleteKeyPressed, this,
+                [this, deleteCommand] { platform::dispatchCommand(*this, deleteCommand); });
+    }
 }
 
 void CHLVT_EditView::makeBasicPage(QWidget& tab) {
     basicDialog_ = new CBasicDialog(catalogue_, &tab);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
     tab.layout()->addWidget(basicDialog_);
+    // One bar for the two skill lists: it searches the one last used.
+    CBasicDialog* page = basicDialog_;
+    tab.layout()->addWidget(
+        new FindBar([page]() -> CListCtrlEx& { return page->searchedList(); }, 0, state_, &tab));
+}
+
+FindBar* CHLVT_EditView::currentFindBar() {
+    buildPage(currentIndex());
+    QWidget* tab = currentWidget();
+    return tab == nullptr ? nullptr : tab->findChild<FindBar*>();
 }
 
 void CHLVT_EditView::refreshBasicPage() {

@@ -15,6 +15,7 @@ struct EditChange;
 class SaveEditor;
 class CBasicDialog;
 class CListCtrlEx;
+class FindBar;
 class SaveFile;
 class SettingsFile;
 
@@ -73,13 +74,15 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
 
   private:
     // What makes each list tab: its list's control id, whether its cells are edited
-    // in place, its popup menu and modify command (0: none), and where the view keeps it.
+    // in place, its popup menu, modify command and the command of its Delete key (0:
+    // none), and where the view keeps it.
     struct ListPage {
         int tab;
         int listId;
         bool withEditor;
         int popupId;
         int modifyCommand;
+        int deleteCommand;
         CListCtrlEx* CHLVT_EditView::*list;
     };
     static const ListPage* listPageOfTab(int tab);
@@ -92,10 +95,13 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void buildPage(int index);
     void onCurrentChanged(int index);
     void makeBasicPage(QWidget& tab);
+    // The find bar of the tab shown, built first; null without tabs.
+    FindBar* currentFindBar();
     void refreshBasicPage();
     CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
-    // A right-click opens the list's popup menu, a double-click sends its modify command.
-    void connectListCommands(CListCtrlEx& list, int popupId, int modifyCommand);
+    // A right-click opens the list's popup menu; a double-click, and Enter where it
+    // opens no cell, send its modify command; the Delete key sends its delete command.
+    void connectListCommands(CListCtrlEx& list, const ListPage& page);
     void refreshRowCounts();
 
     // The commands (view_commands.cpp). Item commands (item list).

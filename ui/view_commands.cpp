@@ -5,6 +5,7 @@
 #include "edit/list_cell_number.h"
 #include "edit/save_editor.h"
 #include "platform/command_target.h"
+#include "platform/modal_dialog.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"
 #include "res/ids.h"
@@ -12,7 +13,9 @@
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "settings/state_commands.h"
+#include "ui/find_bar.h"
 #include "ui/item_edit_refusal.h"
+#include "ui/key_help.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
 #include "ui/selected_rows.h"
@@ -54,6 +57,17 @@ bool CHLVT_EditView::OnCommand(int id) {
         case ids::kAttrModify:
             modifySoul();
             return true;
+        case ids::kHelpKeys: {
+            CKeyHelpDialog help(state_, this);
+            platform::execDialog(help);
+            return true;
+        }
+        case ids::kEditFind:
+            if (FindBar* bar = currentFindBar()) bar->open();
+            return true;
+        case ids::kEditFindNext:
+            if (FindBar* bar = currentFindBar()) bar->find(find_rows::Direction::Next);
+            return true;
         default:
             return false;
     }
@@ -88,15 +102,17 @@ void CHLVT_EditView::addItem() {
     CItem start;
     const int row = selected_rows::first(*itemList_);
     if (row >= 0 && row < save_.equipList().size()) start = save_.equipList().ListAt(row).get();
-    if (const auto item = view_dialogs::editItem(catalogue_, this, start))
+    if (const auto item = view_dialogs::editItem(catalogue_, this, start, false))
         showItemEditRefusal(this, state_, editor_.addItem(*item));
 }
 
 void CHLVT_EditView::modifyItem() {
     const int row = selected_rows::first(*itemList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.equipList().size()) return;
-    if (const auto item =
-            view_dialogs::editItem(catalogue_, this, save_.equipList().ListAt(row).get()))
+    const CItem current = save_.equipList().ListAt(row).get();
+    // OK with nothing changed stores nothing, so the document stays as it was.
+    if (const auto item = view_dialogs::editItem(catalogue_, this, current, true);
+        item && *item != current)
         editor_.replaceItem(row, *item);
 }
 
@@ -138,8 +154,9 @@ void CHLVT_EditView::applyQuantityEdit() {
     const std::int32_t before = save_.itemList().ListAt(row).y;
     const std::int32_t wanted =
         SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
-    // Every unit is a record of its own: a slip of the finger can add thousands.
-    if (wanted == before || !confirmGrowth(std::int64_t{wanted} - before)) {
+    // Every unit is a record of its own: a slip of the finger can add thousands. The
+    // same quantity still runs the quantity pass, as the tool's count does.
+    if (!confirmGrowth(std::int64_t{wanted} - before)) {
         consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }

@@ -8,9 +8,11 @@
 
 namespace view_dialogs {
 
-std::optional<CItem> editItem(const GameCatalogue& catalogue, QWidget* parent, const CItem& start) {
+std::optional<CItem> editItem(const GameCatalogue& catalogue, QWidget* parent, const CItem& start,
+                              bool modifying) {
     CItem working = start;
     CItemDialog dialog(catalogue, working, parent);
+    dialog.setModifying(modifying);
     if (platform::execDialog(dialog) != ids::kOk) return std::nullopt;
     return working;
 }

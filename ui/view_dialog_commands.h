@@ -12,8 +12,9 @@ class QWidget;
 // model, so a cancelled dialog leaves the save as it was.
 namespace view_dialogs {
 
-// The item dialog over a copy of start.
-std::optional<CItem> editItem(const GameCatalogue& catalogue, QWidget* parent, const CItem& start);
+// The item dialog over a copy of start; modifying: start is an item of the save.
+std::optional<CItem> editItem(const GameCatalogue& catalogue, QWidget* parent, const CItem& start,
+                              bool modifying);
 
 // The picker on souls, starting at start.
 std::optional<SoulEntry> pickSoul(const GameCatalogue& catalogue, QWidget* parent,

@@ -72,13 +72,18 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
                                   {"-", 0, {}, true},
                                   {"剪切(&T)", 57635, "Ctrl+X", false},
                                   {"复制(&C)", 57634, "Ctrl+C", false},
-                                  {"粘贴(&P)", 57637, "Ctrl+V", false}});
+                                  {"粘贴(&P)", 57637, "Ctrl+V", false},
+                                  {"-", 0, {}, true},
+                                  // The page binds these keys; the entries show them.
+                                  {"查找(&F)...\tCtrl+F", 57636, "", true},
+                                  {"查找下一个(&N)\tF3", 57640, "", true}});
     expectItems(*top[2]->menu(),
                 {{"工具栏(&T)", 59392, "", true}, {"状态栏(&S)", 59393, "", true}});
     QMenu& help = *top[3]->menu();
     expectItems(help, {{"关于 HLVT_Edit(&A)...", 57664, "", true},
                        {"存档类型", -1, {}, true},
-                       {"系统", -1, {}, true}});
+                       {"系统", -1, {}, true},
+                       {"键盘快捷键(&K)", 32860, "", true}});
     expectItems(
         *help.actions()[1]->menu(),
         {{"自动获取", 32793, "", true}, {"Halvet", 32792, "", true}, {"Ostrel", 32794, "", true}});

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -144,6 +146,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureWriter,
                                          WriterCase{"IoErrorAfterOneByte", 1, EIO},
                                          WriterCase{"QuotaNearTheEnd", 66000, EDQUOT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The status line after a failed save: the reason for a while, or nothing when the
+// failure has no reason to give (a document without a save); then the idle text again.
+bool becomesIdle(AppHost& host) {
+    const QString idle = QString::fromUtf8("就绪");
+    QElapsedTimer clock;
+    clock.start();
+    while (host.frame().messageText() != idle && clock.elapsed() < 20000) QTest::qWait(20);
+    return host.frame().messageText() == idle;
+}
+
+TEST(SaveFailure, StatusLineNamesTheReasonThenIsIdleAgain) {
+    SaveFolder host;
+    SaveEditorAccess::save(host.app->editor())
+        .setRawWriter([](int, const void*, std::size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        });
+    host.action(ids::kFileSave)->trigger();
+    host.expectFailedAndUntouched();
+    const QString shown = host.frame().messageText();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("保存失败："))) << shown.toStdString();
+    EXPECT_GT(shown.size(), QString::fromUtf8("保存失败：").size()) << "with its reason";
+    EXPECT_TRUE(becomesIdle(host)) << host.frame().messageText().toStdString();
+}
+
+TEST(SaveFailure, WithoutAReasonTheStatusLineSaysNothingOfOne) {
+    AppHost host;
+    ASSERT_TRUE(host.start());
+    host.action(ids::kFileNew)->trigger();
+    const QString target = host.files.filePath("empty.sav");
+    host.chooser.saveAnswers << target;
+    host.action(ids::kFileSaveAs)->trigger();
+    EXPECT_EQ(host.boxes.texts(), QStringList{"保存失败"});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(host.frame().messageText().startsWith(QString::fromUtf8("保存失败")))
+        << host.frame().messageText().toStdString();
+    EXPECT_TRUE(becomesIdle(host));
+}
 
 TEST(SaveFailure, SaveAsOntoAFolder) {
     SaveFolder host;

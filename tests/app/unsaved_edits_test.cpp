@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
 
 #include "app/app_host.h"
+#include "platform/dialog_builder.h"
+#include "platform/modal_dialog.h"
 #include "platform/question_box.h"
 #include "platform/recent_files.h"
 #include "res/ids.h"
@@ -36,10 +41,10 @@ struct Opened : AppHost {
     QString path;
     platform::QuestionBoxRecorder questions;
 
-    Opened() {
+    explicit Opened(const std::vector<unsigned char>& image = smallSave(3)) {
         EXPECT_TRUE(start());
         frame().resize(900, 600);
-        path = saveFile("first.sav", smallSave(3));
+        path = saveFile("first.sav", image);
         chooser.openAnswers << path;
         action(ids::kFileOpen)->trigger();
         frame().activateWindow();
@@ -173,6 +178,43 @@ TEST_P(DropEdits, CancelKeepsEverythingNoDropsYesSavesFirst) {
 INSTANTIATE_TEST_SUITE_P(Each, DropEdits, ::testing::ValuesIn(kDropCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same quantity typed as other text runs the quantity pass: the document is
+// modified only when the pass changed bytes (records of gone units dropped).
+TEST(Modified, AnEqualQuantityModifiesOnlyWhenThePassChangesTheSave) {
+    SaveBuilder marked;
+    goods(marked, 10, kOre, 2);
+    marked.bagSlot(2, {kOre, -1, 2});
+    marked.item(CItem::fresh(30, -1)).itemRef({-1, 30});
+    const struct {
+        const char* name;
+        std::vector<unsigned char> image;
+        bool modified;
+    } cases[] = {{"clean", smallSave(3), false}, {"marked", marked.build(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened host(c.image);
+        host.editOre("02");
+        EXPECT_EQ(host.frame().isWindowModified(), c.modified);
+        EXPECT_EQ(refsOfKind(host.doc().saveFile(), -1), 0);
+        EXPECT_EQ(refsOfKind(host.doc().saveFile(), kOre), 2);
+    }
+}
+
+// OK in the item dialog with nothing changed stores nothing.
+TEST(Modified, ItemDialogOkWithNothingChangedLeavesTheDocument) {
+    Opened host;
+    host.showTab(1);
+    platform::ScopedDialogRunner runner([](QDialog& dialog) {
+        auto* ok = qobject_cast<QPushButton*>(platform::findControl(dialog, ids::kOk));
+        if (ok != nullptr) QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog.result();
+    });
+    CListCtrlEx& items = *host.view().itemList();
+    const QPoint at = items.visualRect(items.model()->index(0, 1)).center();
+    QTest::mouseDClick(items.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(host.frame().isWindowModified());
+}
+
 TEST(Modified, NothingIsAskedWithoutEdits) {
     Opened host;
     host.action(ids::kFileNew)->trigger();
@@ -224,6 +266,72 @@ TEST(BasicPageValues, TypedButNotStoredAreOfferedBySave) {
     host.frame().close();
     EXPECT_EQ(host.questions.asked().size(), 4);
     EXPECT_TRUE(host.frame().isVisible());
+}
+
+// Equipment-skill tables that the page would write back otherwise than the save holds
+// them: nothing typed, so nothing is asked and the file is written as it was read.
+struct UntouchedTableCase {
+    const char* name;
+    std::vector<SaveBuilder::EquipSkill> equipSkills;
+};
+
+const UntouchedTableCase kUntouchedTables[] = {
+    {"LevelZeroEntry", {{1, 0, 5}}},
+    {"IdTheCatalogueLacks", {{1, 3, 5}, {77, 2, 9}}},
+    {"SameIdTwice", {{1, 3, 5}, {1, 4, 6}}},
+    {"UnknownIdFirst", {{77, 2, 9}, {1, 3, 5}}},
+};
+
+class BasicPageUntouched : public testing::TestWithParam<UntouchedTableCase> {};
+
+TEST_P(BasicPageUntouched, SaveAndCloseAskNothingAndKeepTheTable) {
+    SaveBuilder builder;
+    builder.equipSkills(GetParam().equipSkills).headerInt(layout::kMoney, 300);
+    const std::vector<unsigned char> image = builder.build();
+    Opened host(image);
+    CBasicDialog& page = *host.view().basicDialog();
+    host.showTab(0);
+    EXPECT_FALSE(page.hasUnstoredEdits());
+
+    QTest::keyClick(&host.frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    EXPECT_EQ(readFile(host.path.toStdString()), image);
+
+    // Typing a value and typing it back leaves nothing to store either; a value that
+    // differs does.
+    constexpr int kMoneyRow = 4;
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "301");
+    page.valueList()->CommitCellEdit();
+    EXPECT_TRUE(page.hasUnstoredEdits());
+    host.typeInto(*page.valueList(), kMoneyRow, 1, "300");
+    page.valueList()->CommitCellEdit();
+    EXPECT_FALSE(page.hasUnstoredEdits());
+    host.frame().close();
+    EXPECT_TRUE(host.questions.asked().isEmpty());
+    EXPECT_FALSE(host.frame().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BasicPageUntouched, ::testing::ValuesIn(kUntouchedTables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BasicPageValues, ADifficultyChosenOrATypedSkillValueIsOffered) {
+    SaveBuilder builder;
+    builder.equipSkills({{1, 0, 5}});
+    Opened host(builder.build());
+    CBasicDialog& page = *host.view().basicDialog();
+    host.showTab(0);
+    QComboBox& difficulty = *page.difficultyBox();
+    difficulty.setFocus();
+    QTest::keyClick(&difficulty, Qt::Key_Down);
+    EXPECT_TRUE(page.hasUnstoredEdits());
+    QWidget* apply = platform::findControl(page, ids::kBasicApply);
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(page.hasUnstoredEdits());
+
+    host.typeInto(*page.equipSkillList(), 0, 2, "8");
+    page.equipSkillList()->CommitCellEdit();
+    EXPECT_TRUE(page.hasUnstoredEdits());
 }
 
 TEST(Open, LoadsTheBasicPageOnce) {

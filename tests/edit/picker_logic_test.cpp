@@ -178,8 +178,9 @@ TEST_F(PickerLogicTest, FilterAndCategoryNarrowTogether) {
         {"name_within_the_category", 1, "SWORD", {102, 106}, 0},
         {"name_outside_the_category", 0, "sword", {}, -1},
         {"first_match_not_the_current_value", picker::kAllCategories, "d", {101, 102, 106}, 0},
-        {"id_within_the_category", 1, "106", {106}, 0},
-        {"id_prefix_under_all", picker::kAllCategories, "10", {101, 102, 103, 104, 105, 106}, 0},
+        // Ids are not on the list, so they find nothing.
+        {"id_within_the_category", 1, "106", {}, -1},
+        {"id_prefix_under_all", picker::kAllCategories, "10", {}, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -242,9 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"NamePartAnywhere", "s", "", {102, 1102}, 0},
                       FilterCase{"ChineseName", "剑", "", {210}, 0},
                       FilterCase{"ConvertedFormToo", "剑", "劍", {210, 220}, 0},
-                      FilterCase{"DigitsMatchIdsFromTheStart", "10", "", {101, 102, 103}, 0},
-                      FilterCase{"DigitsInsideAnIdDoNotCount", "02", "", {}, -1},
-                      FilterCase{"DigitsWithBlanksAround", " 1102 ", "", {1102}, 0},
+                      FilterCase{"IdsAreNotShownSoNotMatched", "10", "", {}, -1},
+                      FilterCase{"DigitsOfANameMatch", "1", "", {1102}, 0},
+                      FilterCase{"NameWithBlanksAround", " 1st ", "", {1102}, 0},
                       FilterCase{"DigitsAndLettersAreAName", "1st", "", {1102}, 0},
                       FilterCase{"NoMatch", "zzz", "zzz", {}, -1}),
     [](const auto& info) { return std::string(info.param.name); });

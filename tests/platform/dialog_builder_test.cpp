@@ -81,7 +81,7 @@ TEST_F(PickerTemplateTest, ControlsSitAtTheirDialogUnitPositions) {
     }
     EXPECT_EQ(dialog.size(), QSize(roundDiv(157 * units.x, 4), roundDiv(70 * units.y, 8)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择"));
 }
 
 TEST_F(PickerTemplateTest, ADropDownListIsAsHighAsClosedButAsWideAsItsTemplate) {
@@ -100,9 +100,9 @@ TEST_F(PickerTemplateTest, ControlsAreOfTheirKindAndFoundById) {
     EXPECT_NE(builder.controlAs<QLineEdit>(1006), nullptr);
     auto* ok = builder.controlAs<QPushButton>(1);
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+    EXPECT_EQ(ok->text(), QStringLiteral("确定(&O)"));
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(builder.controlAs<QPushButton>(2)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(builder.controlAs<QPushButton>(2)->text(), QStringLiteral("取消(&C)"));
     EXPECT_EQ(platform::findControl(dialog, 1006), builder.control(1006));
     EXPECT_EQ(builder.control(4242), nullptr);
     EXPECT_EQ(platform::findControl(dialog, 4242), nullptr);
@@ -143,8 +143,8 @@ TEST(BasicTemplateTest, AChildPageHasNoCaptionAndAFactoryPerId) {
     builder.build(page);
     EXPECT_EQ(listed, (QList<int>{1102, 1104}));
     EXPECT_NE(builder.controlAs<QLineEdit>(1103), nullptr);
-    EXPECT_EQ(builder.controlAs<QPushButton>(1007)->text(), QStringLiteral("确定"));
-    EXPECT_EQ(builder.controlAs<QPushButton>(1008)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(builder.controlAs<QPushButton>(1007)->text(), QStringLiteral("确定(&O)"));
+    EXPECT_EQ(builder.controlAs<QPushButton>(1008)->text(), QStringLiteral("取消(&C)"));
     EXPECT_NE(page.minimumSize(), page.maximumSize());
     EXPECT_EQ(page.size(), builder.units().toPixels(491, 220));
 }

@@ -41,6 +41,9 @@ const MenuRow kMainMenuRows[] = {
     {"cut", 57635, "剪切(&T)", "Ctrl+X", false},
     {"copy", 57634, "复制(&C)", "Ctrl+C", false},
     {"paste", 57637, "粘贴(&P)", "Ctrl+V", false},
+    {"find", 57636, "查找(&F)...\tCtrl+F", "", true},
+    {"find_next", 57640, "查找下一个(&N)\tF3", "", true},
+    {"key_help", 32860, "键盘快捷键(&K)", "", true},
     {"tool_bar", 59392, "工具栏(&T)", "", true},
     {"status_bar", 59393, "状态栏(&S)", "", true},
     {"about", 57664, "关于 HLVT_Edit(&A)...", "", true},
@@ -84,7 +87,7 @@ TEST_F(MainMenuTest, TopLevelPopupsAndSubMenusInOrder) {
 
     QStringList help;
     for (QAction* entry : topMenu(3)->actions()) help.append(entry->text());
-    EXPECT_EQ(help, (QStringList{"关于 HLVT_Edit(&A)...", "存档类型", "系统"}));
+    EXPECT_EQ(help, (QStringList{"关于 HLVT_Edit(&A)...", "存档类型", "系统", "键盘快捷键(&K)"}));
 
     QList<int> fileIds;
     for (QAction* entry : topMenu(0)->actions()) fileIds.append(platform::commandId(entry));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -89,6 +90,49 @@ TEST(RealBoxes, ShowPathsAsPlainTextAndAnswerByTheirButtons) {
         EXPECT_EQ(c.run(), c.expected);
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.text, path);
+    }
+}
+
+TEST(RealBoxes, QuestionsAnswerToAltAndTheirLetter) {
+    struct OnScreen : platform::UserStandIn {
+        platform::Reply ask(const platform::Question& question) override {
+            return platform::screenUser().ask(question);
+        }
+    } onScreen;
+    const struct {
+        const char* name;
+        bool withCancel;
+        Qt::Key key;
+        platform::Reply expected;
+    } cases[] = {
+        {"yes", true, Qt::Key_Y, platform::Reply::Yes},
+        {"no", true, Qt::Key_N, platform::Reply::No},
+        {"yes of two", false, Qt::Key_Y, platform::Reply::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList texts;
+        QTimer::singleShot(0, [&texts, key = c.key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons()) texts << button->text();
+            box->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, key, Qt::AltModifier);
+            // A key that did nothing must not leave the box open: the escape button
+            // answers otherwise, and the case fails on its answer.
+            QTimer::singleShot(5000, box, [box] {
+                if (box->isVisible()) box->reject();
+            });
+        });
+        const platform::Reply reply =
+            c.withCancel ? platform::askYesNoCancel(nullptr, QStringLiteral("?"))
+                         : (platform::askYesNo(nullptr, QStringLiteral("?")) ? platform::Reply::Yes
+                                                                             : platform::Reply::No);
+        EXPECT_EQ(reply, c.expected);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("是(&Y)"))) << texts.join(',').toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("否(&N)")));
+        EXPECT_EQ(texts.contains(QString::fromUtf8("取消")), c.withCancel);
     }
 }
 

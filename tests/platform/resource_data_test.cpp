@@ -24,21 +24,21 @@ const ControlRow kControls[] = {
     {"picker_entries", 134, 1008, K::DropDownList, 7, 27, 105, 126, nullptr},
     {"picker_number", 134, 1006, K::Edit, 119, 27, 31, 14, nullptr},
     {"picker_categories", 134, 1009, K::DropDownList, 7, 49, 53, 75, nullptr},
-    {"picker_ok", 134, 1, K::DefaultPushButton, 76, 49, 36, 14, "确定"},
-    {"picker_cancel", 134, 2, K::PushButton, 114, 49, 36, 14, "取消"},
-    {"item_ok", 133, 1, K::DefaultPushButton, 15, 209, 50, 14, "确定"},
-    {"item_cancel", 133, 2, K::PushButton, 69, 209, 50, 14, "取消"},
+    {"picker_ok", 134, 1, K::DefaultPushButton, 76, 49, 36, 14, "确定(&O)"},
+    {"picker_cancel", 134, 2, K::PushButton, 114, 49, 36, 14, "取消(&C)"},
+    {"item_ok", 133, 1, K::DefaultPushButton, 15, 209, 50, 14, "确定(&O)"},
+    {"item_cancel", 133, 2, K::PushButton, 69, 209, 50, 14, "取消(&C)"},
     {"item_attributes", 133, 1102, K::ListControl, 7, 47, 122, 158, nullptr},
     {"item_kind", 133, 1008, K::DropDownList, 31, 7, 98, 133, nullptr},
     {"item_soul", 133, 1009, K::DropDownList, 31, 27, 98, 133, nullptr},
     {"basic_values", 130, 1102, K::ListControl, 7, 7, 109, 178, nullptr},
     {"basic_skills", 130, 1103, K::ListControl, 127, 7, 157, 178, nullptr},
     {"basic_equip_skills", 130, 1104, K::ListControl, 290, 7, 157, 178, nullptr},
-    {"basic_apply", 130, 1007, K::PushButton, 169, 199, 50, 14, "确定"},
-    {"basic_reload", 130, 1008, K::PushButton, 226, 199, 50, 14, "取消"},
+    {"basic_apply", 130, 1007, K::PushButton, 169, 199, 50, 14, "确定(&O)"},
+    {"basic_reload", 130, 1008, K::PushButton, 226, 199, 50, 14, "取消(&C)"},
     {"basic_difficulty", 130, 1011, K::DropDownList, 29, 201, 48, 30, nullptr},
     {"form_tabs", 101, 1001, K::TabControl, 7, 7, 258, 159, nullptr},
-    {"about_ok", 100, 1, K::DefaultPushButton, 113, 41, 50, 14, "确定"},
+    {"about_ok", 100, 1, K::DefaultPushButton, 113, 41, 50, 14, "确定(&O)"},
 };
 
 TEST(DialogTemplateDataTest, ControlsHaveTheirKindRectangleAndText) {
@@ -71,8 +71,8 @@ TEST(DialogTemplateDataTest, FramesCaptionsFontsAndSizes) {
         {100, "关于 CRVN_Edit", "MS Shell Dlg", 170, 62, dialogs::DialogFrame::Modal},
         {101, nullptr, "宋体", 320, 200, dialogs::DialogFrame::Child},
         {130, nullptr, "宋体", 491, 220, dialogs::DialogFrame::Child},
-        {133, "Dialog", "宋体", 136, 230, dialogs::DialogFrame::Modal},
-        {134, "Dialog", "宋体", 157, 70, dialogs::DialogFrame::Modal},
+        {133, "物品", "宋体", 136, 230, dialogs::DialogFrame::Modal},
+        {134, "选择", "宋体", 157, 70, dialogs::DialogFrame::Modal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);

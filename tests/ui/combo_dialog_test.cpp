@@ -18,6 +18,7 @@
 #include "platform/modal_dialog.h"
 #include "res/ids.h"
 #include "support/temp_data_root.h"
+#include "tests/ui/list_test_host.h"
 #include "ui/pick_entry.h"
 
 namespace {
@@ -89,6 +90,54 @@ TEST_F(ComboDialogTest, FreshDialogHasNoValue) {
     CComboDialog dialog(catalogue);
     EXPECT_EQ(dialog.m_nValue, -1);
     EXPECT_EQ(dialog.m_pExcluded, nullptr);
+}
+
+TEST_F(ComboDialogTest, CaptionSaysWhatIsChosen) {
+    const struct {
+        int mode;
+        const char* caption;
+    } rows[] = {{2, "选择武魂"}, {3, "选择技能"}, {10, "选择物品属性"}, {7, "选择"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        CComboDialog dialog(catalogue);
+        dialog.m_nMode = row.mode;
+        QString shown;
+        runWith(dialog, [&shown](PickerHand& hand) { shown = hand.dialog.windowTitle(); });
+        EXPECT_EQ(shown.toStdString(), row.caption);
+    }
+    state.textScript = 1;
+    CComboDialog dialog(catalogue);
+    dialog.m_nMode = 3;
+    QString shown;
+    runWith(dialog, [&shown](PickerHand& hand) { shown = hand.dialog.windowTitle(); });
+    EXPECT_EQ(shown.toStdString(), "選擇技能");
+}
+
+TEST_F(ComboDialogTest, AltLettersPressTheButtons) {
+    const struct {
+        Qt::Key key;
+        int result;
+    } rows[] = {{Qt::Key_O, ids::kOk}, {Qt::Key_C, ids::kCancel}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        CComboDialog dialog(catalogue);
+        dialog.m_nMode = 2;
+        dialog.m_nValue = 102;
+        dialog.m_nNumber = 3;
+        const int result = runWith(dialog, [&row](PickerHand& hand) {
+            hand.dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
+            auto* cancel =
+                qobject_cast<QPushButton*>(platform::findControl(hand.dialog, ids::kCancel));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->accessibleName().toStdString(), "取消");
+            QTest::keyClick(hand.dialog.focusWidget(), row.key, Qt::AltModifier);
+            // A button pressed by its key shows itself down a moment before it acts.
+            EXPECT_TRUE(list_test::waitFor([&hand] { return !hand.dialog.isVisible(); }, 5000));
+        });
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(dialog.m_nValue, 102);
+    }
 }
 
 TEST_F(ComboDialogTest, SkillLevelCategoryThenEntryAndNumber) {
@@ -247,9 +296,17 @@ TEST_F(ComboDialogTest, TypedFilterNarrowsWithTheCategoryAndEnterTakesTheFirstMa
         EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"fist", "heal", "wind"}));
         EXPECT_EQ(hand.entries().currentText().toStdString(), "wind") << "preselection again";
 
-        // Digits are ids; the category still applies.
+        // Ids are not shown, so digits find nothing here; the category still applies.
         QTest::keyClicks(&filter, "8");
-        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"fist", "heal"}));
+        EXPECT_TRUE(hand.entryTexts().empty());
+        EXPECT_EQ(hand.entries().placeholderText().toStdString(), "无匹配项");
+        QTest::keyClick(&filter, Qt::Key_Backspace);
+        QTest::keyClicks(&filter, "a");
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"heal"}));
+        EXPECT_TRUE(hand.entries().placeholderText().isEmpty());
+        QTest::keyClick(&filter, Qt::Key_Backspace);
+        QTest::keyClicks(&filter, "e");
+        EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"heal"}));
         PickerHand::chooseByKeys(hand.categories(), 2);  // "治疗"
         EXPECT_EQ(hand.entryTexts(), (std::vector<std::string>{"heal"}));
         EXPECT_EQ(hand.entries().currentText().toStdString(), "heal");
@@ -278,6 +335,7 @@ TEST_F(ComboDialogTest, EnterWithNothingMatchingWarnsAndStaysOpen) {
     const int result = runWith(dialog, [&](PickerHand& hand) {
         QTest::keyClicks(hand.dialog.filterBox(), "zzz");
         EXPECT_EQ(hand.entries().count(), 0);
+        EXPECT_EQ(hand.entries().placeholderText().toStdString(), "无匹配项");
         QTest::keyClick(hand.dialog.filterBox(), Qt::Key_Return);
         EXPECT_TRUE(hand.dialog.isVisible());
         EXPECT_EQ(boxes.texts(), QStringList{"选择错误"});

@@ -18,6 +18,7 @@
 #include "res/ids.h"
 #include "support/case_printer.h"
 #include "support/temp_data_root.h"
+#include "tests/ui/list_test_host.h"
 #include "ui/combo_dialog.h"
 #include "ui/list_ctrl_ex.h"
 
@@ -312,6 +313,105 @@ TEST_F(ItemDialogTest, UnknownKindAndSoulKeptOnOk) {
     });
     EXPECT_EQ(item.kind, 999);
     EXPECT_EQ(item.soulId, 4444);
+}
+
+TEST_F(ItemDialogTest, EnterOnARowNotBeingEditedIsOk) {
+    CItem item = itemWith(3);
+    CItemDialog dialog(catalogue, item);
+    const int result = runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
+        hand.typeValue(1, "77");
+        auto* editor = hand.list().findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        // The first Enter ends the edit and leaves the dialog open, on the list.
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(hand.dialog.isVisible());
+        EXPECT_TRUE(hand.list().hasFocus());
+        // F2 still opens the value; Escape closes it again.
+        QTest::keyClick(&hand.list(), Qt::Key_F2);
+        EXPECT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_TRUE(hand.dialog.isVisible());
+        QTest::keyClick(&hand.list(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, ids::kOk);
+    EXPECT_EQ(item.attrSlots[1].attrValue, 77);
+}
+
+TEST_F(ItemDialogTest, DeleteKeyDeletesTheSelectedRows) {
+    CItem item = itemWith(4);
+    const CItem before = item;
+    CItemDialog dialog(catalogue, item);
+    runItemDialog(dialog, picker, [](ItemHand& hand) {
+        hand.clickCell(0, 0);
+        hand.clickCell(2, 0, Qt::ControlModifier);
+        QTest::keyClick(&hand.list(), Qt::Key_Delete);
+        EXPECT_EQ(hand.column(0), (std::vector<std::string>{"level1", "level3"}));
+        // In the value editor the key belongs to the text.
+        hand.typeValue(0, "123");
+        auto* editor = hand.list().findChild<QLineEdit*>();
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        EXPECT_EQ(editor->text(), "23");
+        EXPECT_EQ(hand.list().rowCount(), 2);
+    });
+    EXPECT_EQ(item.slotCount, 2);
+    EXPECT_EQ(item.attrSlots[0].attrCode, before.attrSlots[1].attrCode);
+}
+
+TEST_F(ItemDialogTest, TabGoesFromTheListThroughTheBoxesToOkThenCancel) {
+    CItem item = itemWith(2);
+    CItemDialog dialog(catalogue, item);
+    std::vector<int> order;
+    runItemDialog(dialog, picker, [&order](ItemHand& hand) {
+        hand.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
+        hand.clickCell(0, 0);
+        ASSERT_TRUE(hand.list().hasFocus());
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(hand.dialog.focusWidget(), Qt::Key_Tab);
+            order.push_back(platform::controlIdOf(*hand.dialog.focusWidget()));
+        }
+    });
+    EXPECT_EQ(order, (std::vector<int>{ids::kItemKindCombo, ids::kSoulCombo, ids::kOk, ids::kCancel,
+                                       ids::kAttributeList}));
+}
+
+TEST_F(ItemDialogTest, CaptionNamesTheItemItModifies) {
+    for (const bool modifying : {false, true}) {
+        SCOPED_TRACE(modifying);
+        CItem item = itemWith(1);
+        CItemDialog dialog(catalogue, item);
+        dialog.setModifying(modifying);
+        QString shown;
+        runItemDialog(dialog, picker,
+                      [&shown](ItemHand& hand) { shown = hand.dialog.windowTitle(); });
+        EXPECT_EQ(shown.toStdString(), modifying ? "物品 - 3 hat" : "物品");
+    }
+}
+
+TEST_F(ItemDialogTest, AltLettersPressOkAndCancel) {
+    const struct {
+        Qt::Key key;
+        int result;
+        std::int32_t storedValue;
+    } rows[] = {{Qt::Key_O, ids::kOk, 77}, {Qt::Key_C, ids::kCancel, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.result);
+        CItem item = itemWith(3);
+        CItemDialog dialog(catalogue, item);
+        const int result = runItemDialog(dialog, picker, [&row](ItemHand& hand) {
+            hand.dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&hand.dialog));
+            hand.typeValue(1, "77");
+            QTest::keyClick(hand.dialog.focusWidget(), row.key, Qt::AltModifier);
+            // A button pressed by its key shows itself down a moment before it acts.
+            EXPECT_TRUE(list_test::waitFor([&hand] { return !hand.dialog.isVisible(); }, 5000));
+        });
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(item.attrSlots[1].attrValue, row.result == ids::kOk ? 77 : 20);
+    }
 }
 
 struct DamagedCase {

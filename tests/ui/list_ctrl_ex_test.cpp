@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -40,6 +39,66 @@ TEST(ListCellEditor, IsAHiddenDigitsOnlyChildWithItsId) {
     ASSERT_TRUE(host.editorShown());
     QTest::keyClicks(const_cast<QLineEdit*>(editor), "-4a5 ");
     EXPECT_EQ(editor->text(), "45");
+}
+
+// Whatever the cell held when the editor opened, only digits can be typed: a cell that
+// opens on a text the digits-only rule would refuse must not let other keys through.
+struct TypedCase {
+    const char* name;
+    const char* held;   // the cell's text when the editor opens (all of it selected)
+    const char* keys;   // typed over it
+    const char* after;  // the editor's text then
+};
+
+constexpr TypedCase kTypedCases[] = {
+    {"MinusOverNegative", "-100", "-5", "5"},     {"LettersOverNegative", "-100", "abc", "-100"},
+    {"MixedOverNegative", "-100", "12a3", "123"}, {"MinusOverLetters", "x7", "-8", "8"},
+    {"MinusOverDigits", "70", "-9z", "9"},        {"SpaceAndPlusOverNegative", "-1", " +4", "4"},
+};
+
+class ListEditorTyping : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(ListEditorTyping, AdmitsDigitsOnlyWhateverTheCellHeld) {
+    const TypedCase& c = GetParam();
+    ListHost host;
+    host.list->setCellText(2, 1, c.held);
+    host.clickCell(2, 1);
+    ASSERT_TRUE(host.editorShown());
+    QLineEdit* editor = const_cast<QLineEdit*>(host.list->cellEditor());
+    EXPECT_EQ(editor->text().toStdString(), c.held);
+    QTest::keyClicks(editor, c.keys);
+    EXPECT_EQ(editor->text().toStdString(), c.after);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(host.list->cellText(2, 1), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ListEditorTyping, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListCellEditor, OpenedOnANegativeNumberKeepsItUntilDigitsReplaceIt) {
+    ListHost host;
+    host.list->setCellText(2, 1, "-100");
+    host.clickCell(2, 1);
+    QLineEdit* editor = const_cast<QLineEdit*>(host.list->cellEditor());
+    // Appending to the text is refused, as the result is no number of digits only.
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "5");
+    EXPECT_EQ(editor->text(), "-100");
+    // Taking the sign away leaves digits, which it admits.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), "100");
+    // Nor does it take the sign back once it is gone.
+    QTest::keyClicks(editor, "-");
+    EXPECT_EQ(editor->text(), "100");
+    // Enter on an untouched negative cell commits nothing.
+    host.clickCell(3, 1);
+    host.list->setCellText(4, 1, "-7");
+    host.log.clear();
+    host.clickCell(4, 1);
+    QTest::keyClick(const_cast<QLineEdit*>(host.list->cellEditor()), Qt::Key_Return);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(host.list->cellText(4, 1), "-7");
 }
 
 struct OpenCase {

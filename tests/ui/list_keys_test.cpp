@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +67,80 @@ TEST(ListKeys, TabLeavesTheListWhereArrowsMoveInsideIt) {
     EXPECT_EQ(host.list->currentIndex().row(), 3) << "and leaves the current row alone";
     QTest::keyClick(host.other, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(host.list->hasFocus());
+}
+
+// Home and End go to the first and last row, with or without Control, and keep the
+// column: a wide list does not scroll sideways for them.
+struct RowKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int startRow;
+    int wantRow;
+};
+
+constexpr int kManyRows = 40;
+
+const RowKeyCase kRowKeys[] = {
+    {"End", Qt::Key_End, Qt::NoModifier, 3, kManyRows - 1},
+    {"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 3, kManyRows - 1},
+    {"Home", Qt::Key_Home, Qt::NoModifier, 30, 0},
+    {"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 30, 0},
+};
+
+class ListRowKeys : public testing::TestWithParam<RowKeyCase> {};
+
+TEST_P(ListRowKeys, SelectTheFirstOrLastRow) {
+    const RowKeyCase& c = GetParam();
+    ListHost host(kManyRows);
+    for (int i = 0; i < 12; ++i) host.list->insertColumn("列" + std::to_string(i), 90);
+    host.list->moveToRow(c.startRow);
+    host.list->setFocus();
+    QTest::keyClick(host.list, Qt::Key_Down);
+    QTest::keyClick(host.list, Qt::Key_Up);
+    const int scrolledAcross = host.list->horizontalScrollBar()->value();
+    const int column = host.list->currentIndex().column();
+    QTest::keyClick(host.list, c.key, c.modifiers);
+    EXPECT_EQ(host.list->currentIndex().row(), c.wantRow);
+    EXPECT_EQ(host.list->currentIndex().column(), column);
+    EXPECT_EQ(host.selectedRows(), std::vector<int>{c.wantRow});
+    EXPECT_EQ(host.list->horizontalScrollBar()->value(), scrolledAcross);
+    EXPECT_TRUE(host.list->viewport()->rect().intersects(host.cellRect(c.wantRow, column)))
+        << "the row is scrolled into view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ListRowKeys, ::testing::ValuesIn(kRowKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListKeys, ShiftEndExtendsTheSelectionToTheLastRow) {
+    ListHost host(kManyRows);
+    host.clickCell(2, 0);
+    QTest::keyClick(host.list, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(host.list->currentIndex().row(), kManyRows - 1);
+    host.list->CollectSelectedRows();
+    EXPECT_EQ(host.list->CollectSelectedRows(), kManyRows - 2);
+    EXPECT_EQ(host.list->SelectedRow(1), 2);
+}
+
+TEST(ListKeys, EnterWithoutAnEditorAndDeleteAreToldToTheOwner) {
+    ListHost host;
+    host.list->setEnterOpensEditor(false);
+    QSignalSpy entered(host.list, &CListCtrlEx::rowEntered);
+    QSignalSpy deleted(host.list, &CListCtrlEx::deleteKeyPressed);
+    host.clickCell(4, 0);
+    host.list->CommitCellEdit();
+    QTest::keyClick(host.list, Qt::Key_Return);
+    EXPECT_FALSE(host.editorShown()) << "Enter no longer edits";
+    ASSERT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered[0][0].toInt(), 4);
+    QTest::keyClick(host.list, Qt::Key_Delete);
+    EXPECT_EQ(deleted.count(), 1);
+    // F2 still edits, and Delete inside the editor is the text's.
+    QTest::keyClick(host.list, Qt::Key_F2);
+    ASSERT_TRUE(host.editorShown());
+    QTest::keyClick(editorOf(host), Qt::Key_Delete);
+    EXPECT_EQ(deleted.count(), 1);
+    EXPECT_EQ(entered.count(), 1);
 }
 
 TEST(ListKeys, MenuKeyAndShiftF10AskForTheCurrentRowsMenu) {

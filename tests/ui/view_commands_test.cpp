@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "app/view_host.h"
 #include "platform/context_menu.h"
@@ -231,6 +232,66 @@ TEST(ViewItems, ModifyCancelledLeavesTheRow) {
     host.doubleClick(ids::kItemList, 0, 1);
     EXPECT_EQ(runs, 1) << "a double-click opens the item dialog";
     EXPECT_EQ(host.save.equipList().ListAt(0).get(), before);
+}
+
+TEST(ViewKeys, EnterOnAnItemRowOpensItsDialog) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave()), 1);
+    host.showTab(1);
+    std::vector<std::int32_t> opened;
+    platform::ScopedDialogRunner runner([&](QDialog& dialog) {
+        auto& items = dynamic_cast<CItemDialog&>(dialog);
+        opened.push_back(items.itemBox()->currentData().toInt());
+        return int(ids::kCancel);
+    });
+    host.click(ids::kItemList, 1, 0);
+    QTest::keyClick(&host.list(ids::kItemList), Qt::Key_Return);
+    QTest::keyClick(&host.list(ids::kItemList), Qt::Key_Up);
+    QTest::keyClick(&host.list(ids::kItemList), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened, (std::vector<std::int32_t>{kCoat, kSword}));
+}
+
+TEST(ViewKeys, DeleteInTheSoulListDeletesTheSelectedSouls) {
+    ViewHost host;
+    SaveBuilder builder;
+    for (int i = 0; i < 4; ++i) builder.soul({kFire, i});
+    ASSERT_EQ(host.open(builder.build()), 1);
+    host.showTab(3);
+    host.click(ids::kSoulList, 0, 0);
+    host.click(ids::kSoulList, 2, 0, Qt::LeftButton, Qt::ControlModifier);
+    QTest::keyClick(&host.list(ids::kSoulList), Qt::Key_Delete);
+    EXPECT_EQ(souls(host.save), (std::vector<SoulEntry>{{kFire, 1}, {kFire, 3}}));
+    EXPECT_EQ(host.list(ids::kSoulList).rowCount(), 2);
+
+    // The goods have nothing to delete: the key changes nothing there.
+    host.showTab(2);
+    const std::vector<unsigned char> before = host.save.JoinSave();
+    host.click(ids::kConsumableList, 0, 0);
+    QTest::keyClick(&host.list(ids::kConsumableList), Qt::Key_Delete);
+    EXPECT_EQ(host.save.JoinSave(), before);
+}
+
+TEST(ViewItems, OkWithNothingChangedLeavesTheDocumentUnmodified) {
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave()), 1);
+    host.showTab(1);
+    QSignalSpy edited(&host.view, &CHLVT_EditView::edited);
+    const std::vector<unsigned char> before = host.save.JoinSave();
+    bool changeSoul = false;
+    platform::ScopedDialogRunner runner([&](QDialog& dialog) {
+        auto& items = dynamic_cast<CItemDialog&>(dialog);
+        if (changeSoul) items.soulBox()->setCurrentIndex(items.soulBox()->findData(kFrost));
+        clickOk(dialog);
+        return dialog.result();
+    });
+    host.doubleClick(ids::kItemList, 0, 1);
+    EXPECT_EQ(host.save.JoinSave(), before);
+    EXPECT_EQ(edited.count(), 0);
+
+    changeSoul = true;
+    host.doubleClick(ids::kItemList, 0, 1);
+    EXPECT_EQ(host.save.equipList().ListAt(0).get().soulId, kFrost);
+    EXPECT_EQ(edited.count(), 1);
 }
 
 TEST(ViewCommands, NothingLoadedChangesNothingAndOpensNoDialog) {

@@ -70,6 +70,60 @@ TEST(ViewGrowth, AQuantityAddingThousandsOfRecordsIsAskedFirst) {
     EXPECT_EQ(refsOfKind(host.save, kOre), 3 + list_values::kConfirmGrowthRecords);
 }
 
+// A save with a unit of ore, and the records of one that is gone (kind -1) but still
+// in tables 1 and 3, as the game leaves them.
+std::vector<unsigned char> saveWithMarkedRecords() {
+    SaveBuilder builder;
+    goods(builder, 10, kOre, 2);
+    builder.bagSlot(2, {kOre, -1, 2});
+    builder.item(CItem::fresh(30, -1)).itemRef({-1, 30});
+    return builder.build();
+}
+
+struct QuantityCase {
+    const char* name;
+    bool marked;        // the save holds records marked as gone
+    const char* typed;  // over the ore's 2
+    bool changes;       // the save (and so the document) changes
+};
+
+constexpr QuantityCase kQuantityCases[] = {
+    {"EqualAsOtherTextDropsMarkedRecords", true, "02", true},
+    {"EqualAsOtherTextOnACleanSaveChangesNothing", false, "02", false},
+    {"ZeroOnACleanSaveChangesIt", false, "0", true},
+    {"AnotherQuantityWithMarkedRecords", true, "3", true},
+};
+
+class ViewQuantity : public testing::TestWithParam<QuantityCase> {};
+
+TEST_P(ViewQuantity, EveryCommittedQuantityRunsThePassAsTheToolDoes) {
+    const QuantityCase& c = GetParam();
+    const std::vector<unsigned char> image = c.marked ? saveWithMarkedRecords() : smallSave();
+    ViewHost host;
+    ASSERT_EQ(host.open(image), 1);
+    host.showTab(kGoodsTab);
+    const int ore = rowNamed(host.list(ids::kConsumableList), "Ore");
+    ASSERT_GE(ore, 0);
+    const std::vector<unsigned char> before = host.save.JoinSave();
+    QSignalSpy edited(&host.view, &CHLVT_EditView::edited);
+
+    host.type(ids::kConsumableList, ore, 1, c.typed);
+
+    // What the tool's count writes for the same quantity.
+    SaveEditor tool;
+    tool.catalogue().setDataRoot(host.root.path());
+    ASSERT_EQ(tool.parse(image), 1);
+    ASSERT_EQ(tool.setGoodsQuantity(ore, std::stoi(c.typed)), 1);
+    EXPECT_EQ(host.save.JoinSave(), tool.save().JoinSave());
+    EXPECT_EQ(host.save.JoinSave() != before, c.changes);
+    EXPECT_EQ(edited.count() > 0, c.changes);
+    for (int r = 0; r < host.save.TableCount(layout::kItemRefTable); ++r)
+        EXPECT_GE(host.save.itemRefAt(r).kind, 0) << "reference " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, ViewQuantity, ::testing::ValuesIn(kQuantityCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ViewSelection, ACommitKeepsSelectionCurrentRowAndFocus) {
     ViewHost host;
     ASSERT_EQ(host.open(smallSave(4)), 1);

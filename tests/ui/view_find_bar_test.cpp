@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/view_host.h"
+#include "platform/command_target.h"
 #include "res/ids.h"
+#include "ui/basic_dialog.h"
 #include "ui/find_bar.h"
 
 namespace {
@@ -115,17 +117,19 @@ TEST(ViewFindBar, F3AndShiftF3StepThroughMatchesWrappingAndScrolling) {
     FindBar& bar = barOf(host, ids::kSoulList);
     QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
+    // The list follows the text as it is typed.
     QTest::keyClicks(bar.textBox(), "frost");
+    expectOn(list, 1);
 
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int row;
     } steps[] = {
-        {Qt::Key_Return, Qt::NoModifier, 1},     {Qt::Key_F3, Qt::NoModifier, 3},
-        {Qt::Key_F3, Qt::NoModifier, 55},        {Qt::Key_F3, Qt::NoModifier, 1},
-        {Qt::Key_F3, Qt::ShiftModifier, 55},     {Qt::Key_F3, Qt::ShiftModifier, 3},
-        {Qt::Key_Enter, Qt::KeypadModifier, 55},
+        {Qt::Key_Return, Qt::NoModifier, 3},    {Qt::Key_F3, Qt::NoModifier, 55},
+        {Qt::Key_F3, Qt::NoModifier, 1},        {Qt::Key_F3, Qt::NoModifier, 3},
+        {Qt::Key_F3, Qt::ShiftModifier, 1},     {Qt::Key_F3, Qt::ShiftModifier, 55},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.row);
@@ -139,9 +143,55 @@ TEST(ViewFindBar, F3AndShiftF3StepThroughMatchesWrappingAndScrolling) {
     // F3 goes on from the list as well, while the bar is open.
     list.setFocus(Qt::OtherFocusReason);
     QTest::keyClick(&list, Qt::Key_F3);
-    expectOn(list, 1);
+    expectOn(list, 3);
     EXPECT_EQ(list.rowCount(), 60);
     EXPECT_EQ(allCells(list), cells);
+}
+
+// The basic page's two skill lists share one bar, which searches the one last used;
+// the menu's 查找 opens the bar of the page shown.
+TEST(ViewFindBar, TheBasicPagesBarSearchesTheSkillListLastUsed) {
+    ViewHost host;
+    TempDataRoot lists;
+    shell_fixture::writeLists(lists);
+    lists.writeList(0, 0, "SkillDataList.dat",
+                    "80 0 Slash 0 x 0 0\n81 0 Thrust 0 x 0 0\n82 0 Parry 0 x 0 0\n");
+    lists.writeList(0, 0, "EquipSkillDataList.dat",
+                    "1 0 Guard 0 x 0 0\n2 0 Sabre 0 x 0 0\n3 0 Staff 0 x 0 0\n");
+    host.view.catalogue().setDataRoot(lists.path());
+    SaveBuilder builder;
+    builder.skills({{80, 1, 0}, {81, 2, 0}, {82, 3, 0}});
+    ASSERT_EQ(host.open(builder.build()), 1);
+    CBasicDialog& page = *host.view.basicDialog();
+    host.showTab(0);
+    host.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.view));
+    auto* bar = host.view.basicPage()->findChild<FindBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+
+    // 编辑 → 查找 with the focus anywhere on the page.
+    page.valueList()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(platform::dispatchCommand(host.view, ids::kEditFind));
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), bar->textBox());
+    QTest::keyClicks(bar->textBox(), "par");
+    expectOn(*page.skillList(), 2);
+
+    QTest::keyClick(bar->textBox(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), page.skillList());
+    page.equipSkillList()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(page.equipSkillList(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    bar->textBox()->selectAll();
+    QTest::keyClicks(bar->textBox(), "sta");
+    expectOn(*page.equipSkillList(), 2);
+    QTest::keyClick(bar->textBox(), Qt::Key_Backspace);
+    QTest::keyClick(bar->textBox(), Qt::Key_Backspace);
+    expectOn(*page.equipSkillList(), 2);  // a row that still matches stays
+    EXPECT_TRUE(platform::dispatchCommand(host.view, ids::kEditFindNext));
+    expectOn(*page.equipSkillList(), 1);
+    EXPECT_EQ(page.skillList()->currentIndex().row(), 2) << "the other list is left alone";
 }
 
 }  // namespace
