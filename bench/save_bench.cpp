@@ -378,9 +378,9 @@ int main(int argc, char** argv) {
     Catalogue c;
     std::printf("save_bench: ratios of pairs, %d pairs (%d at 2M records)\n", n,
                 std::min(n, kLargePairs));
-    parseFigure(c, "parse + RebuildLists + join, 200k items + refs / memcpy", kRecords, n);
+    parseFigure(c, "parse + RebuildLists + join, 200k items + refs", kRecords, n);
     applyFigures(c, n);
-    parseFigure(c, "parse + RebuildLists + join, 2M items + refs / memcpy", kLargeRecords,
+    parseFigure(c, "parse + RebuildLists + join, 2M items + refs", kLargeRecords,
                 std::min(n, kLargePairs));
     return 0;
 }

@@ -45,21 +45,37 @@ void ItemIndex::rebuild(std::span<const std::int32_t> ids, std::span<const std::
 }
 
 int ItemIndex::entry(std::int32_t id) const {
-    if (id >= 0 && id <= kMaxMappedId) return rows_[static_cast<std::size_t>(id)];
+    if (id >= 0 && static_cast<std::size_t>(id) < rows_.size())
+        return rows_[static_cast<std::size_t>(id)];
     const auto found = overflow_.find(id);
     return found != overflow_.end() ? found->second : kNoRow;
 }
 
 void ItemIndex::setEntry(std::int32_t id, int row) {
-    if (id >= 0 && id <= kMaxMappedId) {
+    if (id >= 0 && static_cast<std::size_t>(id) >= rows_.size() && id < kArrayLimit) grow(id);
+    if (id >= 0 && static_cast<std::size_t>(id) < rows_.size()) {
         rows_[static_cast<std::size_t>(id)] = row;
     } else {
         overflow_[id] = row;
     }
 }
 
+// Saves number their items densely from 1: the array grows to cover such ids (a
+// save holds at most a few million records), and only far ids stay in the map.
+void ItemIndex::grow(std::int32_t id) {
+    std::size_t size = rows_.size();
+    while (size <= static_cast<std::size_t>(id)) size *= 2;
+    size = std::min(size, static_cast<std::size_t>(kArrayLimit));
+    rows_.resize(size, kNoRow);
+    for (auto at = overflow_.lower_bound(0);
+         at != overflow_.end() && static_cast<std::size_t>(at->first) < rows_.size();) {
+        rows_[static_cast<std::size_t>(at->first)] = at->second;
+        at = overflow_.erase(at);
+    }
+}
+
 void ItemIndex::eraseEntry(std::int32_t id) {
-    if (id >= 0 && id <= kMaxMappedId) {
+    if (id >= 0 && static_cast<std::size_t>(id) < rows_.size()) {
         rows_[static_cast<std::size_t>(id)] = kNoRow;
     } else {
         overflow_.erase(id);
@@ -89,11 +105,12 @@ void ItemIndex::remove(std::int32_t id, int row) {
 // The largest id once gone has left: the overflow's largest beyond the array, or
 // the next mapped id below it.
 void ItemIndex::lowerMaxFrom(std::int32_t gone) {
-    if (!overflow_.empty() && overflow_.rbegin()->first > kMaxMappedId) {
+    const auto arrayEnd = static_cast<std::int32_t>(rows_.size());
+    if (!overflow_.empty() && overflow_.rbegin()->first >= arrayEnd) {
         maxId_ = std::max(0, overflow_.rbegin()->first);
         return;
     }
-    std::int32_t id = std::min(gone, kMaxMappedId);
+    std::int32_t id = std::min(gone, arrayEnd - 1);
     while (id > 0 && rows_[static_cast<std::size_t>(id)] == kNoRow) --id;
     maxId_ = std::max(0, id);
 }

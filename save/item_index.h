@@ -16,8 +16,8 @@
 // derived again from the table at its next use.
 class ItemIndex {
   public:
-    // Ids 0..kMapSize-1 are found through an array; every other id through an
-    // ordered map beside it.
+    // Ids from 0 are found through an array of at least kMapSize entries that
+    // grows as dense ids come; far and negative ids through an ordered map.
     static constexpr int kMapSize = 262140;
     static constexpr std::int32_t kMaxMappedId = kMapSize - 1;
     static constexpr int kNoRow = -1;
@@ -67,9 +67,13 @@ class ItemIndex {
         if (!current_) rebuild(records);
     }
     void clear();
+    void grow(std::int32_t id);
+
+    // Ids below this may be found through the array, which grows as ids come.
+    static constexpr std::int32_t kArrayLimit = std::int32_t{1} << 23;
 
     bool current_ = false;
-    std::vector<int> rows_;                 // by id 0..kMaxMappedId; empty until the first build
+    std::vector<int> rows_;                 // by id, from 0; empty until the first build
     std::map<std::int32_t, int> overflow_;  // every other id
     std::int32_t maxId_ = 0;
     // Rows whose id a row already held when they came: while there are any, a
