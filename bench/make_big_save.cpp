@@ -4,6 +4,7 @@
 // of many kinds, so an open builds both lists in earnest.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "files/safe_write.h"
@@ -19,7 +20,16 @@ constexpr int kEquipKinds = 100;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "-h" || first == "--help") {
+        std::printf(
+            "usage: make_big_save FILE [MEGABYTES]\n"
+            "Writes a save of about MEGABYTES (default %d, at most %d) million bytes to FILE.\n",
+            kDefaultMegabytes, kMaxMegabytes);
+        return 0;
+    }
+    // A file whose name starts with '-' is given as ./-name.
+    if (argc < 2 || argc > 3 || first.starts_with('-')) {
         std::fprintf(stderr, "usage: make_big_save FILE [MEGABYTES]\n");
         return 2;
     }

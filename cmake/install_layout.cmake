@@ -2,7 +2,7 @@
 # build: the version and the data folder relative to the programs.
 include(GNUInstallDirs)
 
-set(CRVN_APP_ID "org.crvnedit.CrvnEdit")
+set(CRVN_APP_ID "org.crvnedit.crvnedit")
 set(CRVN_PACKAGE_NAME corvane-edit)
 set(CRVN_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/${CRVN_PACKAGE_NAME})
 # The programs look for the data lists beside themselves first, then here.

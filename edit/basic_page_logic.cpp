@@ -42,6 +42,12 @@ BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue, const HeaderLayou
 
 const AppState& BasicPageLogic::state() const { return catalogue_.state(); }
 
+AppState BasicPageLogic::labelState() const {
+    AppState labels = state();
+    if (script_) labels.textScript = *script_;
+    return labels;
+}
+
 int BasicPageLogic::variant() const { return header_ ? header_->variant : state().currentVariant; }
 
 layout::Shifts BasicPageLogic::shifts() const {
@@ -59,14 +65,15 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
 
     std::vector<BoundRow> rows;
     rows.reserve(kValueRowCount);
+    const AppState labels = labelState();
     for (std::size_t i = 0; i < kPartyOffsets.size(); ++i) {
-        rows.push_back({scriptText(state(), strings::kPartyValueLabels[i]),
+        rows.push_back({scriptText(labels, strings::kPartyValueLabels[i]),
                         asOffset(kPartyOffsets[i]), -1, -1});
     }
     const int variant = this->variant();
     const auto& names = variant != 0 ? strings::kOstrelCompanions : strings::kHalvetCompanions;
     for (int k = 1; k <= layout::kCompanions; ++k) {
-        rows.push_back({scriptText(state(), names[static_cast<std::size_t>(k - 1)]),
+        rows.push_back({scriptText(labels, names[static_cast<std::size_t>(k - 1)]),
                         asOffset(layout::companionOffset(variant, k)), -1, -1});
     }
     return rows;

@@ -147,11 +147,17 @@ class BasicPageLogic {
     void modifySkill(std::span<unsigned char> header, const basic_page::SkillRow& row,
                      std::int32_t id, std::int32_t level) const;
 
+    // The script of the row labels; the state's when never set.
+    void setScript(int script) { script_ = script; }
+
   private:
     const AppState& state() const;
+    // The state with the labels' script.
+    AppState labelState() const;
     int variant() const;
     layout::Shifts shifts() const;
 
     const GameCatalogue& catalogue_;
     std::optional<basic_page::HeaderLayout> header_;
+    std::optional<int> script_;
 };

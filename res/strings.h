@@ -115,7 +115,8 @@ inline constexpr const char* kListTooLarge = "数据列表过大，未读入："
 
 inline constexpr const char* kAboutCaption = "关于 CRVN_Edit";
 inline constexpr const char* kAboutVersion = "CRVN_Edit, Version 1.0";
-inline constexpr const char* kAboutSecondLine = "Halvet 与 Ostrel 存档编辑器";
+// The licence, as the package and every source file state it.
+inline constexpr const char* kAboutSecondLine = "GPL-3.0-or-later 自由软件";
 
 // ---- Buttons shared by the dialogs -------------------------------------------
 

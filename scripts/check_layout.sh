@@ -2,10 +2,13 @@
 # Checks an installed copy under PREFIX (the folder holding bin/ and share/): the
 # programs run and find their lists, also through a link from elsewhere; the
 # window starts offscreen on a demo save made by the installed maker; the desktop
-# entry, the metainfo, the icons and the manual pages are there and valid.
-#   scripts/check_layout.sh PREFIX
+# entry, the metainfo, the icons, the manual pages and the shell completion are
+# there and valid, and the pages name the data folder of the prefix the copy runs
+# from: INSTALLED (default PREFIX; /usr for an unpacked package).
+#   scripts/check_layout.sh PREFIX [INSTALLED]
 set -euo pipefail
 prefix="$(realpath "$1")"
+installed="${2:-$prefix}"
 bin="$prefix/bin"
 share="$prefix/share"
 work="$(mktemp -d)"
@@ -63,11 +66,13 @@ editor=""
 [ ! -e "$bin/CRVN_EDIT.ini" ] || fail "the settings file was written beside the installed programs"
 
 # What the desktop reads.
-id=org.crvnedit.CrvnEdit
+id=org.crvnedit.crvnedit
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry not valid"
 grep -qx "Exec=crvn-edit %f" "$share/applications/$id.desktop" || fail "desktop entry does not start crvn-edit"
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
+appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
     fail "metainfo not valid: $(cat "$work/appstream.log")"
+# Pedantic: not even a hint.
+if grep -qE "^[EWIP]:" "$work/appstream.log"; then fail "metainfo: $(cat "$work/appstream.log")"; fi
 [ -f "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 for size in 16 32 48 64 128 256; do
     png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -79,5 +84,11 @@ for page in crvn-edit crvn-cli crvn-demo-save; do
     text="$(MANWIDTH=80 man --warnings -l "$manual" 2>"$work/man.log")"
     [ ! -s "$work/man.log" ] || fail "manual page $page: $(cat "$work/man.log")"
     grep -q "EXIT STATUS" <<<"$text" || fail "manual page $page does not render"
+    zcat "$manual" | grep -qF "$installed/share/corvane-edit/" ||
+        fail "manual page $page does not name $installed/share/corvane-edit/"
 done
+for completion in bash-completion/completions/crvn-cli fish/vendor_completions.d/crvn-cli.fish; do
+    [ -f "$share/$completion" ] || fail "no shell completion $completion"
+done
+ls "$share"/zsh/*/_crvn-cli >/dev/null 2>&1 || fail "no zsh completion"
 echo "check_layout: $prefix is complete"

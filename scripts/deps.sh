@@ -12,6 +12,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     fonts-wqy-microhei libqt6svg6
     librsvg2-bin desktop-file-utils appstream lintian man-db file
+    debhelper devscripts zsh fish
     xvfb xauth x11-apps
 )
 if [ "${CRVN_DEPS_EXTRA:-}" != "" ]; then

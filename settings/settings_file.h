@@ -15,12 +15,14 @@ class SettingsFile {
 
     const std::string& path() const { return path_; }
 
-    // Reads both keys into the state; absent keys or a missing file give 0, other
-    // values are kept as they are.
+    // Reads both keys into the state as the Windows profile reader does: section and
+    // key names in any case, a value's leading digits ("1 ; traditional" reads 1).
+    // Absent keys or a missing file give 0; other values are kept as they are.
     void readInto(AppState& state) const;
 
-    // Writes "LANGUAGE" as the decimal text of the value; false when the file could
-    // not be written. Nothing else in the file changes.
+    // Writes "LANGUAGE" in section "SYSTEM", spelt so, as the decimal text of the
+    // value, in place of the key in any other case; false when the file could not be
+    // written. No other key changes.
     bool writeLanguage(int textScript) const;
 
   private:

@@ -42,6 +42,9 @@ void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& col
 }  // namespace
 
 CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
+    : CBasicDialog(catalogue, catalogue.state().textScript, parent) {}
+
+CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent)
     : QWidget(parent), catalogue_(catalogue), logic_(catalogue) {
     platform::DialogBuilder builder(dialogs::basicDialog());
     builder.setListFactory([](QWidget* root, const dialogs::ControlTemplate& control) -> QWidget* {
@@ -53,7 +56,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     equipSkillList_ = builder.controlAs<CListCtrlEx>(ids::kEquipSkillList);
     difficultyBox_ = builder.controlAs<QComboBox>(ids::kDifficultyCombo);
 
-    const AppState& state = catalogue_.state();
+    AppState state = catalogue_.state();
+    state.textScript = script;
     addColumns(*valueList_, view_layout::kValueListColumns, state);
     addColumns(*skillList_, view_layout::kSkillListColumns, state);
     addColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
@@ -80,6 +84,11 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
         platform::ShowContextMenu(this, ids::kPopupSkills, at);
     });
     fillEmpty();
+}
+
+void CBasicDialog::SetSaveHeader(SaveEditor* editor, int script) {
+    logic_.setScript(script);
+    SetSaveHeader(editor);
 }
 
 void CBasicDialog::SetSaveHeader(SaveEditor* editor) {

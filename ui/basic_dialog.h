@@ -25,12 +25,16 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
 
   public:
     explicit CBasicDialog(GameCatalogue& catalogue, QWidget* parent = nullptr);
+    // Its fixed texts (columns, names, difficulties) in script.
+    CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent);
 
     // The editing model whose save's header the page edits, or null. The page keeps
     // the pointer and asks the save for its header at every exchange, so a save that
     // has since been emptied is treated as none; changed words go back through the
     // model, which tells its listeners. Loads the page when there is a header.
     void SetSaveHeader(SaveEditor* editor);
+    // The same with the rows' labels in script.
+    void SetSaveHeader(SaveEditor* editor, int script);
     // true: page into the header block; false: header block into the page.
     // 1 done; 0 without a loaded save (nothing changes).
     int ExchangeSave(bool toHeader);

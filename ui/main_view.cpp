@@ -225,35 +225,34 @@ void CHLVT_EditView::buildPage(int index) {
     QWidget* tab = widget(index);
     if (tab == nullptr || isPageBuilt(index)) return;
     // Titles and fixed texts in the script the tabs were made in.
-    const int script = state_.textScript;
-    state_.textScript = tabScript_;
+    AppState texts = state_;
+    texts.textScript = tabScript_;
     QWidget* content = nullptr;
     if (index == kBasicTab) {
-        makeBasicPage(*tab);
+        makeBasicPage(*tab, tabScript_);
         content = basicDialog_;
     } else if (const ListPage* page = listPageOfTab(index)) {
-        CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor);
+        CListCtrlEx* list = makeList(*tab, page->listId, page->withEditor, texts);
         this->*page->list = list;
         connectListCommands(*list, *page);
         content = list;
     }
     // Then filled from the save as the last refresh would have filled it.
-    state_.textScript = refreshScript_;
     if (index == kBasicTab) {
         refreshBasicPage();
     } else {
         refreshRowCounts();
     }
-    state_.textScript = script;
     // A tab already on screen shows what is added to it only when told.
     if (content != nullptr && tab->isVisible()) content->show();
 }
 
-CListCtrlEx* CHLVT_EditView::makeList(QWidget& tab, int id, bool withEditor) {
+CListCtrlEx* CHLVT_EditView::makeList(QWidget& tab, int id, bool withEditor,
+                                      const AppState& texts) {
     auto* list = new CListCtrlEx(&tab, id);
     list->setObjectName(QStringLiteral("list%1").arg(id));
     if (withEditor) list->CreateCellEditor();
-    for (const list_texts::ColumnSpec& column : list_texts::columnsOf(id, state_)) {
+    for (const list_texts::ColumnSpec& column : list_texts::columnsOf(id, texts)) {
         list->insertColumn(column.title, column.width);
     }
     list->SetRowHeight(view_layout::kListRowHeight);
@@ -266,7 +265,7 @@ CListCtrlEx* CHLVT_EditView::makeList(QWidget& tab, int id, bool withEditor) {
     // The list over its find bar.
     auto* column = static_cast<QVBoxLayout*>(tab.layout());
     column->addWidget(list, 1);
-    column->addWidget(new FindBar(*list, list_texts::nameColumnOf(id), state_, &tab));
+    column->addWidget(new FindBar(*list, list_texts::nameColumnOf(id), texts, &tab));
     return list;
 }
 
@@ -298,8 +297,8 @@ void CHLVT_EditView::connectListCommands(CListCtrlEx& list, const ListPage& page
     }
 }
 
-void CHLVT_EditView::makeBasicPage(QWidget& tab) {
-    basicDialog_ = new CBasicDialog(catalogue_, &tab);
+void CHLVT_EditView::makeBasicPage(QWidget& tab, int script) {
+    basicDialog_ = new CBasicDialog(catalogue_, script, &tab);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
     tab.layout()->addWidget(basicDialog_);
     // One bar for the two skill lists: it searches the one last used.
@@ -315,5 +314,6 @@ FindBar* CHLVT_EditView::currentFindBar() {
 }
 
 void CHLVT_EditView::refreshBasicPage() {
-    if (basicDialog_ != nullptr) basicDialog_->SetSaveHeader(&editor_);
+    // Its labels in the script of the last refresh, as if it had been filled then.
+    if (basicDialog_ != nullptr) basicDialog_->SetSaveHeader(&editor_, refreshScript_);
 }

@@ -94,11 +94,12 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     // in the script they were made in, then filled from the save.
     void buildPage(int index);
     void onCurrentChanged(int index);
-    void makeBasicPage(QWidget& tab);
+    void makeBasicPage(QWidget& tab, int script);
     // The find bar of the tab shown, built first; null without tabs.
     FindBar* currentFindBar();
     void refreshBasicPage();
-    CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor);
+    // texts: the state with the script of the list's titles.
+    CListCtrlEx* makeList(QWidget& tab, int id, bool withEditor, const AppState& texts);
     // A right-click opens the list's popup menu; a double-click, and Enter where it
     // opens no cell, send its modify command; the Delete key sends its delete command.
     void connectListCommands(CListCtrlEx& list, const ListPage& page);

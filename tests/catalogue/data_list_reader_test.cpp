@@ -23,7 +23,12 @@ std::string repeated(char c, std::size_t count) { return std::string(count, c); 
 
 std::vector<std::string> twentyFields() {
     std::vector<std::string> fields;
+    // g++ 12 at -O3 reports an overlapping copy inside the inlined concatenation of
+    // a one-character literal and a string (GCC bug 105329), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < 20; ++i) fields.push_back("f" + std::to_string(i));
+#pragma GCC diagnostic pop
     return fields;
 }
 

@@ -25,8 +25,13 @@ struct RunResult {
 };
 
 RunResult runGenerator(const std::string& masterDir, const std::string& outDir) {
+    // g++ 12 at -O3 reports an overlapping copy inside the inlined concatenation of
+    // a one-character literal and a string (GCC bug 105329), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string command =
         "'" + programFolder() + "/crvn-datalist-gen' '" + masterDir + "' '" + outDir + "' 2>&1";
+#pragma GCC diagnostic pop
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;

@@ -99,8 +99,14 @@ TEST_F(SafeWrite, BlocksAreWrittenInOrderThroughShortWritesAndFailures) {
     const Image head(70000, 0x31), middle(3, 0x32), tail(2500, 0x33);
     const std::span<const unsigned char> blocks[] = {head, {}, middle, tail, {}};
     Image joined = head;
+    // g++ 12 at -O3 sees the copies of the inlined insert read and write past the
+    // vector's end (at an offset equal to its size), a known false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     joined.insert(joined.end(), middle.begin(), middle.end());
     joined.insert(joined.end(), tail.begin(), tail.end());
+#pragma GCC diagnostic pop
 
     EXPECT_FALSE(safeWrite(target, blocks, failingAfter(70001, EIO)).written);
     expectOnlyTargetUnchanged();

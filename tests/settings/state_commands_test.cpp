@@ -53,13 +53,43 @@ TEST_P(SettingsRead, ReadsBothKeysAndShowsCheckMarks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsRead,
-    ::testing::Values(CheckRow{"NoFile", nullptr, 0, 0, true, false},
-                      CheckRow{"EmptySection", "[SYSTEM]\n", 0, 0, true, false},
-                      CheckRow{"Traditional", "[SYSTEM]\nLANGUAGE=1\nGAME=1\n", 1, 1, false, true},
-                      CheckRow{"LanguageTwoChecksNeither", "[SYSTEM]\nLANGUAGE=2\n", 2, 0, false,
-                               false},
-                      CheckRow{"GameKeptAsIs", "[SYSTEM]\nGAME=5\n", 0, 5, true, false}),
+    ::testing::Values(
+        CheckRow{"NoFile", nullptr, 0, 0, true, false},
+        CheckRow{"EmptySection", "[SYSTEM]\n", 0, 0, true, false},
+        CheckRow{"Traditional", "[SYSTEM]\nLANGUAGE=1\nGAME=1\n", 1, 1, false, true},
+        CheckRow{"LanguageTwoChecksNeither", "[SYSTEM]\nLANGUAGE=2\n", 2, 0, false, false},
+        CheckRow{"GameKeptAsIs", "[SYSTEM]\nGAME=5\n", 0, 5, true, false},
+        // Names in any case, as the Windows profile reader finds them.
+        CheckRow{"LowerCaseNames", "[system]\nlanguage=1\ngame=1\n", 1, 1, false, true},
+        CheckRow{"MixedCaseNames", "[System]\nLanguage=1\nGame=1\n", 1, 1, false, true},
+        CheckRow{"ProgramSpellingWins", "[system]\nlanguage=0\n[SYSTEM]\nLANGUAGE=1\n", 1, 0, false,
+                 true},
+        CheckRow{"OtherSectionIgnored", "[SYSTEMS]\nLANGUAGE=1\n[General]\nGAME=1\n", 0, 0, true,
+                 false},
+        // A value's leading digits: the rest of the line does not count.
+        CheckRow{"TrailingComment", "[SYSTEM]\nLANGUAGE=1 ; traditional\n", 1, 0, false, true},
+        CheckRow{"TrailingText", "[SYSTEM]\nLANGUAGE=1st\nGAME=1,2\n", 1, 1, false, true},
+        CheckRow{"BlanksAndSign", "[SYSTEM]\nLANGUAGE =  +1\nGAME=-3\n", 1, -3, false, true},
+        CheckRow{"NoDigitsReadZero", "[SYSTEM]\nLANGUAGE=one\nGAME=\n", 0, 0, true, false},
+        CheckRow{"ClampedTo32Bits", "[SYSTEM]\nGAME=99999999999\n", 0, 2147483647, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StateCommands, ScriptIsWrittenInTheProgramsSpellingOverAnyCase) {
+    QTemporaryDir dir;
+    SettingsFile settings(dir.path().toStdString());
+    writeAll(settings.path(), "[system]\nlanguage=0\ngame=1\n");
+    AppState state;
+    settings.readInto(state);
+    EXPECT_TRUE(stateCommands::apply(ids::kScriptTraditional, state, settings));
+
+    const std::string text = readAll(settings.path());
+    EXPECT_NE(text.find("[SYSTEM]\nLANGUAGE=1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("language"), std::string::npos) << "the old spelling stays: " << text;
+    AppState next;
+    settings.readInto(next);
+    EXPECT_EQ(next.textScript, 1);
+    EXPECT_EQ(next.currentVariant, 1) << "game in the other case is kept: " << text;
+}
 
 TEST(StateCommands, ScriptIsWrittenAtOnceAndGameNever) {
     QTemporaryDir dir;

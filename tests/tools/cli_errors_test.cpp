@@ -199,4 +199,37 @@ TEST_F(CliErrors, HelpListsTheFieldNames) {
     EXPECT_THAT(run.out, HasSubstr("4 the change does not fit the save (no item id is left"));
 }
 
+struct CommandHelpCase {
+    const char* name;
+    std::vector<const char*> has;
+    std::vector<const char*> lacks;  // what belongs to other commands or to the tool's help
+};
+
+class CliCommandHelp : public CliErrors, public ::testing::WithParamInterface<CommandHelpCase> {};
+
+TEST_P(CliCommandHelp, ShowsTheCommandsOwnHelp) {
+    const CommandHelpCase& c = GetParam();
+    const CliRun run = runPlain({"crvn-cli", c.name, "--help"});
+    EXPECT_EQ(run.code, cli_exit::kOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, HasSubstr(std::string("crvn-cli ") + c.name));
+    EXPECT_THAT(run.out, HasSubstr("crvn-cli --help")) << "points to the tool's help";
+    for (const char* text : c.has) EXPECT_THAT(run.out, HasSubstr(text));
+    for (const char* text : c.lacks) EXPECT_THAT(run.out, ::testing::Not(HasSubstr(text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliCommandHelp,
+    ::testing::Values(
+        CommandHelpCase{
+            "info", {"SAVE"}, {"Fields of set", "FILE.bak", "Edits of apply", "Exit codes"}},
+        CommandHelpCase{"set",
+                        {"NAME=VALUE", "Fields of set: level", "FILE.bak", "--output"},
+                        {"Edits of apply", "Exit codes", "--json"}},
+        CommandHelpCase{
+            "apply", {"EDITS", "Edits of apply", "FILE.bak"}, {"Fields of set", "Exit codes"}},
+        CommandHelpCase{
+            "diff", {"OTHER", "--json"}, {"Fields of set", "FILE.bak", "Edits of apply"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

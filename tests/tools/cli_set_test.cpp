@@ -60,7 +60,12 @@ TEST_P(CliSetField, WritesItsWordOnlyAndReadsBack) {
 
         const CliRun info = run({"info", out});
         ASSERT_EQ(info.code, cli_exit::kOk) << info.err;
+        // g++ 12 at -O3 reports an overlapping copy inside the inlined concatenation
+        // of a one-character literal and a string (GCC bug 105329), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         EXPECT_THAT(info.out, HasSubstr("\n" + std::string(c.field) + ": -123456\n"));
+#pragma GCC diagnostic pop
     }
 }
 

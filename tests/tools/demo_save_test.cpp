@@ -186,6 +186,8 @@ TEST(DemoSave, HelpAndWrongArgumentsWriteNothing) {
     };
     for (const Case& c : {Case{{"--help"}, 0, "Exit codes: 0 done, 1", ""},
                           Case{{"-h"}, 0, "usage: crvn-demo-save [FOLDER]", ""},
+                          Case{{"--version"}, 0, "crvn-demo-save 1.", ""},
+                          Case{{"--version", "x"}, 2, "", "usage: crvn-demo-save [FOLDER]"},
                           Case{{"--frobnicate"}, 2, "", "usage: crvn-demo-save [FOLDER]"},
                           Case{{"a", "b"}, 2, "", "usage: crvn-demo-save [FOLDER]"}}) {
         SCOPED_TRACE(c.args.front());

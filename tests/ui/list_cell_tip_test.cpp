@@ -62,7 +62,12 @@ struct TipHost {
         list->setGeometry(0, 0, 300, 220);
         list->insertColumn("名称", 100);
         list->insertColumn("数量", 100);
+        // g++ 12 at -O3 reports an overlapping copy inside the inlined concatenation
+        // of a one-character literal and a string (GCC bug 105329), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         for (int r = 0; r < 6; ++r) list->insertRow("r" + std::to_string(r));
+#pragma GCC diagnostic pop
         list->SetRowHeight(list_test::kRowHeight);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);

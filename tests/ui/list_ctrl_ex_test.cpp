@@ -515,9 +515,14 @@ TEST(ListBoundCells, RowsBeyondTheBindingTableGetTheirLabelOnly) {
     std::vector<unsigned char> block(4 * kRows);
     for (int r = 0; r < kRows; ++r) putWord(block, 4 * static_cast<std::size_t>(r), r + 1);
     host.list->BindData(block.data(), block.size());
+    // g++ 12 at -O3 reports an overlapping copy inside the inlined concatenation of
+    // a one-character literal and a string (GCC bug 105329), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int r = 0; r < kRows; ++r) {
         ASSERT_EQ(host.list->AddBoundRow("r" + std::to_string(r), 4 * r, -1, -1), r);
     }
+#pragma GCC diagnostic pop
     EXPECT_EQ(host.list->cellText(999, 1), "1000");
     EXPECT_EQ(host.list->cellText(1000, 0), "r1000");
     EXPECT_EQ(host.list->cellText(1000, 1), "");

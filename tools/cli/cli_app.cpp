@@ -34,24 +34,52 @@ std::map<std::string, int> scriptChoices() {
     return {{cli_texts::kScriptNames[0], 0}, {cli_texts::kScriptNames[1], 1}};
 }
 
+std::string fieldsText() { return "Fields of set: " + param_fields::fieldList() + "."; }
+
+const char* const kBackupText =
+    "Backup: the first time a command writes over an existing file, the file as it was is kept "
+    "beside it as FILE.bak; an existing FILE.bak is never replaced. --no-backup writes without "
+    "one.";
+
+const char* const kEditsText =
+    "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, goods) "
+    "or row (souls); what is left out stays. An item without an id is added, a soul without a "
+    "row, a skill not learned yet. variant, script, headerSize, tableCounts, trailingLength, "
+    "skillCount, itemRefs, bag, table0 and table2 are the save's to decide and taken only as "
+    "they are, like the names beside ids.";
+
+const char* const kExitText =
+    "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff found "
+    "differences, 2 a wrong argument (also: a wrong edit, two saves of other variants), 3 the "
+    "file cannot be read, is not a save or cannot be written (also: you may not write it, or its "
+    "backup cannot be made), 4 the change does not fit the save (no item id is left, or a table "
+    "would outgrow the largest save); with 3 and 4 nothing is written and the file is as it was. "
+    "Stopped by INT or TERM, the tool removes its temporary file and ends by that signal (130 or "
+    "143 in a shell).";
+
+// A command's help says what is its own and points to the rest.
+const char* const kGlobalPointer =
+    "The options that stand before the command (--variant, --script, --data, --no-backup) and "
+    "the exit codes: crvn-cli --help.";
+
 std::string footer() {
-    return "Fields of set: " + param_fields::fieldList() +
-           ".\nBackup: the first time a command writes over an existing file, the file as it "
-           "was is kept beside it as FILE.bak; an existing FILE.bak is never replaced. "
-           "--no-backup writes without one.\n"
-           "Edits of apply: entries are found by name (basic), id (skills, equipSkills, items, "
-           "goods) or row (souls); what is left out stays. An item without an id is added, a "
-           "soul without a row, a skill not learned yet. variant, script, headerSize, "
-           "tableCounts, trailingLength, skillCount, itemRefs, bag, table0 and table2 are "
-           "the save's to decide and taken only as they are, like the names beside ids.\n"
-           "Exit codes: 0 done (diff: the saves are the same), 1 check found problems or diff "
-           "found differences, 2 a wrong argument (also: a wrong edit, two saves of other "
-           "variants), 3 the file "
-           "cannot be read, is not a save or cannot be written (also: you may not write it, "
-           "or its backup cannot be made), 4 the change does not fit the save (no item id is "
-           "left, or a table would outgrow the largest save); with 3 and 4 nothing is written "
-           "and the file is as it was. Stopped by INT or TERM, the tool removes its temporary "
-           "file and ends by that signal (130 or 143 in a shell).";
+    return fieldsText() + "\n" + kBackupText + "\n" + kEditsText + "\n" + kExitText;
+}
+
+// The footer of each command's own help; set after the commands exist, since a
+// command takes its parent's footer when it is made.
+void commandFooters(CLI::App& app) {
+    for (CLI::App* command : app.get_subcommands({})) {
+        std::string text;
+        const std::string& name = command->get_name();
+        if (name == "set") text += fieldsText() + "\n";
+        if (name == "apply") text += std::string(kEditsText) + "\n";
+        if (command->get_option_no_throw("--output") != nullptr) {
+            text += std::string(kBackupText) + "\n";
+        }
+        command->footer(text + kGlobalPointer);
+    }
+    app.footer(footer());
 }
 
 }  // namespace
@@ -69,7 +97,6 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                          std::string(cli_texts::kProgram) + " " + build_config::kVersion,
                          "Print the version and exit");
     app.fallthrough();
-    app.footer(footer());
 
     CliOptions options;
     app.add_option("--variant", options.saveType,
@@ -156,6 +183,8 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     addSave(apply);
     apply->add_option("EDITS", edits, "The JSON document, or - for standard input")->required();
     addOutput(apply);
+
+    commandFooters(app);
 
     std::vector<const char*> argv;
     argv.reserve(args.size());

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "catalogue/program_folder.h"
+#include "res/build_config.h"
 #include "tools/demo_save/demo_save_maker.h"
 
 namespace {
@@ -16,6 +17,7 @@ void help(std::ostream& out) {
            "\n"
            "Options:\n"
            "  -h, --help  Print this help and exit\n"
+           "  --version   Print the version and exit\n"
            "\n"
            "Exit codes: 0 done, 1 the saves cannot be made, 2 a wrong argument.\n";
 }
@@ -26,6 +28,10 @@ int runDemoSave(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::vector<std::string> given(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (given.size() == 1 && (given[0] == "-h" || given[0] == "--help")) {
         help(out);
+        return 0;
+    }
+    if (given.size() == 1 && given[0] == "--version") {
+        out << "crvn-demo-save " << build_config::kVersion << '\n';
         return 0;
     }
     // A folder whose name starts with '-' is given as ./-name.
