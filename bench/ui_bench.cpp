@@ -318,7 +318,7 @@ int benchQuantity(int argc, char** argv, const char* path, int edits) {
         const std::int32_t wanted = start + (i % 2 == 0 ? 1 : 0);
         QElapsedTimer timer;
         timer.start();
-        if (editor.setGoodsQuantity(entry, wanted) != 1) {
+        if (!editor.setGoodsQuantity(entry, wanted).isDone()) {
             std::fprintf(stderr, "ui_bench: the quantity was refused\n");
             return 1;
         }

@@ -14,8 +14,8 @@
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "settings/state_commands.h"
+#include "ui/edit_refusal.h"
 #include "ui/find_bar.h"
-#include "ui/item_edit_refusal.h"
 #include "ui/key_help.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
@@ -112,7 +112,7 @@ void CHLVT_EditView::addItem() {
     const int row = selected_rows::first(*itemList_);
     if (row >= 0 && row < save_.equipList().size()) start = save_.equipList().ListAt(row).get();
     if (const auto item = view_dialogs::editItem(catalogue_, this, start, false))
-        showItemEditRefusal(this, state_, editor_.addItem(*item));
+        showEditRefusal(this, state_, editor_.addItem(*item));
 }
 
 void CHLVT_EditView::modifyItem() {
@@ -122,7 +122,7 @@ void CHLVT_EditView::modifyItem() {
     // OK with nothing changed stores nothing, so the document stays as it was.
     if (const auto item = view_dialogs::editItem(catalogue_, this, current, true);
         item && *item != current)
-        editor_.replaceItem(row, *item);
+        showEditRefusal(this, state_, editor_.replaceItem(row, *item));
 }
 
 void CHLVT_EditView::copyAttributes() {
@@ -133,7 +133,7 @@ void CHLVT_EditView::copyAttributes() {
 
 void CHLVT_EditView::pasteAttributes() {
     const int row = selected_rows::first(*itemList_);
-    if (clipboard_) editor_.pasteAttributes(row, *clipboard_);
+    if (clipboard_) showEditRefusal(this, state_, editor_.pasteAttributes(row, *clipboard_));
 }
 
 void CHLVT_EditView::deleteItems() {
@@ -141,24 +141,28 @@ void CHLVT_EditView::deleteItems() {
     if (!save_.hasHeader() || rows.empty()) return;
     const QString question =
         QString::fromStdString(scriptText(state_, strings::kConfirmDeleteItems)).arg(rows.size());
-    if (platform::askYesNo(this, question)) editor_.removeItems(rows);
+    if (platform::askYesNo(this, question))
+        showEditRefusal(this, state_, editor_.removeItems(rows));
 }
 
 // ---- Souls -------------------------------------------------------------------------
 
 void CHLVT_EditView::addSoul() {
     if (!save_.hasHeader()) return;
-    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, {0, 0})) editor_.addSoul(*soul);
+    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, {0, 0}))
+        showEditRefusal(this, state_, editor_.addSoul(*soul));
 }
 
 void CHLVT_EditView::modifySoul() {
     const int row = selected_rows::first(*soulList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.TableCount(layout::kSoulTable)) return;
     if (const auto soul = view_dialogs::pickSoul(catalogue_, this, save_.soulAt(row)))
-        editor_.setSoul(row, *soul);
+        showEditRefusal(this, state_, editor_.setSoul(row, *soul));
 }
 
-void CHLVT_EditView::deleteSouls() { editor_.removeSouls(selected_rows::all(*soulList_)); }
+void CHLVT_EditView::deleteSouls() {
+    showEditRefusal(this, state_, editor_.removeSouls(selected_rows::all(*soulList_)));
+}
 
 // ---- Typed numbers -----------------------------------------------------------------
 
@@ -177,7 +181,7 @@ void CHLVT_EditView::applyQuantityEdit() {
         consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }
-    showItemEditRefusal(this, state_, editor_.setGoodsQuantity(row, wanted));
+    showEditRefusal(this, state_, editor_.setGoodsQuantity(row, wanted));
 }
 
 void CHLVT_EditView::applySoulValueEdit() {
@@ -186,5 +190,6 @@ void CHLVT_EditView::applySoulValueEdit() {
         row >= soulList_->rowCount() || row >= save_.TableCount(layout::kSoulTable)) {
         return;
     }
-    editor_.setSoulValue(row, cell_number::parse(soulList_->GetEditText()));
+    showEditRefusal(this, state_,
+                    editor_.setSoulValue(row, cell_number::parse(soulList_->GetEditText())));
 }

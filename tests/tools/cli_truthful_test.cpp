@@ -242,7 +242,7 @@ TEST_P(ChangedOnDisk, IsRefusedAndTheirFileStays) {
         ASSERT_TRUE(binary::writeInt32(stream->header(), layout::kMoney, 99));
     } else {
         ASSERT_EQ(session.openForEditing(files, err), 1);
-        ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99));
+        ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99).isDone());
     }
 
     const std::string changed = c.toOutput ? out : path;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
+#include "edit/header_words.h"
 #include "save/binary_access.h"
 #include "save/save_image.h"
 #include "save/save_stream.h"
@@ -85,10 +85,7 @@ int set(const CliOptions& options, const CliFiles& files,
         if (assignment.field == param_fields::kDifficultyField) {
             std::vector<unsigned char> copy(header.begin(), header.end());
             logic.storeDifficulty(copy, assignment.value);
-            for (std::size_t offset = 0; binary::fits(copy.size(), offset, 4); offset += 4) {
-                if (std::memcmp(copy.data() + offset, header.data() + offset, 4) == 0) continue;
-                stored = store(offset, binary::loadWord(copy.data() + offset)) && stored;
-            }
+            stored = header_words::storeChanged(header, copy, store).refused == 0;
         } else {
             stored = store(static_cast<std::size_t>(
                                rows.at(static_cast<std::size_t>(assignment.field)).offset1),
