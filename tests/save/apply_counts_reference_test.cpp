@@ -199,7 +199,7 @@ TEST(EditSequenceReference, ManyEditsOnOneOpenSaveMatchThePlainSteps) {
                     f.setQuantity(kind, y);
                     list.emplace_back(kind, y);
                 }
-                ASSERT_EQ(f.save.ApplyItemCounts(), reference::ApplyCounts(expected).run(list));
+                ASSERT_EQ(f.applyCounts(), reference::ApplyCounts(expected).run(list));
             } else if (what == 2) {
                 const CItem record = CItem::fresh(0, kinds::kSword);
                 ASSERT_EQ(f.save.AddItem(record), reference::addItem(expected, record));
