@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "edit/view_item_kind.h"
+#include "res/restore_texts.h"
 #include "save/binary_access.h"
 #include "save/soul_rows.h"
 
@@ -337,6 +338,49 @@ void SaveEditor::setSoulValue(int row, std::int32_t value) {
     if (soul.soulValue == value) return;
     soul.soulValue = value;
     writeSoul(row, soul, EditStep::SoulCount);
+}
+
+EditResult SaveEditor::setSoulValues(std::span<const int> rows, std::int32_t value) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    const int count = save_.TableCount(layout::kSoulTable);
+    for (const int row : rows) {
+        if (row < 0 || row >= count) return EditResult::refused(restore_texts::kNoSuchRow);
+    }
+    int first = count;
+    int last = -1;
+    int changed = 0;
+    begin();
+    for (const int row : rows) {
+        SoulEntry soul = save_.soulAt(row);
+        if (soul.soulValue == value) continue;
+        soul.soulValue = value;
+        save_.setSoulAt(row, soul);
+        first = std::min(first, row);
+        last = std::max(last, row);
+        ++changed;
+    }
+    end(EditStep::SoulCount);
+    if (changed == 0) return EditResult::unchanged();
+    tell({EditPart::Souls, first, last, count, false});
+    return EditResult::done(changed);
+}
+
+EditResult SaveEditor::restoreFrom(const SaveFile& source) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!source.hasHeader()) return EditResult::refused(restore_texts::kNotASave);
+    if (source.variant() != save_.variant())
+        return EditResult::refused(restore_texts::kOtherVariant);
+    const ItemCountTable before = save_.itemCounts();
+    begin();
+    if (save_.takeContentOf(source) != 1) {
+        drop();
+        return EditResult::noRoom(restore_texts::kTooLarge);
+    }
+    const bool changed = !pending_.empty();
+    end(EditStep::RestoreOriginal);
+    if (!changed) return EditResult::unchanged();
+    tellRestored(before);
+    return EditResult::done();
 }
 
 int SaveEditor::removeItems(const std::vector<int>& rows) {

@@ -12,6 +12,7 @@
 #include "catalogue/game_catalogue.h"
 #include "edit/edit_change.h"
 #include "edit/edit_history.h"
+#include "edit/edit_result.h"
 #include "edit/goods_quantities.h"
 #include "save/save_file.h"
 
@@ -73,8 +74,17 @@ class SaveEditor {
     bool addSoul(const SoulEntry& soul);
     void setSoul(int row, const SoulEntry& soul);
     void setSoulValue(int row, std::int32_t value);
+    // The count of every soul at rows (the soul table's) becomes value, in one step.
+    // Refused, with nothing changed, when a row lies outside the table.
+    EditResult setSoulValues(std::span<const int> rows, std::int32_t value);
     // Answers how many rows went.
     int removeSouls(std::vector<int> rows);
+
+    // The save takes what source holds (another save of the same variant, such as
+    // the backup of the open file), as one step that undo takes back whole: the
+    // save's changes against source are undone, and saving writes source's bytes.
+    // Refused when source is not loaded or is of the other variant.
+    EditResult restoreFrom(const SaveFile& source);
 
     // --- History ------------------------------------------------------------------
 
