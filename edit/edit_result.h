@@ -22,6 +22,8 @@ struct EditResult {
     static EditResult refused(const char* why) { return {Outcome::Refused, 0, why}; }
     static EditResult noRoom(const char* why) { return {Outcome::NoRoom, 0, why}; }
 
+    bool operator==(const EditResult&) const = default;
+
     bool isDone() const { return outcome == Outcome::Done; }
     // Nothing went wrong: done, or nothing to do.
     bool ok() const { return outcome == Outcome::Done || outcome == Outcome::Unchanged; }

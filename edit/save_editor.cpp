@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "edit/view_item_kind.h"
+#include "res/edit_refusal_texts.h"
+#include "res/item_edit_texts.h"
 #include "res/restore_texts.h"
 #include "save/binary_access.h"
 #include "save/soul_rows.h"
@@ -49,6 +51,18 @@ void SaveEditor::tellWholeList(EditPart part, bool saveChanged) {
     }
     tell({part, 0, rows - 1, rows, false, saveChanged});
 }
+
+namespace {
+
+// AddItem's and the quantity pass's results that are not 1, as an EditResult.
+EditResult itemResult(int result) {
+    if (result == SaveFile::kNoItemIdLeft)
+        return EditResult::noRoom(item_edit_texts::kNoItemIdLeft);
+    if (result == SaveFile::kTableFull) return EditResult::noRoom(item_edit_texts::kTableFull);
+    return EditResult::unchanged();
+}
+
+}  // namespace
 
 bool SaveEditor::hasRow(int table, int row) const {
     if (!save_.hasHeader() || row < 0) return false;
@@ -154,13 +168,14 @@ void SaveEditor::tellRestored(const ItemCountTable& countsBefore) {
     }
 }
 
-int SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
-    if (!save_.hasHeader()) return 0;
+EditResult SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     begin();
     const int written = writeWords(block);
     end(EditStep::BasicPage);
-    if (written > 0) tell({EditPart::Header});
-    return written;
+    if (written == 0) return EditResult::unchanged();
+    tell({EditPart::Header});
+    return EditResult::done(written);
 }
 
 int SaveEditor::writeWords(std::span<const unsigned char> block) {
@@ -183,8 +198,8 @@ int SaveEditor::writeWords(std::span<const unsigned char> block) {
     return written;
 }
 
-bool SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>& rule) {
-    if (!save_.hasHeader()) return false;
+EditResult SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>& rule) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     const auto header = save_.headerBytes();
     std::vector<unsigned char> block(header.begin(), header.end());
     rule(block);
@@ -194,31 +209,34 @@ bool SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>&
     if (written > 0) tell({EditPart::Header});
     // Every word the rule changed is in the header now, unless it was refused.
     const auto stored = save_.headerBytes();
-    return std::equal(block.begin(), block.end(), stored.begin(), stored.end());
+    if (!std::equal(block.begin(), block.end(), stored.begin(), stored.end()))
+        return EditResult::refused(edit_refusal_texts::kHeaderWordRefused);
+    return written > 0 ? EditResult::done(written) : EditResult::unchanged();
 }
 
-bool SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
-    if (!save_.hasHeader()) return false;
+EditResult SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     std::int32_t was = 0;
     const bool readable = binary::readInt32(save_.headerBytes(), offset, was);
     begin();
     const int set = save_.setHeaderInt(offset, value);
     end(EditStep::HeaderWord);
-    if (set != 1) return false;
-    if (!readable || was != value) tell({EditPart::Header});
-    return true;
+    if (set != 1) return EditResult::refused(edit_refusal_texts::kHeaderWordRefused);
+    if (readable && was == value) return EditResult::unchanged();
+    tell({EditPart::Header});
+    return EditResult::done();
 }
 
-int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
-    if (!save_.hasHeader()) return 0;
+EditResult SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     // With every quantity as it was, the pass changes the save only by dropping the
     // records marked as gone, which shortens table 1 or 3.
-    bool quantityDiffers = false;
+    int quantitiesDiffer = 0;
     const SItemList& goods = save_.itemList();
     for (const GoodsQuantity& q : quantities) {
-        if (q.entry >= 0 && q.entry < goods.size() &&
-            goods.ListAt(q.entry).y != SaveFile::clampQuantity(q.quantity))
-            quantityDiffers = true;
+        if (q.entry < 0 || q.entry >= goods.size())
+            return EditResult::refused(edit_refusal_texts::kNoSuchRow);
+        if (goods.ListAt(q.entry).y != SaveFile::clampQuantity(q.quantity)) ++quantitiesDiffer;
     }
     const int items = save_.TableCount(layout::kItemTable);
     const int refs = save_.TableCount(layout::kItemRefTable);
@@ -230,37 +248,35 @@ int SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
     } else {
         drop();
     }
-    if (result == 0) return result;
-    const bool changed =
-        result == 1 && (quantityDiffers || save_.TableCount(layout::kItemTable) != items ||
-                        save_.TableCount(layout::kItemRefTable) != refs);
+    const bool tablesShrank = save_.TableCount(layout::kItemTable) != items ||
+                              save_.TableCount(layout::kItemRefTable) != refs;
+    const bool changed = result == 1 && (quantitiesDiffer > 0 || tablesShrank);
     // Also a refused change rebuilt the lists from the tables as they were; units
     // that came or went may have moved rows of table 1 under the equipment list.
     tellWholeList(EditPart::Goods, changed);
     tellWholeList(EditPart::Equipment, changed);
-    return result;
+    if (result != 1) return itemResult(result);
+    return changed ? EditResult::done(std::max(1, quantitiesDiffer)) : EditResult::unchanged();
 }
 
-int SaveEditor::setGoodsQuantity(int entry, std::int64_t quantity) {
+EditResult SaveEditor::setGoodsQuantity(int entry, std::int64_t quantity) {
     const GoodsQuantity one{entry, quantity};
     return setGoodsQuantities({&one, 1});
 }
 
-int SaveEditor::addItem(const CItem& record) {
-    if (!save_.hasHeader()) return 0;
+EditResult SaveEditor::addItem(const CItem& record) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     begin();
     const int result = save_.AddItem(record);
-    if (result == 1) {
-        end(EditStep::AddItem);
-    } else {
+    if (result != 1) {
         drop();
+        return itemResult(result);
     }
-    if (result == 1) {
-        // The new item may be goods, which the goods list counts.
-        tellWholeList(EditPart::Equipment);
-        tellWholeList(EditPart::Goods);
-    }
-    return result;
+    end(EditStep::AddItem);
+    // The new item may be goods, which the goods list counts.
+    tellWholeList(EditPart::Equipment);
+    tellWholeList(EditPart::Goods);
+    return EditResult::done();
 }
 
 bool SaveEditor::writeItem(int tableRow, const CItem& record) {
@@ -273,78 +289,95 @@ bool SaveEditor::writeItem(int tableRow, const CItem& record) {
     return true;
 }
 
-void SaveEditor::replaceItem(int row, const CItem& record) {
-    if (!hasRow(layout::kItemTable, row)) return;
+EditResult SaveEditor::replaceItem(int row, const CItem& record) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!hasRow(layout::kItemTable, row))
+        return EditResult::refused(edit_refusal_texts::kNoSuchRow);
+    const int tableRow = save_.equipList().rowAt(row);
+    if (save_.itemAt(tableRow) == record) return EditResult::unchanged();
     begin();
-    const bool kindChanged = writeItem(save_.equipList().rowAt(row), record);
+    const bool kindChanged = writeItem(tableRow, record);
     end(EditStep::ModifyItem);
     if (!kindChanged) {
         tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
-        return;
+    } else {
+        tellWholeList(EditPart::Equipment);
+        tellWholeList(EditPart::Goods);
     }
-    tellWholeList(EditPart::Equipment);
-    tellWholeList(EditPart::Goods);
+    return EditResult::done();
 }
 
-void SaveEditor::replaceTableItem(int tableRow, const CItem& record) {
-    if (!save_.hasHeader() || tableRow < 0 || tableRow >= save_.TableCount(layout::kItemTable))
-        return;
+EditResult SaveEditor::replaceTableItem(int tableRow, const CItem& record) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (tableRow < 0 || tableRow >= save_.TableCount(layout::kItemTable))
+        return EditResult::refused(edit_refusal_texts::kNoSuchRow);
+    if (save_.itemAt(tableRow) == record) return EditResult::unchanged();
     begin();
     writeItem(tableRow, record);
     end(EditStep::ModifyItem);
     // The row may stand in either list, or in neither.
     tellWholeList(EditPart::Equipment);
     tellWholeList(EditPart::Goods);
+    return EditResult::done();
 }
 
-void SaveEditor::pasteAttributes(int row, const CItem& source) {
-    if (!hasRow(layout::kItemTable, row)) return;
+EditResult SaveEditor::pasteAttributes(int row, const CItem& source) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!hasRow(layout::kItemTable, row))
+        return EditResult::refused(edit_refusal_texts::kNoSuchRow);
     const EquipItem target = save_.equipList().ListAt(row);  // read only
     CItem item = target.get();
     item.slotCount = source.slotCount;
     item.attrSlots = source.attrSlots;
+    if (item == target.get()) return EditResult::unchanged();
     begin();
     save_.setItemAt(target.row(), item);
     end(EditStep::PasteAttributes);
     tell({EditPart::Equipment, row, row, save_.equipList().size(), false});
+    return EditResult::done();
 }
 
-bool SaveEditor::addSoul(const SoulEntry& soul) {
-    if (!save_.hasHeader()) return false;
+EditResult SaveEditor::addSoul(const SoulEntry& soul) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     const int before = save_.TableCount(layout::kSoulTable);
     begin();
     const bool added = save_.appendSoul(soul) != before;
     end(EditStep::AddSoul);
-    if (!added) return false;
+    if (!added) return EditResult::noRoom(edit_refusal_texts::kSoulTableFull);
     tell({EditPart::Souls, before, before, before + 1, false});
-    return true;
+    return EditResult::done();
 }
 
-void SaveEditor::setSoul(int row, const SoulEntry& soul) {
-    writeSoul(row, soul, EditStep::ModifySoul);
+EditResult SaveEditor::setSoul(int row, const SoulEntry& soul) {
+    return writeSoul(row, soul, EditStep::ModifySoul);
 }
 
-void SaveEditor::writeSoul(int row, const SoulEntry& soul, EditStep name) {
-    if (!hasRow(layout::kSoulTable, row)) return;
+EditResult SaveEditor::writeSoul(int row, const SoulEntry& soul, EditStep name) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!hasRow(layout::kSoulTable, row))
+        return EditResult::refused(edit_refusal_texts::kNoSuchRow);
+    if (save_.soulAt(row) == soul) return EditResult::unchanged();
     begin();
     save_.setSoulAt(row, soul);
     end(name);
     tell({EditPart::Souls, row, row, save_.TableCount(layout::kSoulTable), false});
+    return EditResult::done();
 }
 
-void SaveEditor::setSoulValue(int row, std::int32_t value) {
-    if (!hasRow(layout::kSoulTable, row)) return;
+EditResult SaveEditor::setSoulValue(int row, std::int32_t value) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!hasRow(layout::kSoulTable, row))
+        return EditResult::refused(edit_refusal_texts::kNoSuchRow);
     SoulEntry soul = save_.soulAt(row);
-    if (soul.soulValue == value) return;
     soul.soulValue = value;
-    writeSoul(row, soul, EditStep::SoulCount);
+    return writeSoul(row, soul, EditStep::SoulCount);
 }
 
 EditResult SaveEditor::setSoulValues(std::span<const int> rows, std::int32_t value) {
     if (!save_.hasHeader()) return EditResult::unchanged();
     const int count = save_.TableCount(layout::kSoulTable);
     for (const int row : rows) {
-        if (row < 0 || row >= count) return EditResult::refused(restore_texts::kNoSuchRow);
+        if (row < 0 || row >= count) return EditResult::refused(edit_refusal_texts::kNoSuchRow);
     }
     int first = count;
     int last = -1;
@@ -383,13 +416,14 @@ EditResult SaveEditor::restoreFrom(const SaveFile& source) {
     return EditResult::done();
 }
 
-int SaveEditor::removeItems(const std::vector<int>& rows) {
-    if (!save_.hasHeader()) return 0;
+EditResult SaveEditor::removeItems(const std::vector<int>& rows) {
+    if (!save_.hasHeader() || rows.empty()) return EditResult::unchanged();
     const SEquipItemList& equipment = save_.equipList();
     std::vector<int> tableRows;
     tableRows.reserve(rows.size());
     for (const int row : rows) {
-        if (row < 0 || row >= equipment.size()) return 0;
+        if (row < 0 || row >= equipment.size())
+            return EditResult::refused(edit_refusal_texts::kNoSuchRow);
         tableRows.push_back(equipment.rowAt(row));
     }
     std::sort(tableRows.begin(), tableRows.end());
@@ -397,22 +431,24 @@ int SaveEditor::removeItems(const std::vector<int>& rows) {
     begin();
     const int removed = save_.RemoveItems(tableRows);
     if (removed == 0) {
+        // Rows of the equipment list hold no goods unless the catalogue changed
+        // under them; RemoveItems leaves units of goods to their quantity.
         drop();
-        return 0;
+        return EditResult::refused(edit_refusal_texts::kGoodsUnit);
     }
     end(EditStep::RemoveItems);
     const int count = save_.equipList().size();
     tell({EditPart::Equipment, 0, count - 1, count, true});
-    return removed;
+    return EditResult::done(removed);
 }
 
-int SaveEditor::removeSouls(std::vector<int> rows) {
-    if (!save_.hasHeader()) return 0;
+EditResult SaveEditor::removeSouls(std::vector<int> rows) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
     begin();
     const int removed = removeSoulRows(save_, std::move(rows));
     end(EditStep::RemoveSouls);
-    if (removed == 0) return 0;
+    if (removed == 0) return EditResult::unchanged();
     const int count = save_.TableCount(layout::kSoulTable);
     tell({EditPart::Souls, 0, count - 1, count, true});
-    return removed;
+    return EditResult::done(removed);
 }

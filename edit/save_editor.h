@@ -44,41 +44,50 @@ class SaveEditor {
     // starts an empty history. Files are read through the SaveSession.
     int parse(std::span<const unsigned char> image);
 
+    // Every edit answers an EditResult: done with how much it changed, unchanged
+    // (nothing to do, or no save), refused with a reason of res/ (a row that is not
+    // there, a word past the header's end), or no room (no item id left, a table
+    // that would outgrow the largest save). A refused or roomless edit changes
+    // nothing.
+
     // Header words (the basic page). Each word of block that differs from the header
     // is written into it; a word the header refuses (past its end) is left as it was.
-    // Answers how many words were written.
-    int storeHeaderWords(std::span<const unsigned char> block);
+    // Done with how many words were written.
+    EditResult storeHeaderWords(std::span<const unsigned char> block);
     // A rule of the basic page run on a copy of the header, whose changed words are
-    // then stored; false when the header refused one of them (the rules never touch
-    // the table directory, so only a damaged header refuses).
-    bool editHeader(const std::function<void(std::span<unsigned char>)>& rule);
-    bool setHeaderWord(std::size_t offset, std::int32_t value);
+    // then stored; refused when the header refused one of them (the rules never
+    // touch the table directory, so only a damaged header refuses).
+    EditResult editHeader(const std::function<void(std::span<unsigned char>)>& rule);
+    EditResult setHeaderWord(std::size_t offset, std::int32_t value);
 
-    // Goods: every quantity first, then one ApplyItemCounts (its result).
-    int setGoodsQuantities(std::span<const GoodsQuantity> quantities);
-    int setGoodsQuantity(int entry, std::int64_t quantity);
+    // Goods: every quantity, clamped here to 0..SaveFile::kMaxQuantity, then one
+    // quantity pass. Refused when an entry lies outside the goods list; done with
+    // how many quantities changed (at least 1 when the pass dropped records the
+    // file held marked as gone).
+    EditResult setGoodsQuantities(std::span<const GoodsQuantity> quantities);
+    EditResult setGoodsQuantity(int entry, std::int64_t quantity);
 
-    // Items (rows of the equipment list). AddItem's result for addItem.
-    int addItem(const CItem& record);
+    // Items (rows of the equipment list).
+    EditResult addItem(const CItem& record);
     // The item dialog's OK: the record, and a new kind carried to its references.
-    void replaceItem(int row, const CItem& record);
+    EditResult replaceItem(int row, const CItem& record);
     // The same for a row of table 1, which may be goods as well as equipment.
-    void replaceTableItem(int tableRow, const CItem& record);
+    EditResult replaceTableItem(int tableRow, const CItem& record);
     // The equipment items at those rows go, with their references and bag slots;
-    // answers how many went.
-    int removeItems(const std::vector<int>& rows);
+    // done with how many went.
+    EditResult removeItems(const std::vector<int>& rows);
     // The attribute slots of source onto the item at row.
-    void pasteAttributes(int row, const CItem& source);
+    EditResult pasteAttributes(int row, const CItem& source);
 
-    // Souls (rows of table 4). addSoul answers false when the table is full.
-    bool addSoul(const SoulEntry& soul);
-    void setSoul(int row, const SoulEntry& soul);
-    void setSoulValue(int row, std::int32_t value);
+    // Souls (rows of table 4). addSoul has no room when the table cannot grow.
+    EditResult addSoul(const SoulEntry& soul);
+    EditResult setSoul(int row, const SoulEntry& soul);
+    EditResult setSoulValue(int row, std::int32_t value);
     // The count of every soul at rows (the soul table's) becomes value, in one step.
     // Refused, with nothing changed, when a row lies outside the table.
     EditResult setSoulValues(std::span<const int> rows, std::int32_t value);
-    // Answers how many rows went.
-    int removeSouls(std::vector<int> rows);
+    // Rows outside the table are skipped; done with how many rows went.
+    EditResult removeSouls(std::vector<int> rows);
 
     // The save takes what source holds (another save of the same variant, such as
     // the backup of the open file), as one step that undo takes back whole: the
@@ -121,7 +130,7 @@ class SaveEditor {
     bool hasRow(int table, int row) const;
     // The words of block that differ from the header, written; how many.
     int writeWords(std::span<const unsigned char> block);
-    void writeSoul(int row, const SoulEntry& soul, EditStep name);
+    EditResult writeSoul(int row, const SoulEntry& soul, EditStep name);
     void tell(const EditChange& change);
     void tellWholeList(EditPart part, bool saveChanged = true);
     // Writes record over the table-1 row; true when its kind changed, after which

@@ -153,10 +153,11 @@ void applyCounts(SaveEditor& editor, std::span<const unsigned char> image) {
         quantities.push_back({image[at] % goods, static_cast<signed char>(image[at - 1])});
     }
     const std::vector<unsigned char> before = save.JoinSave();
-    const int applied = editor.setGoodsQuantities(quantities);
-    if (applied == 0) fail("ApplyItemCounts refused a loaded save");
+    const EditResult applied = editor.setGoodsQuantities(quantities);
+    if (applied.outcome == EditResult::Outcome::Refused)
+        fail("ApplyItemCounts refused a loaded save");
     // Only a change that does not fit is refused, and then nothing changes.
-    if (applied != 1 && save.JoinSave() != before)
+    if (!applied.ok() && save.JoinSave() != before)
         fail("a refused ApplyItemCounts changed the save");
 }
 

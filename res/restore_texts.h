@@ -22,6 +22,5 @@ inline constexpr const char* kOtherVariantOf =
 inline constexpr const char* kNotASave = "来源不是已载入的存档。";
 inline constexpr const char* kOtherVariant = "来源是另一种存档。";
 inline constexpr const char* kTooLarge = "来源的表放不进存档。";
-inline constexpr const char* kNoSuchRow = "所选的行已不在列表中。";
 
 }  // namespace restore_texts

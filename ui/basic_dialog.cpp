@@ -203,7 +203,7 @@ void CBasicDialog::takeHeader() {
 }
 
 int CBasicDialog::giveHeader() {
-    const int changed = editor_->storeHeaderWords(block_);
+    const int changed = editor_->storeHeaderWords(block_).count;
     // A word the header refused shows what the header holds.
     const auto header = editor_->save().headerBytes();
     std::copy_n(header.begin(), std::min(header.size(), block_.size()), block_.begin());

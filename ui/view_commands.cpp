@@ -12,7 +12,6 @@
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"
 #include "platform/command_target.h"
-#include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"
@@ -21,8 +20,8 @@
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "settings/state_commands.h"
+#include "ui/edit_refusal.h"
 #include "ui/find_bar.h"
-#include "ui/item_edit_refusal.h"
 #include "ui/key_help.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
@@ -146,7 +145,7 @@ void CHLVT_EditView::addItem() {
     const int row = selected_rows::first(*itemList_);
     if (row >= 0 && row < save_.equipList().size()) start = save_.equipList().ListAt(row).get();
     if (const auto item = view_dialogs::editItem(catalogue_, this, start, false))
-        showItemEditRefusal(this, state_, editor_.addItem(*item));
+        showEditRefusal(this, state_, editor_.addItem(*item));
 }
 
 void CHLVT_EditView::modifyItem() {
@@ -156,7 +155,7 @@ void CHLVT_EditView::modifyItem() {
     // OK with nothing changed stores nothing, so the document stays as it was.
     if (const auto item = view_dialogs::editItem(catalogue_, this, current, true);
         item && *item != current)
-        editor_.replaceItem(row, *item);
+        showEditRefusal(this, state_, editor_.replaceItem(row, *item));
 }
 
 void CHLVT_EditView::copyAttributes() {
@@ -167,7 +166,7 @@ void CHLVT_EditView::copyAttributes() {
 
 void CHLVT_EditView::pasteAttributes() {
     const int row = selected_rows::first(*itemList_);
-    if (clipboard_) editor_.pasteAttributes(row, *clipboard_);
+    if (clipboard_) showEditRefusal(this, state_, editor_.pasteAttributes(row, *clipboard_));
 }
 
 void CHLVT_EditView::deleteItems() {
@@ -175,24 +174,28 @@ void CHLVT_EditView::deleteItems() {
     if (!save_.hasHeader() || rows.empty()) return;
     const QString question =
         QString::fromStdString(scriptText(state_, strings::kConfirmDeleteItems)).arg(rows.size());
-    if (platform::askYesNo(this, question)) editor_.removeItems(rows);
+    if (platform::askYesNo(this, question))
+        showEditRefusal(this, state_, editor_.removeItems(rows));
 }
 
 // ---- Souls -------------------------------------------------------------------------
 
 void CHLVT_EditView::addSoul() {
     if (!save_.hasHeader()) return;
-    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, {0, 0})) editor_.addSoul(*soul);
+    if (const auto soul = view_dialogs::pickSoul(catalogue_, this, {0, 0}))
+        showEditRefusal(this, state_, editor_.addSoul(*soul));
 }
 
 void CHLVT_EditView::modifySoul() {
     const int row = selected_rows::first(*soulList_);
     if (!save_.hasHeader() || row < 0 || row >= save_.TableCount(layout::kSoulTable)) return;
     if (const auto soul = view_dialogs::pickSoul(catalogue_, this, save_.soulAt(row)))
-        editor_.setSoul(row, *soul);
+        showEditRefusal(this, state_, editor_.setSoul(row, *soul));
 }
 
-void CHLVT_EditView::deleteSouls() { editor_.removeSouls(selected_rows::all(*soulList_)); }
+void CHLVT_EditView::deleteSouls() {
+    showEditRefusal(this, state_, editor_.removeSouls(selected_rows::all(*soulList_)));
+}
 
 // ---- Typed numbers -----------------------------------------------------------------
 
@@ -229,7 +232,7 @@ void CHLVT_EditView::setQuantities(const std::vector<int>& rows, std::int64_t qu
         consumableList_->rowsChanged(first, last, consumableList_->rowCount());
         return;
     }
-    showItemEditRefusal(this, state_, editor_.setGoodsQuantities(quantities));
+    showEditRefusal(this, state_, editor_.setGoodsQuantities(quantities));
 }
 
 void CHLVT_EditView::askQuantities(bool everyShown) {
@@ -258,14 +261,9 @@ void CHLVT_EditView::applySoulValueEdit() {
 void CHLVT_EditView::setSoulCounts(const std::vector<int>& rows, std::int64_t count) {
     const auto value = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(count, 0, std::numeric_limits<std::int32_t>::max()));
-    if (rows.size() == 1) {
-        editor_.setSoulValue(rows.front(), value);
-        return;
-    }
-    const EditResult result = editor_.setSoulValues(rows, value);
-    if (result.reason != nullptr)
-        platform::messageBox(this, QString::fromStdString(scriptText(state_, result.reason)),
-                             platform::BoxKind::Warning);
+    showEditRefusal(this, state_,
+                    rows.size() == 1 ? editor_.setSoulValue(rows.front(), value)
+                                     : editor_.setSoulValues(rows, value));
 }
 
 void CHLVT_EditView::askSoulCounts(bool everyShown) {

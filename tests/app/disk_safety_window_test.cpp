@@ -232,7 +232,7 @@ TEST(WindowDiskSafety, DotDotAfterALinkNamesTheFileTheKernelOpens) {
     EXPECT_EQ(host.doc().localPathName(), base + "/w/lnk/../g.sav");
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
 
-    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 31));
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 31).isDone());
     host.action(ids::kFileSave)->trigger();
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
     EXPECT_EQ(readFile(base + "/real/g.sav"), host.doc().saveFile().JoinSave());
@@ -263,7 +263,7 @@ struct LockBoxAnswer : platform::UserStandIn {
 // edits, and once the lock is free the save goes on.
 TEST(WindowDiskSafety, SaveWhileAnotherProgramHoldsTheLockWaitsInABox) {
     OpenedSave host;
-    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4243));
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4243).isDone());
     LockHolder holder(host.local);
     ASSERT_TRUE(holder.held());
     LockBoxAnswer box;
@@ -292,7 +292,7 @@ TEST(WindowDiskSafety, SaveWhileAnotherProgramHoldsTheLockWaitsInABox) {
 // and it closes by itself once the other program lets go.
 TEST(WindowDiskSafety, LockBoxOnTheScreenCancelsOrClosesItselfWhenTheLockIsFree) {
     OpenedSave host;
-    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4244));
+    ASSERT_TRUE(host.app->editor().setHeaderWord(layout::kMoney, 4244).isDone());
     LockHolder holder(host.local);
     const auto whenShown = [](const std::function<void(QMessageBox&)>& act) {
         auto* poll = new QTimer;

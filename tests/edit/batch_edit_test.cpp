@@ -83,8 +83,9 @@ TEST(GoodsBatch, OnePassOneStepAndTheSingleEditsInListOrder) {
             quantities.push_back({row, quantity});
             lowers = lowers || batch.editor.save().itemList().ListAt(row).y > quantity;
         }
-        ASSERT_EQ(batch.editor.setGoodsQuantities(quantities), 1);
-        for (const int row : picked) ASSERT_EQ(single.editor.setGoodsQuantity(row, quantity), 1);
+        ASSERT_TRUE(batch.editor.setGoodsQuantities(quantities).ok());
+        for (const int row : picked)
+            ASSERT_TRUE(single.editor.setGoodsQuantity(row, quantity).ok());
 
         for (int r = 0; r < rows; ++r) {
             EXPECT_EQ(batch.editor.save().itemList().ListAt(r).y,

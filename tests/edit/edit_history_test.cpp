@@ -329,7 +329,7 @@ TEST(EditHistoryMemory, AQuantityStepKeepsTheRowsItChangedNotTheTable) {
         int ore = -1;
         for (int i = 0; i < e.save().itemList().size(); ++i)
             if (e.save().itemList().kindAt(i) == kinds::kOre) ore = i;
-        ASSERT_EQ(e.editor.setGoodsQuantity(ore, 1), 1);
+        ASSERT_TRUE(e.editor.setGoodsQuantity(ore, 1).isDone());
         ASSERT_EQ(e.editor.history().steps(), 1u);
         const std::size_t bytes = e.editor.history().memory();
         // One item record and one reference, the bag and the two counts.

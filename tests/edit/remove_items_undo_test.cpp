@@ -25,7 +25,7 @@ TEST(RemoveItemsUndo, RestoresByteForByte) {
         ASSERT_EQ(editor.parse(builder.build()), 1);
         const std::vector<unsigned char> before = editor.save().JoinSave();
 
-        ASSERT_EQ(editor.removeItems(rows), static_cast<int>(rows.size()));
+        ASSERT_EQ(editor.removeItems(rows).count, static_cast<int>(rows.size()));
         const std::vector<unsigned char> after = editor.save().JoinSave();
         ASSERT_NE(after, before);
         ASSERT_TRUE(editor.undo());

@@ -89,7 +89,8 @@ TEST_P(RestoreFrom, TheBackupsBytesInOneStepThatUndoTakesBack) {
     ASSERT_TRUE(m.editor.redo());
     EXPECT_EQ(m.editor.save().JoinSave(), backupImage);
     // An edit after the restore works on the restored tables and undoes cleanly.
-    ASSERT_EQ(m.editor.setGoodsQuantity(0, 1), 1);
+    const std::int32_t units = m.editor.save().itemList().ListAt(0).y;
+    ASSERT_TRUE(m.editor.setGoodsQuantity(0, units + 1).isDone());
     ASSERT_TRUE(m.editor.undo());
     EXPECT_EQ(m.editor.save().JoinSave(), backupImage);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -34,9 +35,10 @@ class VerifyWritten : public testing::TestWithParam<VerifyCase> {};
 TEST_P(VerifyWritten, ComparesTheFileWithTheBlocks) {
     const VerifyCase& c = GetParam();
     const Bytes a = pattern(1000, 1), b = pattern((std::size_t{3} << 20) + 5, 2), d = pattern(7, 3);
-    Bytes whole = a;
-    whole.insert(whole.end(), b.begin(), b.end());
-    whole.insert(whole.end(), d.begin(), d.end());
+    // Built in a buffer of its final size (GCC 12 misreads growing inserts at -O3).
+    Bytes whole(a.size() + b.size() + d.size());
+    std::copy(d.begin(), d.end(),
+              std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), whole.begin())));
     c.onDisk(whole);
     const std::string path =
         (std::filesystem::temp_directory_path() / ("verify-" + std::string(c.name))).string();

@@ -205,7 +205,7 @@ TEST_F(CliCount, ABatchOfKindsMatchesOneCountPerKindInListOrder) {
             if (now < quantity && lowered) reuse = true;
             quantities.push_back({row, quantity});
         }
-        ASSERT_EQ(batch.setGoodsQuantities(quantities), 1);
+        ASSERT_TRUE(batch.setGoodsQuantities(quantities).ok());
 
         std::string at = saveFile("in.sav", input);
         for (std::size_t k = 0; k < picked.size(); ++k) {

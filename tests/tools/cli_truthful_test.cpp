@@ -232,7 +232,7 @@ TEST_P(ChangedOnDisk, IsRefusedAndTheirFileStays) {
     CliSession session(options);
     std::ostringstream err;
     ASSERT_EQ(session.openForEditing({path, c.toOutput ? out : ""}, err), 1);
-    ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99));
+    ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99).isDone());
 
     const std::string changed = c.toOutput ? out : path;
     Image theirs = original;

@@ -137,7 +137,7 @@ TEST_P(GoodsSelection, EverySelectedKindInOnePassAndOneStep) {
     tool.catalogue().setDataRoot(host.root.path());
     ASSERT_EQ(tool.parse(image), 1);
     const GoodsQuantity both[] = {{0, 4}, {1, 4}};
-    ASSERT_EQ(tool.setGoodsQuantities(both), 1);
+    ASSERT_TRUE(tool.setGoodsQuantities(both).isDone());
     EXPECT_EQ(host.save.JoinSave(), tool.save().JoinSave());
 
     EXPECT_EQ(host.editor.history().steps(), 1U);

@@ -114,7 +114,7 @@ TEST_P(ViewQuantity, EveryCommittedQuantityRunsThePassAsTheToolDoes) {
     SaveEditor tool;
     tool.catalogue().setDataRoot(host.root.path());
     ASSERT_EQ(tool.parse(image), 1);
-    ASSERT_EQ(tool.setGoodsQuantity(ore, std::stoi(c.typed)), 1);
+    ASSERT_TRUE(tool.setGoodsQuantity(ore, std::stoi(c.typed)).ok());
     EXPECT_EQ(host.save.JoinSave(), tool.save().JoinSave());
     EXPECT_EQ(host.save.JoinSave() != before, c.changes);
     EXPECT_EQ(edited.count() > 0, c.changes);

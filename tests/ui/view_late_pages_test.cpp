@@ -47,9 +47,9 @@ TEST(LatePages, APageBuiltAfterEditsShowsTheSameRowsAsOneBuiltBefore) {
     for (int id : kListIds) (void)early.view.listById(id);
     for (ViewHost* host : {&early, &late}) {
         ASSERT_EQ(host->open(smallSave(2)), 1);
-        ASSERT_TRUE(host->editor.addSoul({kFrost, 77}));
+        ASSERT_TRUE(host->editor.addSoul({kFrost, 77}).isDone());
         host->editor.setSoulValue(0, 5);
-        ASSERT_EQ(host->editor.setGoodsQuantity(1, 4), 1);
+        ASSERT_TRUE(host->editor.setGoodsQuantity(1, 4).isDone());
     }
     for (int tab : {1, 2, 3}) EXPECT_FALSE(late.view.isPageBuilt(tab)) << tab;
     for (int id : kListIds) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "res/item_edit_texts.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/cli_texts.h"
@@ -43,10 +44,10 @@ std::string damageReason(const SaveFile::DamageReport& damage) {
     return cli_texts::kDamaged + what;
 }
 
-int reportNoRoom(std::ostream& err, std::string_view file, int result) {
-    reportError(
-        err, file,
-        result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
+int reportNoRoom(std::ostream& err, std::string_view file, const EditResult& result) {
+    reportError(err, file,
+                result.reason == item_edit_texts::kNoItemIdLeft ? cli_texts::kNoItemIdLeft
+                                                                : cli_texts::kTableFull);
     return cli_exit::kNoRoom;
 }
 

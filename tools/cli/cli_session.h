@@ -45,9 +45,9 @@ void reportError(std::ostream& err, std::string_view file, std::string_view reas
 // What a refused parse found wrong, as the error line says it.
 std::string damageReason(const SaveFile::DamageReport& damage);
 
-// The error line and exit code for a SaveFile::kNoItemIdLeft or kTableFull
-// result of AddItem or ApplyItemCounts.
-int reportNoRoom(std::ostream& err, std::string_view file, int result);
+// The error line and exit code for an edit that did not fit (no item id left,
+// or the save would outgrow the largest one).
+int reportNoRoom(std::ostream& err, std::string_view file, const EditResult& result);
 
 // The tool's face of a SaveSession: its error lines. The session keeps the lock
 // from an open for editing to the end and refuses a file the user may not write.

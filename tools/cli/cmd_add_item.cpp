@@ -94,7 +94,7 @@ int addItem(const CliOptions& options, const CliFiles& files, const AddItemArgs&
     }
 
     const SaveFile& save = session.save();
-    if (const int added = session.editor().addItem(record); added != 1)
+    if (const EditResult added = session.editor().addItem(record); !added.ok())
         return reportNoRoom(err, files.save, added);
     if (!session.write(files.output, err)) return cli_exit::kFile;
     // AddItem appends the new record as the last row of table 1.

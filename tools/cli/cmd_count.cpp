@@ -76,7 +76,7 @@ int count(const CliOptions& options, const CliFiles& files, const std::vector<st
     quantities.reserve(parsed.size());
     for (const CountArgument& argument : parsed)
         quantities.push_back({argument.entry, argument.quantity});
-    if (const int applied = session.editor().setGoodsQuantities(quantities); applied != 1)
+    if (const EditResult applied = session.editor().setGoodsQuantities(quantities); !applied.ok())
         return reportNoRoom(err, files.save, applied);
     if (!session.write(files.output, err)) return cli_exit::kFile;
 

@@ -52,7 +52,7 @@ int delItem(const CliOptions& options, const CliFiles& files, const std::vector<
         }
     }
 
-    const int removed = session.editor().removeItems(rows);
+    const int removed = session.editor().removeItems(rows).count;
     if (!session.write(files.output, err)) return cli_exit::kFile;
     out << "removed " << removed << (removed == 1 ? " item" : " items") << '\n';
     return cli_exit::kOk;

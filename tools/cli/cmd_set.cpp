@@ -70,13 +70,17 @@ int set(const CliOptions& options, const CliFiles& files,
     for (const Assignment& assignment : parsed) {
         const bool stored =
             assignment.field == param_fields::kDifficultyField
-                ? editor.editHeader([&](std::span<unsigned char> header) {
-                      logic.storeDifficulty(header, assignment.value);
-                  })
-                : editor.setHeaderWord(
-                      static_cast<std::size_t>(
-                          rows.at(static_cast<std::size_t>(assignment.field)).offset1),
-                      assignment.value);
+                ? editor
+                      .editHeader([&](std::span<unsigned char> header) {
+                          logic.storeDifficulty(header, assignment.value);
+                      })
+                      .ok()
+                : editor
+                      .setHeaderWord(
+                          static_cast<std::size_t>(
+                              rows.at(static_cast<std::size_t>(assignment.field)).offset1),
+                          assignment.value)
+                      .ok();
         // Only a header too short for the word refuses; the save is then not written.
         if (!stored) {
             reportError(err, files.save, "the header has no room for the field");

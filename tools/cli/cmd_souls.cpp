@@ -80,7 +80,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
             return cli_exit::kUsage;
         }
         const int before = save.TableCount(layout::kSoulTable);
-        if (!session.editor().addSoul(soul)) {
+        if (!session.editor().addSoul(soul).ok()) {
             parse.fail("the soul table cannot grow");
             return cli_exit::kFile;
         }
@@ -110,7 +110,7 @@ int souls(const CliOptions& options, const CliFiles& files, const std::string& a
             if (!parse.row(text, row)) return cli_exit::kUsage;
             rows.push_back(row);
         }
-        const int removed = session.editor().removeSouls(std::move(rows));
+        const int removed = session.editor().removeSouls(std::move(rows)).count;
         if (!session.write(files.output, err)) return cli_exit::kFile;
         out << "removed " << removed << " souls\n";
         return cli_exit::kOk;

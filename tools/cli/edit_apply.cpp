@@ -4,6 +4,8 @@
 #include <map>
 
 #include "edit/dump_keys.h"
+#include "edit/edit_result.h"
+#include "res/item_edit_texts.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
@@ -15,9 +17,9 @@ namespace {
 
 using Json = DumpJson;
 
-int noRoom(EditsJson& check, const std::string& path, int result) {
-    check.fail(
-        path, result == SaveFile::kNoItemIdLeft ? cli_texts::kNoItemIdLeft : cli_texts::kTableFull);
+int noRoom(EditsJson& check, const std::string& path, const EditResult& result) {
+    check.fail(path, result.reason == item_edit_texts::kNoItemIdLeft ? cli_texts::kNoItemIdLeft
+                                                                     : cli_texts::kTableFull);
     return cli_exit::kNoRoom;
 }
 
@@ -26,31 +28,37 @@ int editHeader(CliSession& session, const EditPlan& plan, EditsJson& check) {
     const BasicPageLogic logic = session.pageLogic();
     const layout::Shifts shifts = session.save().shifts();
     int result = cli_exit::kOk;
-    const bool stored = session.editor().editHeader([&](std::span<unsigned char> header) {
-        if (plan.difficulty) logic.storeDifficulty(header, *plan.difficulty);
-        for (const EditPlan::Word& word : plan.words)
-            binary::writeInt32(header, word.offset, word.value);
-        for (const EditPlan::NewSkill& skill : plan.newSkills) {
-            if (logic.addSkill(header, skill.id, skill.level) != 1) {
-                check.fail(skill.path, "the skill table is full (" +
-                                           std::to_string(logic.skillCapacity()) + " skills)");
-                result = cli_exit::kNoRoom;
-                return;
-            }
-            if (skill.uses) {
-                binary::writeInt32(
-                    header, layout::skillUsesOffset(shifts, logic.skillCount(header)), *skill.uses);
-            }
-        }
-        if (plan.equipSkills) {
-            const auto stored = logic.storeEquipSkills(header, *plan.equipSkills);
-            if (stored.leftOut > 0) {
-                check.fail("equipSkills", "more than " + std::to_string(layout::kEquipSkillSlots) +
-                                              " equipment skills above level 0");
-                result = cli_exit::kNoRoom;
-            }
-        }
-    });
+    const bool stored =
+        session.editor()
+            .editHeader([&](std::span<unsigned char> header) {
+                if (plan.difficulty) logic.storeDifficulty(header, *plan.difficulty);
+                for (const EditPlan::Word& word : plan.words)
+                    binary::writeInt32(header, word.offset, word.value);
+                for (const EditPlan::NewSkill& skill : plan.newSkills) {
+                    if (logic.addSkill(header, skill.id, skill.level) != 1) {
+                        check.fail(skill.path, "the skill table is full (" +
+                                                   std::to_string(logic.skillCapacity()) +
+                                                   " skills)");
+                        result = cli_exit::kNoRoom;
+                        return;
+                    }
+                    if (skill.uses) {
+                        binary::writeInt32(
+                            header, layout::skillUsesOffset(shifts, logic.skillCount(header)),
+                            *skill.uses);
+                    }
+                }
+                if (plan.equipSkills) {
+                    const auto stored = logic.storeEquipSkills(header, *plan.equipSkills);
+                    if (stored.leftOut > 0) {
+                        check.fail("equipSkills", "more than " +
+                                                      std::to_string(layout::kEquipSkillSlots) +
+                                                      " equipment skills above level 0");
+                        result = cli_exit::kNoRoom;
+                    }
+                }
+            })
+            .ok();
     if (result == cli_exit::kOk && !stored) {
         check.fail("", "the header has no room for a field");
         result = cli_exit::kFile;
@@ -74,11 +82,11 @@ int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int
         std::vector<GoodsQuantity> quantities;
         for (const EditPlan::Quantity& quantity : plan.quantities)
             quantities.push_back({quantity.entry, quantity.quantity});
-        if (const int applied = editor.setGoodsQuantities(quantities); applied != 1)
+        if (const EditResult applied = editor.setGoodsQuantities(quantities); !applied.ok())
             return noRoom(check, "goods", applied);
     }
     for (const EditPlan::NewItem& item : plan.newItems) {
-        if (const int added = editor.addItem(item.record); added != 1)
+        if (const EditResult added = editor.addItem(item.record); !added.ok())
             return noRoom(check, item.path, added);
         // AddItem appends the new record as the last row of table 1.
         addedIds.push_back(save.itemAt(save.TableCount(layout::kItemTable) - 1).id);
@@ -103,7 +111,7 @@ int performEdits(CliSession& session, const EditPlan& plan, std::vector<std::int
     for (const EditPlan::SoulChange& change : plan.soulChanges)
         editor.setSoul(change.row, change.soul);
     for (const SoulEntry& soul : plan.newSouls) {
-        if (!editor.addSoul(soul)) {
+        if (!editor.addSoul(soul).ok()) {
             check.fail("souls", cli_texts::kTableFull);
             return cli_exit::kNoRoom;
         }
