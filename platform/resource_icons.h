@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace platform {
 
@@ -11,6 +12,15 @@ QIcon resourceIcon(const char* path);
 // The desktop theme's icon of the same meaning as the picture at path, with the
 // picture as the fallback; the picture alone where the theme has no such name.
 QIcon themedIcon(const char* path);
+
+// The icon at size, at every scale of appearance_values::kIconScales, its disabled
+// look a faded grey of its normal one (fadedGrey). The style's own disabled look is a
+// grey as opaque as the picture, about as bright as it on a dark window, and is kept
+// by size alone: the grey made in the light look stays on after a switch to dark.
+QIcon greyIfDisabled(const QIcon& base, QSize size);
+// Each pixel's grey lifted to appearance_values::kDisabledIconGreyFloor, at
+// kDisabledIconOpacityPercent of its opacity.
+QImage fadedGrey(const QImage& normal);
 
 // Icon 128, the program's own.
 QIcon programIcon();

@@ -49,7 +49,7 @@ void buildToolBar(QToolBar& bar, CommandTarget& target, ToolBarIcons icons) {
         QAction* action = makeCommandAction(&bar, entry, target);
         action->setShortcuts({});
         if (icons == ToolBarIcons::Now) {
-            action->setIcon(themedIcon(button.icon));
+            action->setIcon(greyIfDisabled(themedIcon(button.icon), bar.iconSize()));
         } else {
             // A blank of the picture's size keeps the button as large as it will be.
             action->setIcon(QIcon(blank));
@@ -71,7 +71,8 @@ void loadToolBarIcons(QToolBar& bar) {
     for (QAction* action : bar.actions()) {
         const QVariant path = action->property(kIconPath);
         if (!path.isValid()) continue;
-        action->setIcon(themedIcon(path.toString().toUtf8().constData()));
+        action->setIcon(
+            greyIfDisabled(themedIcon(path.toString().toUtf8().constData()), bar.iconSize()));
         action->setProperty(kIconPath, QVariant());
     }
 }

@@ -41,4 +41,13 @@ inline constexpr unsigned kDarkMid = 0x303030;
 inline constexpr unsigned kDarkDark = 0x1a1a1a;
 inline constexpr unsigned kDarkShadow = 0x0e0e0e;
 
+// A disabled button's picture: its grey, lifted to no darker than the floor so that a
+// black drawing still shows on a dark window, at this share of its opacity (per cent),
+// so that it reads as faded on a light and on a dark background alike.
+inline constexpr int kDisabledIconGreyFloor = 64;
+inline constexpr int kDisabledIconOpacityPercent = 50;
+// The device pixel ratios a button's pictures are drawn for beforehand; others are
+// scaled from the nearest.
+inline constexpr double kIconScales[] = {1.0, 1.5, 2.0, 3.0};
+
 }  // namespace appearance_values

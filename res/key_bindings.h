@@ -20,12 +20,16 @@ enum class KeyId {
     FindClose,
     FirstRow,
     LastRow,
+    ScrollLeft,
+    ScrollRight,
     OpenRow,
     EditCell,
     DeleteRows,
     RowMenu,
     CommitCell,
     CancelCell,
+    NextCell,
+    PreviousCell,
 };
 
 enum class Place { MainView, FindBar, List, CellEditor };
@@ -48,6 +52,8 @@ inline constexpr std::array kBindings{
     KeyBinding{KeyId::FindClose, Place::FindBar, {"Esc", nullptr, nullptr}, "关闭查找栏"},
     KeyBinding{KeyId::FirstRow, Place::List, {"Home", "Ctrl+Home", nullptr}, "第一行"},
     KeyBinding{KeyId::LastRow, Place::List, {"End", "Ctrl+End", nullptr}, "最后一行"},
+    KeyBinding{KeyId::ScrollLeft, Place::List, {"Left", nullptr, nullptr}, "各列向左滚动"},
+    KeyBinding{KeyId::ScrollRight, Place::List, {"Right", nullptr, nullptr}, "各列向右滚动"},
     KeyBinding{KeyId::OpenRow,
                Place::List,
                {"Return", "Enter", nullptr},
@@ -57,6 +63,14 @@ inline constexpr std::array kBindings{
     KeyBinding{KeyId::RowMenu, Place::List, {"Shift+F10", "Menu", nullptr}, "当前行的菜单"},
     KeyBinding{KeyId::CommitCell, Place::CellEditor, {"Return", "Enter", nullptr}, "存入数值"},
     KeyBinding{KeyId::CancelCell, Place::CellEditor, {"Esc", nullptr, nullptr}, "放弃输入"},
+    KeyBinding{KeyId::NextCell,
+               Place::CellEditor,
+               {"Tab", nullptr, nullptr},
+               "存入并到本行下一个数值或下一个控件"},
+    KeyBinding{KeyId::PreviousCell,
+               Place::CellEditor,
+               {"Shift+Tab", "Shift+Backtab", nullptr},
+               "存入并到本行上一个数值或上一个控件"},
 };
 
 constexpr const KeyBinding& binding(KeyId id) {

@@ -55,19 +55,13 @@ FindBar::FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidg
     : FindBar([&list]() -> CListCtrlEx& { return list; }, nameColumn, state, page) {}
 
 FindBar::FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* page)
-    : QWidget(page),
-      list_(std::move(list)),
-      nameColumn_(nameColumn),
-      notFound_(inScript(state, strings::kFindNotFound)) {
+    : QWidget(page), list_(std::move(list)), nameColumn_(nameColumn) {
     setObjectName(QStringLiteral("findBar%1").arg(list_().controlId()));
-    setAccessibleName(inScript(state, strings::kFindBarName));
     box_ = new QLineEdit(this);
-    box_->setPlaceholderText(inScript(state, strings::kFindHint));
-    box_->setAccessibleName(inScript(state, strings::kFindBoxName));
     box_->setFixedWidth(view_layout::kFindBoxWidth);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
-    status_->setAccessibleName(inScript(state, strings::kFindStatusName));
+    showInScript(state);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(view_layout::kFindBarMargin, view_layout::kFindBarMargin,
@@ -85,6 +79,16 @@ FindBar::FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* pa
     using key_bindings::KeyId;
     bindKeys(page, KeyId::FindPrevious, [this] { find(find_rows::Direction::Previous); });
     bindKeys(this, KeyId::FindClose, [this] { dismiss(); });
+}
+
+void FindBar::showInScript(const AppState& state) {
+    const bool notFoundShown = !status_->text().isEmpty() && status_->text() == notFound_;
+    notFound_ = inScript(state, strings::kFindNotFound);
+    if (notFoundShown) status_->setText(notFound_);
+    setAccessibleName(inScript(state, strings::kFindBarName));
+    box_->setPlaceholderText(inScript(state, strings::kFindHint));
+    box_->setAccessibleName(inScript(state, strings::kFindBoxName));
+    status_->setAccessibleName(inScript(state, strings::kFindStatusName));
 }
 
 void FindBar::open() {

@@ -25,9 +25,13 @@ class FindBar : public QWidget {
     using ListFn = std::function<CListCtrlEx&()>;
 
     // Made hidden, as a child of page, the widget that holds the list too. Texts are
-    // taken in the state's script once, as the view's titles are.
+    // taken in the state's script, and again from showInScript when the script changes.
     FindBar(CListCtrlEx& list, int nameColumn, const AppState& state, QWidget* page);
     FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* page);
+
+    // The hint, the names and a "not found" on show shown in the state's script; what
+    // was typed stays.
+    void showInScript(const AppState& state);
 
     QLineEdit* textBox() const { return box_; }
     QLabel* statusText() const { return status_; }

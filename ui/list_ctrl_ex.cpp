@@ -385,6 +385,9 @@ void CListCtrlEx::startEdit(int row, int column, bool controlDown) {
     }
     editRow_ = row;
     const QModelIndex cell = model_->index(row, column);
+    // The cell edited is the current one: F2 on another row opens the same column.
+    if (currentIndex() != cell)
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     scrollTo(cell);
     editor_->setGeometry(visualRect(cell));
     const QString opened = QString::fromStdString(model_->text(row, column));
@@ -545,27 +548,70 @@ void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
         emit deleteKeyPressed();
         return;
     }
+    if (is(KeyId::ScrollLeft) || is(KeyId::ScrollRight)) {
+        scrollColumns(is(KeyId::ScrollRight));
+        return;
+    }
     // With or without Control, the row alone; Shift with them extends the selection
     // through moveCursor below.
+    // Rows are walked with the columns left where Left and Right scrolled them, even
+    // when the current cell is out of sight.
+    QScrollBar* across = horizontalScrollBar();
+    const int scrolledAcross = across->value();
     if ((is(KeyId::FirstRow) || is(KeyId::LastRow)) && rowCount() > 0 && columnCount() > 0) {
         const int row = is(KeyId::FirstRow) ? 0 : rowCount() - 1;
         const QModelIndex cell = model_->index(row, std::max(0, currentIndex().column()));
         selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
         selectRowRange(row, row);
         scrollTo(cell);
+        across->setValue(scrolledAcross);
         return;
     }
+    const QPointer<CListCtrlEx> self(this);
     QTableView::keyPressEvent(event);
+    if (self != nullptr) across->setValue(scrolledAcross);
 }
 
 QModelIndex CListCtrlEx::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    // Home and End go to the first and last row, as in any list; the columns are
-    // reached with Left and Right.
+    // Home and End go to the first and last row, as in any list.
     if ((action == MoveHome || action == MoveEnd) && rowCount() > 0 && columnCount() > 0) {
         const int column = std::max(0, currentIndex().column());
         return model_->index(action == MoveHome ? 0 : rowCount() - 1, column);
     }
+    // Left and Right scroll the columns (keyPressEvent); with any other modifier they
+    // leave the current cell where it is rather than walk it along the row.
+    if (action == MoveLeft || action == MoveRight) return currentIndex();
     return QTableView::moveCursor(action, modifiers);
+}
+
+void CListCtrlEx::scrollColumns(bool right) {
+    horizontalScrollBar()->triggerAction(right ? QAbstractSlider::SliderSingleStepAdd
+                                               : QAbstractSlider::SliderSingleStepSub);
+}
+
+int CListCtrlEx::nextEditableColumn(int column, bool forward) const {
+    const int step = forward ? 1 : -1;
+    for (int c = column + step; c >= 0 && c < columnCount(); c += step) {
+        if (isColumnEditable(c)) return c;
+    }
+    return -1;
+}
+
+void CListCtrlEx::editNextCell(bool forward) {
+    const int row = editRow_;
+    const int next = nextEditableColumn(editColumn_, forward);
+    const QPointer<CListCtrlEx> self(this);
+    CommitCellEdit();
+    // The owner may have answered the edit by taking the list or its rows away.
+    if (self == nullptr) return;
+    if (next >= 0 && row >= 0 && row < rowCount()) {
+        startEdit(row, next, false);
+        return;
+    }
+    // Past the row's last value (or before its first) the focus goes on as Tab
+    // would go on from the list.
+    setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(forward);
 }
 
 void CListCtrlEx::contextMenuEvent(QContextMenuEvent* event) {
@@ -595,6 +641,11 @@ bool CListCtrlEx::editorKey(QKeyEvent* event) {
     }
     if (platform::keyMatches(*event, key_bindings::binding(KeyId::CancelCell).keys)) {
         CancelCellEdit();
+        return true;
+    }
+    const bool next = platform::keyMatches(*event, key_bindings::binding(KeyId::NextCell).keys);
+    if (next || platform::keyMatches(*event, key_bindings::binding(KeyId::PreviousCell).keys)) {
+        editNextCell(next);
         return true;
     }
     return false;

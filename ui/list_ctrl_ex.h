@@ -20,7 +20,8 @@ class QLineEdit;
 
 // The report list behind every list of the editor: full-row multi-selection with grid
 // lines and fixed row height, an in-place number editor, cells bound to int32 values of
-// an owner's memory block, and a press-and-drag range selection.
+// an owner's memory block, and a press-and-drag range selection. The keys are a list's:
+// Home and End select the first and last row, Left and Right scroll the columns.
 //
 // A finished cell edit is told to the nearest platform::CommandTarget up the parent chain
 // and then to the next one above it, as OnNotify(controlId(), ids::kNotifyCellChanged),
@@ -112,7 +113,9 @@ class CListCtrlEx : public QTableView {
     // Closes the editor without taking what was typed; the cell shows what it had.
     void CancelCellEdit();
     // Opens the editor on the current row, in the current column when that one is
-    // editable, else in the first editable column; false when there is none.
+    // editable, else in the first editable column; false when there is none. Inside
+    // the editor Tab and Shift+Tab store the value and move to the row's next or
+    // previous editable column; the column last edited stays the current one.
     bool EditCurrentCell();
     // Commits the open cell edit of every list inside root, before a command acts on
     // what the lists show.
@@ -160,6 +163,13 @@ class CListCtrlEx : public QTableView {
     void applyRowHeight();
     void menuFromKeyboard();
     bool editorKey(QKeyEvent* event);
+    // One column step of the horizontal scroll; the current cell stays.
+    void scrollColumns(bool right);
+    // The editable column after (or before) column, -1 past the row's ends.
+    int nextEditableColumn(int column, bool forward) const;
+    // Tab in the cell editor: the value is stored and the next editable cell of the
+    // row opens, or the focus leaves the list past the row's last one.
+    void editNextCell(bool forward);
     bool readBound(std::int32_t offset, std::int32_t& value) const;
     bool writeBound(std::int32_t offset, std::int32_t value);
 

@@ -244,6 +244,9 @@ void CHLVT_EditView::showInScript() {
         list->viewport()->update();
     }
     if (basicDialog_ != nullptr) basicDialog_->showInScript();
+    for (int tab = 0; tab < count(); ++tab) {
+        for (FindBar* bar : widget(tab)->findChildren<FindBar*>()) bar->showInScript(state_);
+    }
 }
 
 void CHLVT_EditView::addTabs() {
@@ -379,8 +382,10 @@ void CHLVT_EditView::makeBasicPage(QWidget& tab, int script) {
     tab.layout()->addWidget(scroller);
     // One bar for the two skill lists: it searches the one last used.
     CBasicDialog* page = basicDialog_;
+    AppState texts = state_;
+    texts.textScript = script;
     tab.layout()->addWidget(
-        new FindBar([page]() -> CListCtrlEx& { return page->searchedList(); }, 0, state_, &tab));
+        new FindBar([page]() -> CListCtrlEx& { return page->searchedList(); }, 0, texts, &tab));
 }
 
 FindBar* CHLVT_EditView::currentFindBar() {

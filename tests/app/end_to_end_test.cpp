@@ -88,11 +88,7 @@ struct ProgramHost : ShippedProgramFolder, AppSession {
     CHLVT_EditView& view() { return app->view(); }
     SaveFile& save() { return SaveEditorAccess::save(app->editor()); }
 
-    void showTab(int index) {
-        QTabBar* tabs = view().tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-        QApplication::processEvents();
-    }
+    void showTab(int index) { shell_fixture::clickTab(view(), index); }
 };
 
 // The user's hand on one list: clicks on cells and digits typed into the cell editor.

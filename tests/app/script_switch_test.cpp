@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -18,6 +19,7 @@
 #include "platform/menu_builder.h"
 #include "res/ids.h"
 #include "ui/basic_dialog.h"
+#include "ui/find_bar.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ struct Switched : AppHost {
         QWidget* w = platform::findControl(*view().basicDialog(), id);
         if (auto* button = qobject_cast<QPushButton*>(w)) return button->text();
         return {};
+    }
+    FindBar& findBar(QWidget* page) {
+        auto* bar = page->findChild<FindBar*>();
+        EXPECT_NE(bar, nullptr);
+        return *bar;
     }
     QString difficultyLabel() { return view().basicDialog()->findChild<QLabel*>()->text(); }
     QString header(CListCtrlEx* list, int column) {
@@ -75,6 +82,16 @@ const Seen kSeen[] = {
      [](Switched& h) { return h.view().basicDialog()->difficultyBox()->itemText(0); }},
     {"list header", "数量", [](Switched& h) { return h.header(h.view().soulList(), 1); }},
     {"attribute column", "属性1", [](Switched& h) { return h.header(h.view().itemList(), 4); }},
+    {"find hint", "查找名称（F3 下一个，Shift+F3 上一个）",
+     [](Switched& h) {
+         return h.findBar(h.view().soulList()->parentWidget()).textBox()->placeholderText();
+     }},
+    {"find bar name", "查找栏",
+     [](Switched& h) { return h.findBar(h.view().soulList()->parentWidget()).accessibleName(); }},
+    {"page find hint", "查找名称（F3 下一个，Shift+F3 上一个）",
+     [](Switched& h) { return h.findBar(h.view().basicPage()).textBox()->placeholderText(); }},
+    {"page find result name", "查找结果",
+     [](Switched& h) { return h.findBar(h.view().basicPage()).statusText()->accessibleName(); }},
 };
 
 TEST(ScriptSwitch, EveryTextFollowsAtOnceAndComesBack) {

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QFile>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <cstdint>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/question_box.h"
+#include "res/ids.h"
 #include "save/save_file.h"
 #include "save/save_records.h"
 #include "support/save_builder.h"
@@ -109,6 +117,36 @@ inline std::vector<unsigned char> smallSave(int souls = 2) {
     for (int i = 0; i < souls; ++i) builder.soul({i % 2 == 0 ? kFire : kFrost, 100 + i});
     return builder.build();
 }
+
+// Clicks the tab of page index, as a user picks a page, and lets the page show.
+inline void clickTab(QTabWidget& tabs, int index) {
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    QApplication::processEvents();
+}
+
+// The program started with a save opened the way a user opens one (文件 → 打开, the
+// chooser answering with the file), in an active window of 900×600; the boxes shown
+// until then are forgotten and questions are answered from the recorder. Host is the
+// AppHost of app_host.h, which needs this header before it.
+template <class Host>
+struct SaveOpened : Host {
+    QString path;
+    platform::QuestionBoxRecorder questions;
+
+    explicit SaveOpened(const std::vector<unsigned char>& image = smallSave(3)) {
+        EXPECT_TRUE(this->start());
+        this->frame().resize(900, 600);
+        path = this->saveFile("first.sav", image);
+        this->chooser.openAnswers << path;
+        this->action(ids::kFileOpen)->trigger();
+        this->frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&this->frame()));
+        this->boxes.clear();
+    }
+
+    void showTab(int index) { clickTab(this->view(), index); }
+};
 
 }  // namespace shell_fixture
 

@@ -19,25 +19,7 @@ using namespace shell_fixture;
 constexpr int kGoodsTab = 2;
 constexpr int kSoulsTab = 3;
 
-struct Opened : AppHost {
-    QString path;
-    platform::QuestionBoxRecorder questions;
-
-    Opened() {
-        EXPECT_TRUE(start());
-        frame().resize(900, 600);
-        path = saveFile("first.sav", smallSave(3));
-        chooser.openAnswers << path;
-        action(ids::kFileOpen)->trigger();
-        frame().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
-        boxes.clear();
-    }
-    void showTab(int index) {
-        QTabBar* tabs = view().tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-        QApplication::processEvents();
-    }
+struct Opened : SaveOpened<AppHost> {
     void typeCell(CListCtrlEx& list, int row, const QString& digits) {
         const QPoint at = list.visualRect(list.model()->index(row, 1)).center();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);

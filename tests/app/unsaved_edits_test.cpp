@@ -38,26 +38,9 @@ int unitsInFile(const QString& path, int kind) {
     return refsOfKind(save, kind);
 }
 
-struct Opened : AppHost {
-    QString path;
-    platform::QuestionBoxRecorder questions;
+struct Opened : SaveOpened<AppHost> {
+    using SaveOpened::SaveOpened;
 
-    explicit Opened(const std::vector<unsigned char>& image = smallSave(3)) {
-        EXPECT_TRUE(start());
-        frame().resize(900, 600);
-        path = saveFile("first.sav", image);
-        chooser.openAnswers << path;
-        action(ids::kFileOpen)->trigger();
-        frame().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
-        boxes.clear();
-    }
-
-    void showTab(int index) {
-        QTabBar* tabs = view().tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-        QApplication::processEvents();
-    }
     // Opens the editor on a cell and types digits over its text, leaving it open.
     void typeInto(CListCtrlEx& list, int row, int column, const QString& digits) {
         const QPoint at = list.visualRect(list.model()->index(row, column)).center();

@@ -12,7 +12,8 @@
 #include "ui/list_ctrl_ex.h"
 
 // The keyboard inside a list: the cell editor opens, commits and cancels by keys,
-// and the context menu comes for the current row.
+// Home and End select rows, Left and Right scroll the columns, Tab in the editor moves
+// along the row's values, and the context menu comes for the current row.
 
 namespace {
 
@@ -111,6 +112,127 @@ TEST_P(ListRowKeys, SelectTheFirstOrLastRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ListRowKeys, ::testing::ValuesIn(kRowKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Left and Right scroll the columns one step and leave the current cell and the
+// selection where they were; at either end they change nothing.
+struct ScrollKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int startColumn;  // scrolled to before the key: the first column shown
+    int wantColumn;   // the first column shown after it; -1 = the last scroll step
+};
+
+const ScrollKeyCase kScrollKeys[] = {
+    {"RightFromTheStart", Qt::Key_Right, Qt::NoModifier, 0, 1},
+    {"RightFromTheMiddle", Qt::Key_Right, Qt::NoModifier, 4, 5},
+    {"LeftFromTheMiddle", Qt::Key_Left, Qt::NoModifier, 4, 3},
+    {"LeftAtTheStart", Qt::Key_Left, Qt::NoModifier, 0, 0},
+    {"RightAtTheEnd", Qt::Key_Right, Qt::NoModifier, -1, -1},
+    {"KeypadRight", Qt::Key_Right, Qt::KeypadModifier, 2, 3},
+};
+
+class ListScrollKeys : public testing::TestWithParam<ScrollKeyCase> {};
+
+TEST_P(ListScrollKeys, ScrollTheColumnsAndKeepTheCurrentCell) {
+    const ScrollKeyCase& c = GetParam();
+    ListHost host(kManyRows);
+    for (int i = 0; i < 12; ++i) host.list->insertColumn("列" + std::to_string(i), 90);
+    QScrollBar* across = host.list->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 5) << "the columns must not fit";
+    host.clickCell(6, 1);
+    host.list->CommitCellEdit();
+    const QModelIndex current = host.list->currentIndex();
+    ASSERT_EQ(current.column(), 1);
+    const auto firstShown = [&] { return host.list->columnAt(0); };
+    across->setValue(c.startColumn < 0 ? across->maximum() : c.startColumn);
+    const int before = firstShown();
+    if (c.startColumn >= 0) {
+        ASSERT_EQ(before, c.startColumn);
+    }
+
+    QTest::keyClick(host.list, c.key, c.modifiers);
+    EXPECT_EQ(firstShown(), c.wantColumn < 0 ? before : c.wantColumn);
+    if (c.startColumn < 0) {
+        EXPECT_EQ(across->value(), across->maximum());
+    }
+    EXPECT_EQ(host.list->currentIndex(), current) << "the current cell stays";
+    EXPECT_EQ(host.selectedRows(), std::vector<int>{6});
+    EXPECT_FALSE(host.editorShown());
+    EXPECT_TRUE(host.list->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ListScrollKeys, ::testing::ValuesIn(kScrollKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListKeys, ShiftOrControlWithLeftAndRightDoNotWalkTheCurrentCell) {
+    ListHost host;
+    host.clickCell(3, 1);
+    host.list->CommitCellEdit();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                                      Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            QTest::keyClick(host.list, key, modifiers);
+            EXPECT_EQ(host.list->currentIndex().row(), 3);
+            EXPECT_EQ(host.list->currentIndex().column(), 1);
+        }
+    }
+    EXPECT_EQ(host.selectedRows(), std::vector<int>{3});
+}
+
+// With Left and Right scrolling, Tab in the editor reaches the row's other values:
+// it stores the one typed and opens the next editable cell; past the last one (or,
+// with Shift, before the first) the focus leaves the list as Tab leaves it.
+struct CellTabCase {
+    const char* name;
+    int startColumn;
+    bool back;
+    int wantColumn;  // -1: the focus left the list
+};
+
+const CellTabCase kCellTabs[] = {
+    {"TabToTheNextValue", 1, false, 2},
+    {"TabPastTheLastValue", 2, false, -1},
+    {"ShiftTabToThePreviousValue", 2, true, 1},
+    {"ShiftTabBeforeTheFirstValue", 1, true, -1},
+};
+
+class ListCellTab : public testing::TestWithParam<CellTabCase> {};
+
+TEST_P(ListCellTab, StoresTheValueAndMovesAlongTheRow) {
+    const CellTabCase& c = GetParam();
+    ListHost host;
+    host.list->SetColumnEditable(2, true);
+    host.edit(5, c.startColumn, "64");
+    ASSERT_TRUE(host.editorShown());
+    if (c.back) {
+        QTest::keyClick(editorOf(host), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(editorOf(host), Qt::Key_Tab);
+    }
+    EXPECT_EQ(host.list->cellText(5, c.startColumn), "64") << "the typed value is stored";
+    ASSERT_EQ(host.log.size(), 2u) << "and told once to each receiver";
+    EXPECT_EQ(host.log[0].column, c.startColumn);
+    if (c.wantColumn < 0) {
+        EXPECT_FALSE(host.editorShown());
+        EXPECT_TRUE(host.other->hasFocus()) << "the focus went on to the next control";
+        return;
+    }
+    ASSERT_TRUE(host.editorShown());
+    EXPECT_EQ(host.list->GetEditRow(), 5);
+    EXPECT_EQ(host.list->GetEditColumn(), c.wantColumn);
+    EXPECT_TRUE(editorOf(host)->hasFocus());
+    // The column reached stays the current one: F2 on the next row opens it again.
+    QTest::keyClick(editorOf(host), Qt::Key_Return);
+    QTest::keyClick(host.list, Qt::Key_Down);
+    QTest::keyClick(host.list, Qt::Key_F2);
+    ASSERT_TRUE(host.editorShown());
+    EXPECT_EQ(host.list->GetEditRow(), 6);
+    EXPECT_EQ(host.list->GetEditColumn(), c.wantColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ListCellTab, ::testing::ValuesIn(kCellTabs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListKeys, ShiftEndExtendsTheSelectionToTheLastRow) {
