@@ -67,7 +67,8 @@ int SaveFile::takeContentOf(const SaveFile& source) {
         image_.replaceBlock(SaveJournal::kHeader, theirHeader);
     }
     image_.replaceBlock(SaveJournal::kTrailing, source.trailingBytes());
-    derived_.BuildIdRowMap();
+    // The writes went past the tables' own bookkeeping, as an undo does.
+    rederiveTables();
     RebuildLists();
     return 1;
 }
