@@ -37,13 +37,14 @@ CNumberDialog::CNumberDialog(const AppState& state, const QString& prompt, std::
     number_->setFocus(Qt::OtherFocusReason);
 }
 
-std::int64_t CNumberDialog::number() const {
-    return cell_number::parse(number_->text().toStdString());
+std::optional<std::int64_t> CNumberDialog::number() const {
+    return cell_number::parseDigits(number_->text().toStdString());
 }
 
 std::optional<std::int64_t> askNumber(QWidget* parent, const AppState& state, const QString& prompt,
                                       std::int32_t start) {
     CNumberDialog dialog(state, prompt, start, parent);
+    // OK on an empty box gives no number, as an emptied cell does.
     if (platform::execDialog(dialog) != ids::kOk) return std::nullopt;
     return dialog.number();
 }

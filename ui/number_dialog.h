@@ -21,13 +21,14 @@ class CNumberDialog : public QDialog {
 
     QLineEdit* numberBox() const { return number_; }
     QLabel* prompt() const { return prompt_; }
-    std::int64_t number() const;
+    // The digits typed; none for an empty box.
+    std::optional<std::int64_t> number() const;
 
   private:
     QLabel* prompt_ = nullptr;
     QLineEdit* number_ = nullptr;
 };
 
-// Runs the dialog; the number on OK, none on Cancel.
+// Runs the dialog; the number on OK, none on Cancel or an empty box.
 std::optional<std::int64_t> askNumber(QWidget* parent, const AppState& state, const QString& prompt,
                                       std::int32_t start);

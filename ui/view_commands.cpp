@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "catalogue/app_state.h"
@@ -205,13 +206,19 @@ void CHLVT_EditView::applyQuantityEdit() {
         row >= consumableList_->rowCount() || row >= save_.itemList().size()) {
         return;
     }
-    setQuantities(rowsOfEdit(*consumableList_, row),
-                  cell_number::parse(consumableList_->GetEditText()));
+    // Only a number is a quantity: a cell emptied or left with other text keeps
+    // what it held, rather than reading as 0 and taking every unit away.
+    const std::optional<std::int64_t> wanted =
+        cell_number::parseDigits(consumableList_->GetEditText());
+    if (!wanted) {
+        consumableList_->rowsChanged(row, row, consumableList_->rowCount());
+        return;
+    }
+    setQuantities(rowsOfEdit(*consumableList_, row), *wanted);
 }
 
 void CHLVT_EditView::setQuantities(const std::vector<int>& rows, std::int64_t quantity) {
     const SItemList& goods = save_.itemList();
-    const std::int32_t wanted = SaveFile::clampQuantity(quantity);
     std::vector<GoodsQuantity> quantities;
     quantities.reserve(rows.size());
     std::int64_t added = 0;
@@ -219,8 +226,8 @@ void CHLVT_EditView::setQuantities(const std::vector<int>& rows, std::int64_t qu
     int last = -1;
     for (const int row : rows) {
         if (row < 0 || row >= goods.size()) continue;
-        quantities.push_back({row, wanted});
-        added += std::max<std::int64_t>(0, std::int64_t{wanted} - goods.ListAt(row).y);
+        quantities.push_back({row, quantity});
+        added += std::max<std::int64_t>(0, editor_.quantityGrowth(row, quantity));
         first = std::min(first, row);
         last = std::max(last, row);
     }
