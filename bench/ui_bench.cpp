@@ -6,6 +6,10 @@
 //                            a bare main window with a label, each a process of its own,
 //                            started in turn; whole-process wall times and their ratio
 //   ui_bench scroll [PAINTS] paints of a 200 000-item list at its top and at its bottom
+//   ui_bench quantity SAVE [EDITS]
+//                            one goods quantity raised and lowered by 1 in turn, EDITS
+//                            times (default 20), on a large save: the model's edit and
+//                            the repaint of the row, each timed on its own
 //
 // "first-paint-editor SAVE" and "first-paint-minimal" are the two programs "open" starts:
 // each ends on the first pass of its event loop after a paint of its main window.
@@ -38,7 +42,12 @@
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
 #include "edit/save_editor.h"
+#include "edit/save_session.h"
+#include "platform/resource_icons.h"
+#include "res/build_config.h"
+#include "res/settings_keys.h"
 #include "save/save_file.h"
+#include "save/save_layout.h"
 #include "settings/settings_file.h"
 #include "support/save_builder.h"
 #include "tools/demo_save/demo_save_maker.h"
@@ -55,6 +64,7 @@ constexpr int kRounds = 5;
 constexpr int kListItems = 200000;
 constexpr int kAttributesPerItem = 4;
 constexpr int kItemTab = 1;
+constexpr int kDefaultEdits = 20;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -87,8 +97,19 @@ class ExitAfterFirstPaint : public QObject {
     bool painted_ = false;
 };
 
+// What main does before the application starts: the names, the desktop file name
+// and the window icon, so the start timed is the real one.
+void setUpAsMainDoes() {
+    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplicationName));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(build_config::kVersion));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(build_config::kAppId));
+    QApplication::setWindowIcon(platform::programIcon());
+}
+
 int firstPaintEditor(int argc, char** argv, const char* save) {
     QApplication qt(argc, argv);
+    setUpAsMainDoes();
     ExitAfterFirstPaint watcher;
     qt.installEventFilter(&watcher);
     QTemporaryDir userDir;  // keeps the recent-file list of the runs out of the user's own
@@ -259,8 +280,66 @@ int benchScroll(int argc, char** argv, int paints) {
     return 0;
 }
 
+// ---- quantity -----------------------------------------------------------------------
+
+int benchQuantity(int argc, char** argv, const char* path, int edits) {
+    QApplication qt(argc, argv);
+    QTemporaryDir settingsDir;
+    SaveSession session;  // the window's own: the edits keep their undo steps
+    SaveEditor& editor = session.editor();
+    const SaveFile& save = editor.save();
+    SettingsFile settings(settingsDir.path().toStdString());
+    CHLVT_EditView view(editor, settings);
+    view.catalogue().setDataRoot(programFolder());
+    view.resize(900, 600);
+    view.OnInitialUpdate();
+    if (session.open(path) != 1) {
+        std::fprintf(stderr, "ui_bench: %s was refused\n", path);
+        return 1;
+    }
+    view.OnInitialUpdate();
+    view.show();
+    view.setCurrentIndex(CHLVT_EditView::kConsumableTab);
+    QApplication::processEvents();
+    // The goods the save holds most units of: lowering it frees a unit in earnest.
+    int entry = -1;
+    for (int i = 0; i < save.itemList().size(); ++i)
+        if (entry < 0 || save.itemList().ListAt(i).y > save.itemList().ListAt(entry).y) entry = i;
+    if (entry < 0 || save.itemList().ListAt(entry).y == 0) {
+        std::fprintf(stderr, "ui_bench: the save holds no goods the catalogue knows\n");
+        return 1;
+    }
+    CListCtrlEx& list = *view.consumableList();
+    list.scrollTo(list.model()->index(entry, 0));
+    QApplication::processEvents();
+    std::vector<double> model, paint, both;
+    const std::int32_t start = save.itemList().ListAt(entry).y;
+    for (int i = 0; i < edits; ++i) {
+        const std::int32_t wanted = start + (i % 2 == 0 ? 1 : 0);
+        QElapsedTimer timer;
+        timer.start();
+        if (!editor.setGoodsQuantity(entry, wanted).isDone()) {
+            std::fprintf(stderr, "ui_bench: the quantity was refused\n");
+            return 1;
+        }
+        const double edited = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        QApplication::processEvents();  // the row's repaint the edit asked for
+        const double total = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        model.push_back(edited);
+        paint.push_back(total - edited);
+        both.push_back(total);
+    }
+    if (save.itemList().ListAt(entry).y != start) return 1;
+    std::printf("one goods quantity +1 then -1 in turn, %d edits, save of %d records\n", edits,
+                save.TableCount(layout::kItemTable));
+    printSpread("model edit", model);
+    printSpread("row repaint", paint);
+    printSpread("edit and repaint", both);
+    return 0;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: ui_bench open [RUNS] | scroll [PAINTS]\n");
+    std::fprintf(stderr, "usage: ui_bench open [RUNS] | scroll [PAINTS] | quantity SAVE [EDITS]\n");
     return 2;
 }
 
@@ -285,5 +364,9 @@ int main(int argc, char** argv) {
     if (mode == "first-paint-minimal") return firstPaintMinimal(argc, argv);
     if (mode == "open") return benchOpen(countArgument(argc, argv, kDefaultRuns));
     if (mode == "scroll") return benchScroll(argc, argv, countArgument(argc, argv, kDefaultPaints));
+    if (mode == "quantity" && argc >= 3) {
+        const int edits = argc > 3 && std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : kDefaultEdits;
+        return benchQuantity(argc, argv, argv[2], edits);
+    }
     return usage();
 }

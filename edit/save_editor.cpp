@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "edit/header_words.h"
 #include "edit/view_item_kind.h"
 #include "res/edit_refusal_texts.h"
 #include "res/item_edit_texts.h"
@@ -178,23 +179,11 @@ EditResult SaveEditor::storeHeaderWords(std::span<const unsigned char> block) {
 }
 
 int SaveEditor::writeWords(std::span<const unsigned char> block) {
-    const auto header = save_.headerBytes();
-    const std::size_t size = std::min(header.size(), block.size());
-    // Runs that match are skipped whole; the page changes a few words of a header
-    // of some 66 000 bytes.
-    constexpr std::size_t kRun = 256;
-    int written = 0;
-    for (std::size_t run = 0; run < size; run += kRun) {
-        const std::size_t end = std::min(size, run + kRun);
-        if (std::memcmp(block.data() + run, header.data() + run, end - run) == 0) continue;
-        for (std::size_t offset = run; offset < end && binary::fits(size, offset, 4); offset += 4) {
-            if (std::memcmp(block.data() + offset, header.data() + offset, 4) == 0) continue;
-            std::int32_t value = 0;
-            binary::readInt32(block, offset, value);
-            if (save_.setHeaderInt(offset, value) == 1) ++written;
-        }
-    }
-    return written;
+    return header_words::storeChanged(save_.headerBytes(), block,
+                                      [&](std::size_t offset, std::int32_t value) {
+                                          return save_.setHeaderInt(offset, value) == 1;
+                                      })
+        .written;
 }
 
 EditResult SaveEditor::editHeader(const std::function<void(std::span<unsigned char>)>& rule) {

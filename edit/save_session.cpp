@@ -9,7 +9,10 @@
 
 #include "files/replace_file.h"
 #include "files/resolve_path.h"
+#include "files/safe_write.h"
 #include "files/temporary_name.h"
+#include "files/verify_write.h"
+#include "save/save_layout.h"
 
 SaveSession::SaveSession(SessionPolicy policy) : policy_(policy) {
     editor_.recording_ = policy.keepHistory;
@@ -137,5 +140,60 @@ SaveSession::WriteResult SaveSession::write(const std::string& target,
     stampPath_ = path;
     stamp_ = save.lastWrite().stamp;
     editor_.markSaved();
+    return WriteResult::Written;
+}
+
+int SaveSession::openStream(SaveStream& stream) {
+    int result = 0;
+    run(Work::Open, 0, stream.path(), [&] { result = stream.open(); });
+    if (result != 1) return result;
+    // As after an open: the variant in force is the save's, the lists are its.
+    state().currentVariant = stream.variant();
+    catalogue().load(stream.variant(), state().textScript);
+    path_ = stream.path();
+    stampPath_ = stream.path();
+    stamp_ = stream.openStamp();
+    return result;
+}
+
+SaveSession::WriteResult SaveSession::writeStream(SaveStream& stream, const std::string& target,
+                                                  WriteOutcome& outcome) {
+    outcome = {};
+    outcome.failure = WriteOutcome::Failure::System;
+    const std::string& path = target.empty() ? path_ : target;
+    if (policy_.refuseReadOnly && ::writeAccess(path) == WriteAccess::ReadOnly)
+        return WriteResult::ReadOnly;
+    if (policy_.removeStaleTemporaries) {
+        const ResolvedPath file = resolvePath(path);
+        if (file.usable()) temporary_name::removeStale(folderOf(file.path));
+    }
+    FileLock lock;
+    const bool held = (heldLock_.held() && heldPath_ == path) ||
+                      (heldOutputLock_.held() && heldOutputPath_ == path);
+    if (!held && takeLock(lock, path) == EWOULDBLOCK) return WriteResult::Busy;
+
+    const WriteOptions options{
+        .backup = keepBackup_,
+        .backupMaxBytes = layout::kMaxSaveSize,
+        .backupMinBytes = layout::kMinSaveSize,
+        .expected = policy_.refuseChangedOnDisk ? expectedAt(path) : std::nullopt};
+    // The bytes pass once; the read-back compares the file with their fingerprint.
+    ByteDigest digest;
+    const ByteSource source = stream.bytes();
+    run(Work::Save, 0, path,
+        [&] { outcome = safeWrite(path, digesting(source, digest), rawWriter_, options); });
+    if (outcome.written) {
+        const WriteCheck check = verifyWritten(path, digest);
+        if (check.result != WriteCheck::Result::Same) {
+            outcome.written = false;
+            outcome.failure = WriteOutcome::Failure::Verify;
+            outcome.error = check.error;
+        }
+    }
+    lock.release();
+    if (!outcome.written) return WriteResult::Failed;
+    path_ = path;
+    stampPath_ = path;
+    stamp_ = outcome.stamp;
     return WriteResult::Written;
 }

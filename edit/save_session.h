@@ -11,6 +11,7 @@
 #include "files/file_lock.h"
 #include "files/file_stamp.h"
 #include "files/write_access.h"
+#include "save/save_stream.h"
 
 // How a face of the program keeps its save: the window locks only while it
 // writes and asks before overwriting a file changed on disk; the tool holds the
@@ -98,10 +99,25 @@ class SaveSession {
     // the write goes ahead. Written keeps the history and clears the modified mark.
     WriteResult write(const std::string& path, const std::function<bool()>& overwriteChanged = {});
     const WriteOutcome& lastWrite() const { return editor_.save().lastWrite(); }
+
+    // For work that passes a save through without holding its tables: opens
+    // stream (the header read and checked as open reads it) with the state and
+    // the catalogue set for its variant; the editor's save is left as it is. 1
+    // read, otherwise the stream says why.
+    int openStream(SaveStream& stream);
+    // Writes the stream's header and the rest of it to path (empty: the stream's
+    // file) as write writes a save: the same refusal, temporaries, lock, backup,
+    // check that the target is still the file it was, and read-back, the bytes
+    // taken as they come; outcome says how it went. The history and the modified
+    // mark stay.
+    WriteResult writeStream(SaveStream& stream, const std::string& path, WriteOutcome& outcome);
     const SaveRead& lastRead() const { return editor_.save().lastRead(); }
     void setKeepBackup(bool keep) { keepBackup_ = keep; }
     // For tests: the low-level write of the next writes (files/safe_write.h).
-    void setRawWriter(RawWriter writer) { editor_.save_.setRawWriter(std::move(writer)); }
+    void setRawWriter(RawWriter writer) {
+        rawWriter_ = writer;
+        editor_.save_.setRawWriter(std::move(writer));
+    }
     bool keepBackup() const { return keepBackup_; }
 
     // The save holds edits the file at path() does not: it follows the history, so
@@ -128,4 +144,5 @@ class SaveSession {
     std::optional<FileStamp> outputStamp_;  // that target as it was when locked
     LockWaiter lockWaiter_;
     bool keepBackup_ = true;
+    RawWriter rawWriter_;  // of streamed writes; the save keeps its own
 };

@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
+#include "save/item_lists.h"
 
+class GameCatalogue;
 class SaveEditor;
+struct AppState;
 
 // The basic parameters of the opened save as the basic-parameters page shows
 // them, with the English names of exports beside the page's labels.
@@ -26,6 +30,9 @@ struct BasicValue {
 
 // The 17 rows of the page's value list, in its order.
 std::vector<BasicValue> basicValues(const SaveEditor& editor);
+// The same from a header read by itself, measured as logic says.
+std::vector<BasicValue> basicValues(const BasicPageLogic& logic,
+                                    std::span<const unsigned char> header);
 
 struct Difficulty {
     std::int32_t stored = 0;
@@ -34,6 +41,8 @@ struct Difficulty {
     std::string label;  // the box's text in the chosen script; empty without an index
 };
 Difficulty difficulty(const SaveEditor& editor);
+Difficulty difficulty(const BasicPageLogic& logic, std::span<const unsigned char> header,
+                      const AppState& state);
 
 std::string variantName(int variant);
 std::string scriptName(int script);
@@ -44,5 +53,7 @@ struct GoodsTotals {
     std::int64_t units = 0;
 };
 GoodsTotals goodsTotals(const SaveEditor& editor);
+// The same from the quantities per kind, over the goods the catalogue lists.
+GoodsTotals goodsTotals(const GameCatalogue* catalogue, const ItemCountTable& counts);
 
 }  // namespace save_views

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/backup.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "files/open_file.h"
 #include "files/replace_file.h"
 
 namespace backup {
+
+namespace {
+constexpr std::size_t kCopyBytes = std::size_t{1} << 20;
+}  // namespace
 
 std::string pathFor(const std::string& path) { return path + ".bak"; }
 
@@ -38,8 +44,10 @@ int keep(const std::string& path, const struct stat& old, const WriteOptions& op
     }
     if (errno != ENOENT) return errno;
 
-    const SaveRead original = readSaveBytes(path, options.backupMaxBytes);
-    switch (original.status) {
+    // Copied through one small buffer: a save may be far larger than what the
+    // program needs to hold.
+    SaveInput original(path, options.backupMaxBytes);
+    switch (original.outcome().status) {
         case SaveRead::Status::Ok:
             break;
         case SaveRead::Status::Empty:
@@ -48,13 +56,25 @@ int keep(const std::string& path, const struct stat& old, const WriteOptions& op
             return EFBIG;
         case SaveRead::Status::CannotOpen:
         case SaveRead::Status::ReadFailed:
-            return original.error != 0 ? original.error : EIO;
+            return original.outcome().error != 0 ? original.outcome().error : EIO;
         default:
             return EINVAL;
     }
-    const std::span<const unsigned char> whole[] = {original.bytes};
+    std::vector<unsigned char> buffer(kCopyBytes);
+    std::uint64_t left = original.size();
+    const ByteSource pieces = [&](std::span<const unsigned char>& piece) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        const std::size_t got = original.read(buffer.data(), n);
+        if (!original.readable()) {
+            errno = original.outcome().error != 0 ? original.outcome().error : EIO;
+            return false;
+        }
+        left -= got;
+        piece = std::span<const unsigned char>(buffer).first(got);
+        return true;
+    };
     WriteOutcome copy;
-    replaceFile(target, whole, writer, path, &old, /*noReplace=*/true, copy);
+    replaceFile(target, pieces, writer, path, &old, /*noReplace=*/true, copy);
     if (copy.written) {
         outcome.backupMade = true;
         return 0;

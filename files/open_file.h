@@ -50,9 +50,12 @@ class SaveInput {
     SaveInput(const std::string& path, std::uint64_t maxSize, const RawReader& reader = {});
 
     SaveRead& outcome() { return outcome_; }
+    const SaveRead& outcome() const { return outcome_; }
     bool readable() const { return outcome_.status == SaveRead::Status::Ok; }
     // The file's size as it was opened.
     std::uint64_t size() const { return outcome_.size; }
+    // The file as it was opened (meaningful when it opened).
+    FileStamp openedStamp() const { return FileStamp::of(file_.info); }
     // Up to n bytes into data: all n unless the file ends first (it got shorter)
     // or a read fails (outcome() then says ReadFailed). The number read.
     std::size_t read(unsigned char* data, std::size_t n);

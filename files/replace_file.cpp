@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "files/file_attributes.h"
@@ -86,16 +87,8 @@ int moveInPlace(const std::string& temp, const std::string& path, bool noReplace
     return moved == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& writer,
+// The temporary filled by fill (false with errno on failure), synced, renamed.
+void replaceWith(const std::string& path, const std::function<bool(int fd)>& fill,
                  const std::string& attributesFrom, const struct stat* like, bool noReplace,
                  WriteOutcome& outcome, const FileStamp* expected) {
     const std::string folder = folderOf(path);
@@ -106,7 +99,8 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
         return;
     }
     int error = 0;
-    if (!writeAll(fd, blocks, writer)) error = errno;
+    errno = 0;
+    if (!fill(fd)) error = errno != 0 ? errno : EIO;
     if (error == 0 && like != nullptr) error = copyFileAttributes(attributesFrom, *like, fd);
     if (error == 0 && fsync(fd) != 0) error = errno;
     struct stat written {};
@@ -144,4 +138,38 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
     outcome.stamp = FileStamp::of(written);
     // The rename is durable once the folder is synced; the save is done either way.
     outcome.folderSynced = syncFolder(folder);
+}
+
+}  // namespace
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& writer,
+                 const std::string& attributesFrom, const struct stat* like, bool noReplace,
+                 WriteOutcome& outcome, const FileStamp* expected) {
+    replaceWith(
+        path, [&](int fd) { return writeAll(fd, blocks, writer); }, attributesFrom, like, noReplace,
+        outcome, expected);
+}
+
+void replaceFile(const std::string& path, const ByteSource& source, const RawWriter& writer,
+                 const std::string& attributesFrom, const struct stat* like, bool noReplace,
+                 WriteOutcome& outcome, const FileStamp* expected) {
+    replaceWith(
+        path,
+        [&](int fd) {
+            for (;;) {
+                std::span<const unsigned char> piece;
+                if (!source(piece)) return false;
+                if (piece.empty()) return true;
+                const std::span<const unsigned char> one[] = {piece};
+                if (!writeAll(fd, one, writer)) return false;
+            }
+        },
+        attributesFrom, like, noReplace, outcome, expected);
 }

@@ -20,5 +20,10 @@ void replaceFile(const std::string& path, ByteBlocks blocks, const RawWriter& wr
                  const std::string& attributesFrom, const struct stat* like, bool noReplace,
                  WriteOutcome& outcome, const FileStamp* expected = nullptr);
 
+// The same with the bytes from source.
+void replaceFile(const std::string& path, const ByteSource& source, const RawWriter& writer,
+                 const std::string& attributesFrom, const struct stat* like, bool noReplace,
+                 WriteOutcome& outcome, const FileStamp* expected = nullptr);
+
 // The folder part of a path: "." for a bare name, "/" for a name at the root.
 std::string folderOf(const std::string& path);

@@ -40,8 +40,12 @@ RawWriter posixWriter() {
     return [](int fd, const void* data, std::size_t size) { return write(fd, data, size); };
 }
 
-WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWriter& writer,
-                       const WriteOptions& options) {
+namespace {
+
+// The checks and the backup every safe write shares, around replace(path, like).
+template <class Replace>
+WriteOutcome safeWriteWith(const std::string& named, const RawWriter& writer,
+                           const WriteOptions& options, const Replace& replace) {
     WriteOutcome outcome;
     if (named.empty()) {
         outcome.failure = Failure::System;
@@ -75,8 +79,8 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         }
     }
 
-    replaceFile(path, blocks, writer, path, outcome.existed ? &old : nullptr, false, outcome,
-                options.expected ? &*options.expected : nullptr);
+    replace(path, outcome.existed ? &old : nullptr, options.expected ? &*options.expected : nullptr,
+            outcome);
     if (!outcome.written) {
         if (outcome.failure != Failure::Changed) outcome.failure = Failure::System;
         // The original is still in place: a backup of it made just now goes again,
@@ -85,6 +89,28 @@ WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWri
         outcome.backupMade = false;
     }
     return outcome;
+}
+
+}  // namespace
+
+WriteOutcome safeWrite(const std::string& named, ByteBlocks blocks, const RawWriter& writer,
+                       const WriteOptions& options) {
+    return safeWriteWith(named, writer, options,
+                         [&](const std::string& path, const struct stat* like,
+                             const FileStamp* expected, WriteOutcome& outcome) {
+                             replaceFile(path, blocks, writer, path, like, false, outcome,
+                                         expected);
+                         });
+}
+
+WriteOutcome safeWrite(const std::string& named, const ByteSource& source, const RawWriter& writer,
+                       const WriteOptions& options) {
+    return safeWriteWith(named, writer, options,
+                         [&](const std::string& path, const struct stat* like,
+                             const FileStamp* expected, WriteOutcome& outcome) {
+                             replaceFile(path, source, writer, path, like, false, outcome,
+                                         expected);
+                         });
 }
 
 WriteOutcome safeWrite(const std::string& path, std::span<const unsigned char> bytes,

@@ -29,6 +29,12 @@ RawWriter posixWriter();
 // save goes to disk without first being joined into one copy.
 using ByteBlocks = std::span<const std::span<const unsigned char>>;
 
+// A file's bytes handed over piece by piece, for a file too large to hold: each
+// call puts the next piece in piece (empty at the end) and answers true, or
+// answers false with errno set when the bytes cannot be had; the write then fails
+// as any other, and the target is as it was.
+using ByteSource = std::function<bool(std::span<const unsigned char>& piece)>;
+
 struct WriteOptions {
     // Before the first overwrite, keep the file as it was beside it as NAME.bak,
     // unless such a file exists already.
@@ -83,6 +89,9 @@ struct WriteOutcome {
 WriteOutcome safeWrite(const std::string& path, ByteBlocks blocks, const RawWriter& writer = {},
                        const WriteOptions& options = {});
 WriteOutcome safeWrite(const std::string& path, std::span<const unsigned char> bytes,
+                       const RawWriter& writer = {}, const WriteOptions& options = {});
+// The same with the bytes from source, written as they come.
+WriteOutcome safeWrite(const std::string& path, const ByteSource& source,
                        const RawWriter& writer = {}, const WriteOptions& options = {});
 
 // true when written.

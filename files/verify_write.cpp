@@ -31,17 +31,83 @@ ssize_t readFull(int fd, unsigned char* buffer, std::size_t size) {
     return static_cast<ssize_t>(done);
 }
 
-}  // namespace
-
-WriteCheck verifyWritten(const std::string& path, ByteBlocks blocks) {
-    WriteCheck check;
-    const RegularFile file = RegularFile::open(path);
+// The file at path opened for the read-back; fd < 0 with check.error set when not.
+RegularFile openToCheck(const std::string& path, WriteCheck& check) {
+    RegularFile file = RegularFile::open(path);
     if (file.fd < 0) {
         check.error = file.error != 0                                ? file.error
                       : file.refusal == RegularFile::Refusal::Folder ? EISDIR
                                                                      : EINVAL;
-        return check;
     }
+    return file;
+}
+
+std::uint64_t rotate(std::uint64_t x, int by) { return (x << by) | (x >> (64 - by)); }
+
+}  // namespace
+
+void ByteDigest::mix(std::uint64_t word) {
+    a_ = rotate(a_ ^ (word * 0x87c37b91114253d5ULL), 31) * 0x4cf5ad432745937fULL;
+    b_ = rotate(b_ + (word ^ a_), 27) * 0x9e3779b97f4a7c15ULL + 0x52dce729ULL;
+}
+
+void ByteDigest::add(std::span<const unsigned char> bytes) {
+    size_ += bytes.size();
+    std::size_t at = 0;
+    while (carried_ != 0 && at < bytes.size()) {
+        carry_[carried_++] = bytes[at++];
+        if (carried_ == sizeof carry_) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, carry_, sizeof word);
+            mix(word);
+            carried_ = 0;
+        }
+    }
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        mix(word);
+    }
+    while (at < bytes.size()) carry_[carried_++] = bytes[at++];
+}
+
+bool ByteDigest::operator==(const ByteDigest& other) const {
+    return size_ == other.size_ && a_ == other.a_ && b_ == other.b_ && carried_ == other.carried_ &&
+           std::memcmp(carry_, other.carry_, carried_) == 0;
+}
+
+ByteSource digesting(const ByteSource& source, ByteDigest& digest) {
+    return [&source, &digest](std::span<const unsigned char>& piece) {
+        if (!source(piece)) return false;
+        digest.add(piece);
+        return true;
+    };
+}
+
+WriteCheck verifyWritten(const std::string& path, const ByteDigest& expected) {
+    WriteCheck check;
+    const RegularFile file = openToCheck(path, check);
+    if (file.fd < 0) return check;
+    std::vector<unsigned char> buffer(kChunkBytes);
+    ByteDigest found;
+    for (;;) {
+        const ssize_t got = readFull(file.fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            check.error = errno;
+            return check;
+        }
+        if (got == 0) break;
+        found.add(std::span<const unsigned char>(buffer).first(static_cast<std::size_t>(got)));
+        if (found.size() > expected.size()) break;  // longer: no need to read on
+    }
+    check.result = found == expected ? WriteCheck::Result::Same : WriteCheck::Result::Differs;
+    return check;
+}
+
+WriteCheck verifyWritten(const std::string& path, ByteBlocks blocks) {
+    WriteCheck check;
+    const RegularFile file = openToCheck(path, check);
+    if (file.fd < 0) return check;
     std::vector<unsigned char> buffer(kChunkBytes);
     std::size_t offset = 0;
     const auto differs = [&](std::size_t at) {

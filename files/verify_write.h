@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "files/safe_write.h"
@@ -21,3 +23,29 @@ struct WriteCheck {
 };
 
 WriteCheck verifyWritten(const std::string& path, ByteBlocks blocks);
+
+// A fingerprint of bytes as they pass, for a write whose bytes are not all held
+// (a save streamed from its file): its length and a 128-bit hash, so a file
+// that differs in any byte, or in length, is told apart with certainty short of
+// a deliberate collision.
+class ByteDigest {
+  public:
+    void add(std::span<const unsigned char> bytes);
+    std::uint64_t size() const { return size_; }
+    bool operator==(const ByteDigest& other) const;
+
+  private:
+    void mix(std::uint64_t word);
+    std::uint64_t size_ = 0;
+    std::uint64_t a_ = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t b_ = 0xc2b2ae3d27d4eb4fULL;
+    unsigned char carry_[8] = {};
+    std::size_t carried_ = 0;
+};
+
+// A source that hands on source's pieces and adds each one to digest.
+ByteSource digesting(const ByteSource& source, ByteDigest& digest);
+
+// Reads back the file at path and compares its fingerprint with expected. Differs
+// carries no offset: only that some byte or the length differs.
+WriteCheck verifyWritten(const std::string& path, const ByteDigest& expected);

@@ -10,66 +10,20 @@
 
 using layout::kRecordSize;
 
-SaveDerived::SaveDerived(SaveFile& save, const AppState& state, const SaveTables& tables)
+SaveDerived::SaveDerived(SaveFile& save, const AppState& state, SaveTables& tables)
     : state_(state), tables_(tables), itemList_(itemCounts_), equipList_(save) {}
 
-void SaveDerived::BuildIdRowMap() { walkItems(true); }
-
-int SaveDerived::walkItems(bool mapIds) {
-    if (mapIds) {
-        if (idRowMap_.empty()) {
-            idRowMap_.assign(kIdMapSize, kNoRow);
-        } else {
-            std::fill(idRowMap_.begin(), idRowMap_.end(), kNoRow);
-        }
-        overflowRows_.clear();
-    }
-    std::int32_t largest = 0;
-    int negative = 0;
-    binary::forEachRecord(tables_.records(layout::kItemTable), kRecordSize[layout::kItemTable],
-                          [&](int row, const unsigned char* record) {
-                              const std::int32_t id = binary::loadWord(record + field::kItemId);
-                              largest = std::max(largest, id);
-                              if (binary::loadWord(record + field::kItemKind) < 0) ++negative;
-                              if (mapIds) setIdRow(id, row);
-                          });
-    maxItemId_ = largest;
-    return negative;
-}
-
-void SaveDerived::mapNewItem(std::int32_t id, int row) {
-    maxItemId_ = id;
-    setIdRow(id, row);
-}
-
-void SaveDerived::setIdRow(std::int32_t id, int row) {
-    if (id >= 0 && id <= kMaxItemId) {
-        if (!idRowMap_.empty()) idRowMap_[static_cast<std::size_t>(id)] = row;
-    } else {
-        overflowRows_[id] = row;
-    }
-}
-
-int SaveDerived::idRow(std::int32_t id) const {
-    if (id >= 0 && id <= kMaxItemId)
-        return idRowMap_.empty() ? kNoRow : idRowMap_[static_cast<std::size_t>(id)];
-    const auto found = overflowRows_.find(id);
-    return found != overflowRows_.end() ? found->second : kNoRow;
-}
+void SaveDerived::BuildIdRowMap() { tables_.reindexItems(); }
 
 void SaveDerived::CountKinds(ItemCountTable& counts) const {
-    for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
-    binary::forEachRecord(tables_.records(layout::kItemRefTable),
-                          kRecordSize[layout::kItemRefTable],
-                          [&counts](int, const unsigned char* record) {
-                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-                              if (kind >= 0 && kind < kItemCountKinds)
-                                  ++counts[static_cast<std::size_t>(kind)].y;
-                          });
+    // Table 3's quantities are kept current with the table.
+    const SaveTables::RefCounts& kept = tables_.refCounts();
+    for (int i = 0; i < kItemCountKinds; ++i)
+        counts[static_cast<std::size_t>(i)] = {i, kept.units[static_cast<std::size_t>(i)]};
 }
 
-bool SaveDerived::stackableKind(std::int32_t kind) const {
-    const GameCatalogue* catalogue = state_.catalogueRef;
+bool SaveDerived::stackableIn(const AppState& state, std::int32_t kind) {
+    const GameCatalogue* catalogue = state.catalogueRef;
     if (catalogue == nullptr) return false;
     const int row = catalogue->rowOf(kKindItem, kind);
     return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
@@ -158,4 +112,19 @@ void SaveDerived::rebuildGoodsKeepingEquip() {
 
 bool SaveDerived::equipCurrent() const {
     return equipBuiltAt_ == tables_.itemWrites() && equipBuiltFrom_ == catalogueStamp();
+}
+
+void SaveDerived::equipRowsDropped(std::span<const int> dropped) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(equipList_.size()));
+    std::size_t before = 0;  // dropped rows below the row at hand
+    for (int i = 0; i < equipList_.size(); ++i) {
+        const int row = equipList_.rowAt(i);
+        while (before < dropped.size() && dropped[before] < row) ++before;
+        if (before < dropped.size() && dropped[before] == row) continue;
+        rows.push_back(row - static_cast<int>(before));
+    }
+    equipList_.clear();
+    for (const int row : rows) equipList_.append(row);
+    equipBuiltAt_ = tables_.itemWrites();
 }

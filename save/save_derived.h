@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/app_state.h"
+#include "save/item_index.h"
 #include "save/item_lists.h"
 #include "save/save_tables.h"
 
@@ -20,26 +20,24 @@ class SaveDerived {
   public:
     // Item ids 0..kIdMapSize-1 are mapped to their rows by an array; every other
     // id by an overflow map beside it.
-    static constexpr int kIdMapSize = 262140;
-    static constexpr std::int32_t kMaxItemId = kIdMapSize - 1;
-    static constexpr int kNoRow = -1;
+    static constexpr int kIdMapSize = ItemIndex::kMapSize;
+    static constexpr std::int32_t kMaxItemId = ItemIndex::kMaxMappedId;
+    static constexpr int kNoRow = ItemIndex::kNoRow;
 
     // The equipment list hands out the save's records; the catalogue comes from
     // the state.
-    SaveDerived(SaveFile& save, const AppState& state, const SaveTables& tables);
+    SaveDerived(SaveFile& save, const AppState& state, SaveTables& tables);
 
+    // The id map and the largest id live with the tables (SaveTables keeps them
+    // current); this derives them again from table 1.
     void BuildIdRowMap();
-    // One walk of table 1: maxItemId, and with mapIds the id map; the number of
-    // records with a negative kind.
-    int walkItems(bool mapIds);
-    int idRow(std::int32_t id) const;
-    std::int32_t maxItemId() const { return maxItemId_; }
-    // A record appended at row with the id one above the largest.
-    void mapNewItem(std::int32_t id, int row);
+    int idRow(std::int32_t id) const { return tables_.idRow(id); }
+    std::int32_t maxItemId() const { return tables_.maxItemId(); }
 
     void CountKinds(ItemCountTable& counts) const;
     // Whether the catalogue has kind as stackable goods; never without a catalogue.
-    bool stackableKind(std::int32_t kind) const;
+    bool stackableKind(std::int32_t kind) const { return stackableIn(state_, kind); }
+    static bool stackableIn(const AppState& state, std::int32_t kind);
 
     int RebuildLists();
     // The same from the kinds of table 1's rows as the open took them, one per
@@ -51,6 +49,10 @@ class SaveDerived {
     // equipList holds what RebuildLists would build from table 1 and the
     // catalogue as they are now.
     bool equipCurrent() const;
+    // After the rows dropped (in order) left table 1 and no other row went over
+    // to or from the equipment: the list follows the rows up instead of being
+    // built again.
+    void equipRowsDropped(std::span<const int> dropped);
 
     SItemList& itemList() { return itemList_; }
     const SItemList& itemList() const { return itemList_; }
@@ -68,7 +70,6 @@ class SaveDerived {
         bool operator==(const CatalogueStamp&) const = default;
     };
     CatalogueStamp catalogueStamp() const;
-    void setIdRow(std::int32_t id, int row);
     void rebuildEquipList();
     void rebuildEquipList(std::span<const std::int32_t> itemKinds);
     // Whether each kind is stackable goods, asked of the catalogue once per kind.
@@ -76,10 +77,7 @@ class SaveDerived {
     void rebuildGoodsList();  // itemCounts and itemList
 
     const AppState& state_;
-    const SaveTables& tables_;
-    std::vector<int> idRowMap_;                           // empty until the first BuildIdRowMap
-    std::unordered_map<std::int32_t, int> overflowRows_;  // ids outside idRowMap_
-    std::int32_t maxItemId_ = 0;
+    SaveTables& tables_;
     ItemCountTable itemCounts_{};
     SItemList itemList_;
     SEquipItemList equipList_;

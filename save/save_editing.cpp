@@ -28,12 +28,7 @@ std::int32_t SaveEditing::clampQuantity(std::int64_t quantity) {
 
 int SaveEditing::AddItem(const CItem& record) {
     if (!image_.loaded()) return 0;
-    std::int32_t largest = 0;
-    binary::forEachRecord(tables_.records(kItemTable), layout::kRecordSize[kItemTable],
-                          [&largest](int, const unsigned char* record) {
-                              largest =
-                                  std::max(largest, binary::loadWord(record + field::kItemId));
-                          });
+    const std::int32_t largest = tables_.maxItemId();
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
     if (!tables_.canAppend(kItemTable, 1) || !tables_.canAppend(kItemRefTable, 1))
         return kTableFull;
@@ -64,22 +59,13 @@ int SaveEditing::ApplyItemCounts() {
     itemRowFreed_.assign(static_cast<std::size_t>(tables_.TableCount(kItemTable)), false);
     equipMayChange_ = false;
 
-    // Quantities before the edit, and how many references are marked already.
-    const std::span<const unsigned char> refTable = tables_.records(kItemRefTable);
-    const std::size_t refSize = layout::kRecordSize[kItemRefTable];
-    std::vector<int> start(kItemCountKinds + 1, 0);
-    refsMarked_ = 0;
-    binary::forEachRecord(refTable, refSize, [&](int, const unsigned char* record) {
-        const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-        if (kind >= 0 && kind < kItemCountKinds) {
-            ++start[static_cast<std::size_t>(kind) + 1];
-        } else if (kind < 0) {
-            ++refsMarked_;
-        }
-    });
+    // Quantities before the edit, and how many references are marked already, as
+    // the tables keep them.
+    const SaveTables::RefCounts& counted = tables_.refCounts();
+    refsMarked_ = counted.marked;
     ItemCountTable before{};
     for (int k = 0; k < kItemCountKinds; ++k)
-        before[static_cast<std::size_t>(k)] = {k, start[static_cast<std::size_t>(k) + 1]};
+        before[static_cast<std::size_t>(k)] = {k, counted.units[static_cast<std::size_t>(k)]};
 
     // The kinds that change, in list order. The catalogue holds each item id once,
     // so each kind has one entry here.
@@ -89,7 +75,6 @@ int SaveEditing::ApplyItemCounts() {
     };
     std::vector<Step> steps;
     std::int64_t raised = 0;  // new units at most; fewer when freed rows are reused
-    bool lowered = false;
     std::array<bool, kItemCountKinds> done{};
     const SItemList& list = derived_.itemList();
     for (int i = 0; i < list.size(); ++i) {
@@ -101,27 +86,29 @@ int SaveEditing::ApplyItemCounts() {
         if (wanted == had) continue;
         steps.push_back({kind, wanted});
         raised += std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted) - had);
-        lowered = lowered || wanted < had;
     }
 
-    // One walk of table 1 for maxItemId and the records marked already; only a
-    // lowered quantity looks items up by id, so only then is the map built.
-    itemsMarked_ = derived_.walkItems(lowered);
-
-    // Table 3's rows of each kind, in row order. Within one apply a kind's rows
-    // change only during its own step (marking, or reuse of rows freed by an
-    // earlier kind for the kind being raised), so these lists are exactly what a
-    // walk of table 3 would find when the kind's turn comes.
-    for (int k = 0; k < kItemCountKinds; ++k) start[k + 1] += start[k];
-    std::vector<int> rowsByKind;
+    // Table 3's rows of each changing kind, in row order, from one walk. Within
+    // one apply a kind's rows change only during its own step (marking, or reuse
+    // of rows freed by an earlier kind for the kind being raised), so these lists
+    // are exactly what a walk of table 3 would find when the kind's turn comes.
+    std::array<int, kItemCountKinds> slot{};
+    slot.fill(-1);
+    std::vector<std::vector<int>> rowsOf(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        slot[static_cast<std::size_t>(steps[i].kind)] = static_cast<int>(i);
+        rowsOf[i].reserve(
+            static_cast<std::size_t>(before[static_cast<std::size_t>(steps[i].kind)].y));
+    }
     if (!steps.empty()) {
-        rowsByKind.resize(static_cast<std::size_t>(start[kItemCountKinds]));
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        binary::forEachRecord(refTable, refSize, [&](int row, const unsigned char* record) {
-            const std::int32_t kind = binary::loadWord(record + field::kRefKind);
-            if (kind >= 0 && kind < kItemCountKinds)
-                rowsByKind[static_cast<std::size_t>(fill[static_cast<std::size_t>(kind)]++)] = row;
-        });
+        binary::forEachRecord(tables_.records(kItemRefTable), layout::kRecordSize[kItemRefTable],
+                              [&](int row, const unsigned char* record) {
+                                  const std::int32_t kind =
+                                      binary::loadWord(record + field::kRefKind);
+                                  if (kind < 0 || kind >= kItemCountKinds) return;
+                                  const int at = slot[static_cast<std::size_t>(kind)];
+                                  if (at >= 0) rowsOf[static_cast<std::size_t>(at)].push_back(row);
+                              });
     }
 
     // Only when the new units might not all fit is the old state kept, so that a
@@ -142,11 +129,8 @@ int SaveEditing::ApplyItemCounts() {
         kept = Kept{image_.header(), image_.table(kItemTable), image_.table(kItemRefTable)};
 
     int result = 1;
-    for (const Step& step : steps) {
-        const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind)]);
-        const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(step.kind) + 1]);
-        result = SetKindCount(step.kind, step.wanted,
-                              std::span<const int>(rowsByKind).subspan(first, last - first));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        result = SetKindCount(steps[i].kind, steps[i].wanted, rowsOf[i]);
         if (result != 1) break;
     }
 
@@ -154,11 +138,13 @@ int SaveEditing::ApplyItemCounts() {
         // Compaction moves rows of table 1 only when some are marked; with none
         // moved and none gone over to or from the equipment, the equipment list
         // still holds what a rebuild would make.
-        const bool itemsMove = itemsMarked_ > 0;
-        CompactItems(itemsMove, refsMarked_ > 0);
-        if (itemsMove || equipMayChange_ || !equipWasCurrent) {
+        const std::vector<int> dropped = CompactItems();
+        if (equipMayChange_ || !equipWasCurrent) {
             derived_.RebuildLists();
         } else {
+            // Only goods rows and rows marked before came or went: the equipment
+            // list follows the rows that moved up.
+            if (!dropped.empty()) derived_.equipRowsDropped(dropped);
             derived_.rebuildGoodsKeepingEquip();
         }
     } else {
@@ -166,6 +152,8 @@ int SaveEditing::ApplyItemCounts() {
             image_.header() = std::move(kept->header);
             image_.table(kItemTable) = std::move(kept->items);
             image_.table(kItemRefTable) = std::move(kept->refs);
+            tables_.reindexItems();
+            tables_.recountRefs();
         }
         derived_.RebuildLists();
     }
@@ -217,8 +205,9 @@ int SaveEditing::RemoveItems(std::span<const int> itemRows) {
     }
     image_.writeBagSlotCount();
 
-    CompactItems(true, true);
-    derived_.BuildIdRowMap();
+    // Every marked record goes, those marked before as well, as the quantity pass drops them.
+    tables_.dropMarked(kItemTable);
+    tables_.dropMarked(kItemRefTable);
     derived_.RebuildLists();
     return removed;
 }
@@ -295,7 +284,6 @@ int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> ref
 void SaveEditing::freeItemRow(int row) {
     const std::int32_t kind = tables_.field(kItemTable, row, field::kItemKind);
     tables_.setField(kItemTable, row, field::kItemKind, kMarked);
-    if (kind >= 0) ++itemsMarked_;
     const auto at = static_cast<std::size_t>(row);
     if (at >= itemRowFreed_.size()) itemRowFreed_.resize(at + 1, false);
     if (itemRowFreed_[at]) return;
@@ -321,11 +309,9 @@ int SaveEditing::createUnit(int kind) {
         freeItemRows_.pop_back();
         id = tables_.field(kItemTable, row, field::kItemId);
         tables_.setItemAt(row, CItem::fresh(id, kind));
-        --itemsMarked_;
     } else {
         id = derived_.maxItemId() + 1;
-        const int row = tables_.appendItem(CItem::fresh(id, kind)) - 1;
-        derived_.mapNewItem(id, row);
+        tables_.appendItem(CItem::fresh(id, kind));
     }
     if (!derived_.stackableKind(kind)) equipMayChange_ = true;
     if (!freeRefRows_.empty()) {
@@ -339,20 +325,11 @@ int SaveEditing::createUnit(int kind) {
     return 1;
 }
 
-void SaveEditing::CompactItems(bool items, bool refs) {
-    std::vector<int> marked;
-    for (const int t : {kItemTable, kItemRefTable}) {
-        if (!(t == kItemTable ? items : refs)) continue;
-        const std::size_t kindField = t == kItemTable ? field::kItemKind : field::kRefKind;
-        const std::span<const unsigned char> block = tables_.records(t);
-        marked.clear();
-        binary::forEachRecord(block, layout::kRecordSize[t],
-                              [&](int row, const unsigned char* record) {
-                                  if (binary::loadWord(record + kindField) < 0)
-                                      marked.push_back(row);
-                              });
-        const int count = tables_.TableCount(t);
-        image_.removeRows(t, marked);
-        tables_.setTableCount(t, count - static_cast<int>(marked.size()));
-    }
+// Drops the marked records of tables 1 and 3; the walk of table 1 starts at its
+// first marked row, as the index knows it. The rows dropped from table 1.
+std::vector<int> SaveEditing::CompactItems() {
+    std::vector<int> dropped;
+    if (tables_.markedItems() > 0) dropped = tables_.dropMarked(kItemTable);
+    if (refsMarked_ > 0) tables_.dropMarked(kItemRefTable);
+    return dropped;
 }

@@ -35,7 +35,7 @@ class SaveEditing {
     int SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
     int createUnit(int kind);
     void freeItemRow(int row);
-    void CompactItems(bool items, bool refs);
+    std::vector<int> CompactItems();
 
     SaveImage& image_;
     SaveTables& tables_;
@@ -47,9 +47,9 @@ class SaveEditing {
     // Rows of table 1 on freeItemRows_ during one ApplyItemCounts: a row goes on
     // the stack once, however many references name it.
     std::vector<bool> itemRowFreed_;
-    // During one ApplyItemCounts: records of tables 1 and 3 with a negative kind,
-    // and whether a record of table 1 may have left or joined the equipment.
-    int itemsMarked_ = 0;
+    // During one ApplyItemCounts: records of table 3 with a negative kind (table
+    // 1's are counted by its index), and whether a record of table 1 may have left
+    // or joined the equipment.
     int refsMarked_ = 0;
     bool equipMayChange_ = false;
 };

@@ -22,13 +22,26 @@ int SaveFile::ParseSave(std::span<const unsigned char> image) {
     return result;
 }
 
+int SaveFile::ParseSave(ByteBuffer& image) {
+    const int result = image_.ParseSave(image);
+    if (result == 1) adopt();
+    return result;
+}
+
 void SaveFile::adopt() {
     // The variant in force, and so its shifts, is the loaded save's, with or without
     // a catalogue.
     const int variant = image_.variant();
     state_.currentVariant = variant;
     if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
-    // The kinds the open took in passing spare the rebuild a walk of table 1.
+    tables_.recountRefs();
+    // The ids and kinds the open took in passing spare the index and the rebuild
+    // a walk of table 1.
+    if (image_.openedIds().size() == static_cast<std::size_t>(TableCount(layout::kItemTable))) {
+        tables_.reindexItems(image_.openedIds(), image_.openedKinds());
+    } else {
+        tables_.reindexItems();
+    }
     derived_.RebuildLists(image_.openedKinds());
     image_.forgetOpenedKinds();
 }
@@ -42,13 +55,13 @@ int SaveFile::removeRecord(int t, int row) {
 void SaveFile::undo(const SaveJournal& step) {
     image_.setJournal(nullptr);
     image_.undo(step);
-    derived_.BuildIdRowMap();
+    rederiveTables();
     RebuildLists();
 }
 
 void SaveFile::redo(const SaveJournal& step) {
     image_.setJournal(nullptr);
     image_.redo(step);
-    derived_.BuildIdRowMap();
+    rederiveTables();
     RebuildLists();
 }

@@ -74,6 +74,9 @@ class SaveFile {
     // and variant offsets are set, the catalogue (when there is one) is reloaded
     // for the variant, and the lists are rebuilt.
     int ParseSave(std::span<const unsigned char> image);
+    // The same without copying table 1: it stays in image's memory, and image is
+    // handed back empty with the memory the old table 1 had.
+    int ParseSave(ByteBuffer& image);
 
     // What the last ParseSave that answered -1 found wrong, for messages: the
     // part, the table (0..4, or -1) and the value read there.
@@ -173,9 +176,16 @@ class SaveFile {
     // Rebuilds the id-to-row map and maxItemId from table 1; a later row with the
     // same id wins. The map's memory is taken on the first call.
     void BuildIdRowMap() { derived_.BuildIdRowMap(); }
-    // Row of an item id after BuildIdRowMap, or kNoRow when no record has it. The
-    // map is stale after edits; ApplyItemCounts rebuilds it only when it lowers a
-    // quantity, the one step that looks ids up.
+    // After tables 1 or 3 were written other than through the operations here
+    // (a recorded block put back): the id map, the largest id, the marked rows
+    // and table 3's quantities are derived from the tables again, now. The lists
+    // are not rebuilt: RebuildLists does that.
+    void rederiveTables() {
+        tables_.reindexItems();
+        tables_.recountRefs();
+    }
+    // Row of an item id, or kNoRow when no record has it: the map lives with the
+    // open save and follows every change of table 1.
     int idRow(std::int32_t id) const { return derived_.idRow(id); }
     std::int32_t maxItemId() const { return derived_.maxItemId(); }
 

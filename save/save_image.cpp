@@ -65,22 +65,13 @@ constexpr std::size_t kItemSize = kRecordSize[layout::kItemTable];
 // kinds taken while it is still in the cache.
 constexpr std::size_t kPieceRecords = 2048;
 
-// The kind of each whole record of block, in row order, into kinds.
-void gatherKinds(std::span<const unsigned char> block, std::int32_t* kinds) {
-    binary::forEachRecord(block, kItemSize, [kinds](int row, const unsigned char* record) {
+// The id and the kind of each whole record of block, in row order, into ids and
+// kinds (both on the record's first cache line).
+void gatherItems(std::span<const unsigned char> block, std::int32_t* ids, std::int32_t* kinds) {
+    binary::forEachRecord(block, kItemSize, [ids, kinds](int row, const unsigned char* record) {
+        ids[row] = binary::loadWord(record + field::kItemId);
         kinds[row] = binary::loadWord(record + field::kItemKind);
     });
-}
-
-// Copies up to this size go by pieces. A larger copy leaves the cache behind
-// anyway: the C library then streams it past the cache, faster than pieces could
-// go, and the kinds are taken in a walk of their own.
-std::size_t pieceCopyLimit() {
-    static const std::size_t limit = [] {
-        const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
-        return cache > 0 ? static_cast<std::size_t>(cache) / 4 : std::size_t{0};
-    }();
-    return limit;
 }
 
 }  // namespace
@@ -110,45 +101,38 @@ int SaveImage::ReadSaveFile(const std::string& path) {
 
 int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     const auto length = static_cast<std::size_t>(input.size());
+    ByteBuffer& image = b.image;
     // A file that ended early is parsed as the bytes it gave, as if they had been
     // the whole file; one whose read failed is not parsed at all.
-    const auto cut = [this, &input, &b]() {
-        if (!input.readable()) return 0;
-        std::vector<unsigned char> image(b.header.begin(), b.header.end());
-        for (const ByteBuffer& table : b.tables)
-            image.insert(image.end(), table.begin(), table.end());
-        image.insert(image.end(), b.trailing.begin(), b.trailing.end());
-        return image.empty() ? 0 : ParseSave(image);
+    const auto cut = [this, &input, &image]() {
+        if (!input.readable() || image.empty()) return 0;
+        return ParseSave(image);
     };
     if (length < layout::kMinSaveSize)
-        return readMore(input, b.header, length) ? ParseSave(b.header) : cut();
+        return readMore(input, image, length) ? ParseSave(image) : cut();
 
     // The header in three steps, each as far as the one before says it reaches;
     // the tables are measured against the file's size before any is read.
-    if (!readMore(input, b.header, kSmallestFixedHeader)) return cut();
+    if (!readMore(input, image, kSmallestFixedHeader)) return cut();
     damage_ = {};
-    const int variant = decideVariant(b.header);
+    const int variant = decideVariant(state_, image);
     if (variant < 0) return 0;
     const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
-    if (!readMore(input, b.header, fixed - b.header.size())) return cut();
+    if (!readMore(input, image, fixed - image.size())) return cut();
     Measure m;
-    const int measured = measure(b.header, length, variant, m);
+    const int measured = measure(image, length, variant, m, damage_);
     if (measured != 1) return measured;
-    if (!readMore(input, b.header, m.headerSize - b.header.size())) return cut();
+    // One buffer for the whole file, with room for table 1 to grow in place.
+    image.reserve(length + itemRoom(m.counts[layout::kItemTable]));
+    if (!readMore(input, image, m.headerSize - image.size())) return cut();
     for (int t = 0; t < kTableCount; ++t) {
-        makeRoom(b.tables[t], t, m.counts[t]);
         const bool whole = t == layout::kItemTable
-                               ? readItems(input, b.tables[t], b.kinds, m.counts[t])
-                               : readMore(input, b.tables[t], m.counts[t] * kRecordSize[t]);
+                               ? readItems(input, image, b.ids, b.kinds, m.counts[t])
+                               : readMore(input, image, m.counts[t] * kRecordSize[t]);
         if (!whole) return cut();
     }
-    if (!readMore(input, b.trailing, length - m.tablesEnd)) return cut();
-
-    header_ = std::move(b.header);
-    for (int t = 0; t < kTableCount; ++t) tables_[t].bytes = std::move(b.tables[t]);
-    trailing_ = std::move(b.trailing);
-    openedKinds_ = std::move(b.kinds);
-    adopt(m);
+    if (!readMore(input, image, length - m.tablesEnd)) return cut();
+    adoptInPlace(image, m, b.ids, b.kinds);
     return 1;
 }
 
@@ -159,21 +143,21 @@ std::int64_t SaveImage::HeaderSize(std::span<const unsigned char> image, layout:
            4 * static_cast<std::int64_t>(words);
 }
 
-int SaveImage::decideVariant(std::span<const unsigned char> head) const {
-    if (state_.saveTypeSetting == layout::kHalvet || state_.saveTypeSetting == layout::kOstrel)
-        return state_.saveTypeSetting;
+int SaveImage::decideVariant(const AppState& state, std::span<const unsigned char> head) {
+    if (state.saveTypeSetting == layout::kHalvet || state.saveTypeSetting == layout::kOstrel)
+        return state.saveTypeSetting;
     std::int32_t probe = 0;
     binary::readInt32(head, layout::kProbeOffset, probe);
     return layout::variantOfProbe(probe);
 }
 
 int SaveImage::measure(std::span<const unsigned char> head, std::size_t imageLength, int variant,
-                       Measure& m) {
+                       Measure& m, DamageReport& damage) {
     const layout::Shifts shifts = shiftsFor(variant);
     const auto length = static_cast<std::int64_t>(imageLength);
     const std::int64_t headerSize = HeaderSize(head, shifts);
-    const auto damaged = [this](Damage part, int table, std::int64_t value) {
-        damage_ = {part, table, value};
+    const auto damaged = [&damage](Damage part, int table, std::int64_t value) {
+        damage = {part, table, value};
         return -1;
     };
     const auto fixed = static_cast<std::int64_t>(layout::headerFixedSize(shifts));
@@ -201,10 +185,10 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     damage_ = {};
     if (image.size() < layout::kMinSaveSize) return 0;
     // Decide and measure everything before touching any state.
-    const int variant = decideVariant(image);
+    const int variant = decideVariant(state_, image);
     if (variant < 0) return 0;
     Measure m;
-    const int measured = measure(image, image.size(), variant, m);
+    const int measured = measure(image, image.size(), variant, m, damage_);
     if (measured != 1) return measured;
 
     // Every check has passed: from here only an allocation failure can stop the
@@ -215,9 +199,10 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     std::size_t pos = m.headerSize;
     for (int t = 0; t < kTableCount; ++t) {
         const std::size_t bytes = m.counts[t] * kRecordSize[t];
+        tables_[t].start = 0;
         makeRoom(tables_[t].bytes, t, m.counts[t]);
         if (t == layout::kItemTable) {
-            copyItems(tables_[t].bytes, openedKinds_, image.subspan(pos, bytes));
+            copyItems(tables_[t].bytes, openedIds_, openedKinds_, image.subspan(pos, bytes));
         } else {
             copyInto(tables_[t].bytes, image.data() + pos, bytes);
         }
@@ -226,6 +211,64 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     copyInto(trailing_, image.data() + pos, image.size() - pos);
     adopt(m);
     return 1;
+}
+
+int SaveImage::ParseSave(ByteBuffer& image) {
+    damage_ = {};
+    if (image.size() < layout::kMinSaveSize) return 0;
+    const int variant = decideVariant(state_, image);
+    if (variant < 0) return 0;
+    Measure m;
+    const int measured = measure(image, image.size(), variant, m, damage_);
+    if (measured != 1) return measured;
+    KindColumn ids, kinds;
+    const std::size_t items = m.counts[layout::kItemTable];
+    ids.resize(items);
+    kinds.resize(items);
+    gatherItems(std::span<const unsigned char>(image).subspan(itemsBegin(m), items * kItemSize),
+                ids.data(), kinds.data());
+    adoptInPlace(image, m, ids, kinds);
+    return 1;
+}
+
+std::size_t SaveImage::itemsBegin(const Measure& m) {
+    return m.headerSize + m.counts[layout::kTable0] * kRecordSize[layout::kTable0];
+}
+
+void SaveImage::adoptInPlace(ByteBuffer& image, const Measure& m, KindColumn& ids,
+                             KindColumn& kinds) {
+    // Every check has passed. Table 1, nearly all of a large save, stays where it
+    // lies in image; the other blocks are copied into the arrays already held.
+    loaded_ = false;
+    copyInto(header_, image.data(), m.headerSize);
+    std::size_t pos = m.headerSize;
+    for (int t = 0; t < kTableCount; ++t) {
+        const std::size_t bytes = m.counts[t] * kRecordSize[t];
+        if (t != layout::kItemTable) {
+            makeRoom(tables_[t].bytes, t, m.counts[t]);
+            tables_[t].start = 0;
+            copyInto(tables_[t].bytes, image.data() + pos, bytes);
+        }
+        pos += bytes;
+    }
+    copyInto(trailing_, image.data() + pos, image.size() - pos);
+    Table& items = tables_[layout::kItemTable];
+    std::swap(items.bytes, image);
+    items.start = itemsBegin(m);
+    // The bytes after table 1 were copied out: the table may grow over them.
+    items.bytes.resize(items.start + m.counts[layout::kItemTable] * kItemSize);
+    image.clear();
+    std::swap(openedIds_, ids);
+    std::swap(openedKinds_, kinds);
+    adopt(m);
+}
+
+std::size_t SaveImage::itemRoom(std::size_t count) {
+    const std::size_t step = layout::kGrowthStep;
+    const std::size_t most = layout::kMaxSaveSize / kItemSize;
+    const std::size_t records =
+        std::min(most, (count + std::max(step, count / 8) + step - 1) / step * step);
+    return (std::max(records, count) - count) * kItemSize;
 }
 
 void SaveImage::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
@@ -241,38 +284,38 @@ void SaveImage::makeRoom(ByteBuffer& bytes, int t, std::size_t count) {
     bytes.reserve(wanted);
 }
 
-bool SaveImage::readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+bool SaveImage::readItems(SaveInput& input, ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::size_t count) {
+    ids.resize(count);
     kinds.resize(count);
     for (std::size_t row = 0; row < count; row += kPieceRecords) {
         const std::size_t rows = std::min(kPieceRecords, count - row);
         const std::size_t had = items.size();
         const bool whole = readMore(input, items, rows * kItemSize);
-        gatherKinds(std::span<const unsigned char>(items).subspan(had), kinds.data() + row);
+        gatherItems(std::span<const unsigned char>(items).subspan(had), ids.data() + row,
+                    kinds.data() + row);
         if (!whole) {
-            kinds.resize(row + (items.size() - had) / kItemSize);
+            ids.resize(row + (items.size() - had) / kItemSize);
+            kinds.resize(ids.size());
             return false;
         }
     }
     return true;
 }
 
-void SaveImage::copyItems(ByteBuffer& items, KindColumn& kinds,
+void SaveImage::copyItems(ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::span<const unsigned char> records) {
+    // By pieces at every size: each piece's ids and kinds are taken while the
+    // piece is in the cache, and that was faster than one whole copy and a walk.
     const std::size_t count = records.size() / kItemSize;
     items.resize(records.size());
+    ids.resize(count);
     kinds.resize(count);
-    if (records.empty()) return;
-    if (records.size() > pieceCopyLimit()) {
-        std::memcpy(items.data(), records.data(), records.size());
-        gatherKinds(records, kinds.data());
-        return;
-    }
     for (std::size_t row = 0; row < count; row += kPieceRecords) {
         const std::span<const unsigned char> piece =
             records.subspan(row * kItemSize, std::min(kPieceRecords, count - row) * kItemSize);
         std::memcpy(items.data() + row * kItemSize, piece.data(), piece.size());
-        gatherKinds(piece, kinds.data() + row);
+        gatherItems(piece, ids.data() + row, kinds.data() + row);
     }
 }
 
@@ -347,15 +390,17 @@ std::optional<std::int32_t> SaveImage::headerInt(std::size_t offset) const {
     return value;
 }
 
-int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
-    if (!loaded_ || !binary::fits(header_.size(), offset, 4)) return 0;
+bool SaveImage::wordWritable(std::size_t size, layout::Shifts shifts, std::size_t offset) {
+    if (!binary::fits(size, offset, 4)) return false;
     const auto overlaps = [offset](std::size_t begin, std::size_t length) {
         return offset < begin + length && begin < offset + 4;
     };
-    if (overlaps(layout::tableCountOffset(shifts(), 0), std::size_t{4} * kTableCount) ||
-        overlaps(layout::tailWordCountOffset(shifts()), 4)) {
-        return 0;
-    }
+    return !overlaps(layout::tableCountOffset(shifts, 0), std::size_t{4} * kTableCount) &&
+           !overlaps(layout::tailWordCountOffset(shifts), 4);
+}
+
+int SaveImage::setHeaderInt(std::size_t offset, std::int32_t value) {
+    if (!loaded_ || !wordWritable(header_.size(), shifts(), offset)) return 0;
     writeHeaderInt(offset, value);
     return 1;
 }
@@ -397,15 +442,16 @@ void SaveImage::writeHeaderInt(std::size_t offset, std::int32_t value) {
 
 std::span<const unsigned char> SaveImage::records(int t) const {
     const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].bytes.size()) throw std::out_of_range("table past its array");
-    return std::span<const unsigned char>(tables_[t].bytes).first(used);
+    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
+    return {tables_[t].data(), used};
 }
 
 // --- Recorded writes ----------------------------------------------------------------
 
 namespace {
 
-void copyOver(ByteBuffer& block, std::size_t offset, std::span<const unsigned char> bytes) {
+void copyOver(std::span<unsigned char> block, std::size_t offset,
+              std::span<const unsigned char> bytes) {
     if (!binary::fits(block.size(), offset, bytes.size()))
         throw std::out_of_range("write past block");
     if (!bytes.empty()) std::memmove(block.data() + offset, bytes.data(), bytes.size());
@@ -424,6 +470,11 @@ void compactRows(unsigned char* base, std::size_t size, int count, std::span<con
 
 }  // namespace
 
+std::span<unsigned char> SaveImage::tableBytes(int t) {
+    Table& table = tables_[static_cast<std::size_t>(t)];
+    return {table.data(), table.size()};
+}
+
 void SaveImage::writeHeader(std::size_t offset, std::span<const unsigned char> bytes) {
     if (!binary::fits(header_.size(), offset, bytes.size()))
         throw std::out_of_range("header write");
@@ -436,12 +487,12 @@ void SaveImage::writeHeader(std::size_t offset, std::span<const unsigned char> b
 
 void SaveImage::writeTable(int t, std::size_t offset, std::span<const unsigned char> bytes,
                            bool pastCount) {
-    ByteBuffer& block = tables_[t].bytes;
+    const std::span<unsigned char> block = tableBytes(t);
     if (!binary::fits(block.size(), offset, bytes.size())) throw std::out_of_range("table write");
     if (journal_ != nullptr) {
         const auto before =
             pastCount ? std::span<const unsigned char>()
-                      : std::span<const unsigned char>(block).subspan(offset, bytes.size());
+                      : std::span<const unsigned char>(block.subspan(offset, bytes.size()));
         journal_->noteBytes(t, offset, before, bytes);
     }
     copyOver(block, offset, bytes);
@@ -450,7 +501,7 @@ void SaveImage::writeTable(int t, std::size_t offset, std::span<const unsigned c
 void SaveImage::setCapacity(int t, int capacity) {
     Table& table = tables_[t];
     const std::size_t needed = static_cast<std::size_t>(capacity) * kRecordSize[t];
-    if (table.bytes.size() < needed) table.bytes.resize(needed);
+    if (table.size() < needed) table.resize(needed);
     if (journal_ != nullptr) journal_->noteCapacity(t, table.capacity, capacity);
     table.capacity = capacity;
 }
@@ -463,7 +514,7 @@ void SaveImage::removeRows(int t, std::span<const int> rows) {
             throw std::out_of_range("rows to remove");
     }
     if (journal_ != nullptr) journal_->noteRemoval(t, count, rows, used, kRecordSize[t]);
-    compactRows(tables_[t].bytes.data(), kRecordSize[t], count, rows);
+    compactRows(tables_[t].data(), kRecordSize[t], count, rows);
 }
 
 void SaveImage::undo(const SaveJournal& step) {
@@ -471,8 +522,9 @@ void SaveImage::undo(const SaveJournal& step) {
         switch (entry->kind) {
             case SaveJournal::Kind::Bytes:
                 if (entry->hasBefore)
-                    copyOver(entry->block == SaveJournal::kHeader ? header_
-                                                                  : tables_[entry->block].bytes,
+                    copyOver(entry->block == SaveJournal::kHeader
+                                 ? std::span<unsigned char>(header_)
+                                 : tableBytes(entry->block),
                              entry->offset,
                              std::span<const unsigned char>(step.before_)
                                  .subspan(entry->beforeAt, entry->length));
@@ -485,7 +537,7 @@ void SaveImage::undo(const SaveJournal& step) {
                 // The kept rows move back down, from the last, and the removed rows
                 // go back in between.
                 const std::size_t size = kRecordSize[entry->block];
-                unsigned char* base = tables_[entry->block].bytes.data();
+                unsigned char* base = tables_[entry->block].data();
                 const auto rows =
                     std::span<const int>(step.rows_).subspan(entry->afterAt, entry->length);
                 std::size_t end = static_cast<std::size_t>(entry->was);
@@ -508,7 +560,8 @@ void SaveImage::redo(const SaveJournal& step) {
     for (const SaveJournal::Entry& entry : step.entries_) {
         switch (entry.kind) {
             case SaveJournal::Kind::Bytes:
-                copyOver(entry.block == SaveJournal::kHeader ? header_ : tables_[entry.block].bytes,
+                copyOver(entry.block == SaveJournal::kHeader ? std::span<unsigned char>(header_)
+                                                             : tableBytes(entry.block),
                          entry.offset,
                          std::span<const unsigned char>(step.after_)
                              .subspan(entry.afterAt, entry.length));
@@ -517,12 +570,12 @@ void SaveImage::redo(const SaveJournal& step) {
                 Table& table = tables_[entry.block];
                 const std::size_t needed =
                     static_cast<std::size_t>(entry.now) * kRecordSize[entry.block];
-                if (table.bytes.size() < needed) table.bytes.resize(needed);
+                if (table.size() < needed) table.resize(needed);
                 table.capacity = entry.now;
                 break;
             }
             case SaveJournal::Kind::Removal:
-                compactRows(tables_[entry.block].bytes.data(), kRecordSize[entry.block], entry.was,
+                compactRows(tables_[entry.block].data(), kRecordSize[entry.block], entry.was,
                             std::span<const int>(step.rows_).subspan(entry.afterAt, entry.length));
                 break;
         }

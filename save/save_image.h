@@ -26,10 +26,18 @@
 class SaveImage {
   public:
     struct Table {
-        // At least capacity x record size bytes; the vector keeps room beyond the
-        // capacity seen, so the first growth after an open does not move the table.
+        // The records from byte start on: at least capacity x record size bytes.
+        // The vector keeps room beyond the capacity seen, so the first growth after
+        // an open does not move the table. Bytes before start are the rest of an
+        // image whose table 1 was kept where it was read.
         ByteBuffer bytes;
+        std::size_t start = 0;
         int capacity = 0;
+
+        unsigned char* data() { return bytes.data() + start; }
+        const unsigned char* data() const { return bytes.data() + start; }
+        std::size_t size() const { return bytes.size() - start; }
+        void resize(std::size_t n) { bytes.resize(start + n); }
     };
 
     using KindColumn = std::vector<std::int32_t, UninitializedAllocator<std::int32_t>>;
@@ -58,6 +66,10 @@ class SaveImage {
     const FileStamp& readStamp() const { return readStamp_; }
     void setRawReader(RawReader reader) { reader_ = std::move(reader); }
     int ParseSave(std::span<const unsigned char> image);
+    // The same in place: table 1 stays in image's memory and image is handed back
+    // empty, holding the memory the old table 1 had (for the next image, or to be
+    // let go).
+    int ParseSave(ByteBuffer& image);
     const DamageReport& lastDamage() const { return damage_; }
 
     // --- Join and write ----------------------------------------------------------
@@ -99,8 +111,13 @@ class SaveImage {
     // while each piece was still in the cache, so that the rebuild after an open
     // need not walk the table again. Empty once forgotten; stale after any edit.
     std::span<const std::int32_t> openedKinds() const { return openedKinds_; }
+    // The id of each row the same way.
+    std::span<const std::int32_t> openedIds() const { return openedIds_; }
     // Keeps the memory for the next open.
-    void forgetOpenedKinds() { openedKinds_.clear(); }
+    void forgetOpenedKinds() {
+        openedIds_.clear();
+        openedKinds_.clear();
+    }
     // Table t's records by its directory count as one block checked once, for
     // walks over every row.
     std::span<const unsigned char> records(int t) const;
@@ -131,7 +148,6 @@ class SaveImage {
     void undo(const SaveJournal& step);
     void redo(const SaveJournal& step);
 
-  private:
     // Where an image's blocks lie, measured before anything is read or copied.
     struct Measure {
         int variant = layout::kHalvet;
@@ -139,35 +155,48 @@ class SaveImage {
         std::array<std::size_t, layout::kTableCount> counts{};
         std::size_t tablesEnd = 0;
     };
+    // The open's own checks, for a reader that does not keep the blocks: the
+    // variant an image's first bytes say (at least up to the probe) under the
+    // state's setting, or -1 when automatic mode refuses it; and the measure of an
+    // image of length bytes whose first bytes are head (the variant's whole fixed
+    // header when the image holds it): 1 with m filled, or -1 with damage set.
+    static int decideVariant(const AppState& state, std::span<const unsigned char> head);
+    static int measure(std::span<const unsigned char> head, std::size_t length, int variant,
+                       Measure& m, DamageReport& damage);
+    // Whether a header of size bytes under shifts takes a word at offset: not
+    // outside it, not the table directory or tailWordCount.
+    static bool wordWritable(std::size_t size, layout::Shifts shifts, std::size_t offset);
+
+  private:
     // The blocks of an image read from a file before they replace the loaded ones.
     struct Blocks {
-        ByteBuffer header;
-        std::array<ByteBuffer, layout::kTableCount> tables;
-        ByteBuffer trailing;
+        ByteBuffer image;
+        KindColumn ids;
         KindColumn kinds;
     };
 
-    // The variant an image's first bytes say (at least up to the probe), or -1
-    // when automatic mode refuses it.
-    int decideVariant(std::span<const unsigned char> head) const;
-    // ParseSave's checks of an image of length bytes whose first bytes are head
-    // (the whole fixed header of the variant when the image holds it): 1 with m
-    // filled, or the refusal with damage_ set.
-    int measure(std::span<const unsigned char> head, std::size_t length, int variant, Measure& m);
     // Reads an open file into blocks by its measure; the parse's result.
     int readBlocks(SaveInput& input, Blocks& blocks);
     // Takes the measured blocks in place of the loaded ones.
     void adopt(const Measure& m);
+    // Takes a checked image whose table 1 stays in its memory, with its rows' ids
+    // and kinds; image is handed back holding the old table 1's memory.
+    void adoptInPlace(ByteBuffer& image, const Measure& m, KindColumn& ids, KindColumn& kinds);
+    static std::size_t itemsBegin(const Measure& m);
+    // Room beyond count records of table 1 for its first growths.
+    static std::size_t itemRoom(std::size_t count);
     static void makeRoom(ByteBuffer& bytes, int t, std::size_t count);
-    // Table 1's records from the file into items and their kinds into kinds, piece
-    // by piece; true when all count came.
-    static bool readItems(SaveInput& input, ByteBuffer& items, KindColumn& kinds,
+    // Table 1's records from the file into items and their ids and kinds into the
+    // columns, piece by piece; true when all count came.
+    static bool readItems(SaveInput& input, ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::size_t count);
     // The same from an image already in memory.
-    static void copyItems(ByteBuffer& items, KindColumn& kinds,
+    static void copyItems(ByteBuffer& items, KindColumn& ids, KindColumn& kinds,
                           std::span<const unsigned char> records);
 
     void writeHeaderInt(std::size_t offset, std::int32_t value);
+    // Table t's array from its first record on.
+    std::span<unsigned char> tableBytes(int t);
 
     // Header, the records of tables 0..4 by their directory counts, trailing block.
     std::array<std::span<const unsigned char>, layout::kTableCount + 2> imageBlocks() const;
@@ -180,6 +209,7 @@ class SaveImage {
     ByteBuffer header_;
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
+    KindColumn openedIds_;
     KindColumn openedKinds_;
     SaveJournal* journal_ = nullptr;
 

@@ -14,6 +14,9 @@ using layout::kTableCount;
 
 namespace {
 
+// A kind that counts nowhere: where a record came from or went to.
+constexpr std::int32_t kMissing = kItemCountKinds;
+
 // A table may hold no more records than a readable save could.
 constexpr std::int64_t maxRecords(int t) {
     return static_cast<std::int64_t>(layout::kMaxSaveSize / kRecordSize[t]);
@@ -37,8 +40,7 @@ std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
     if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
         throw std::out_of_range("table row");
     const std::size_t size = kRecordSize[t];
-    return std::span<const unsigned char>(image_.table(t).bytes)
-        .subspan(static_cast<std::size_t>(row) * size, size);
+    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
 }
 
 void SaveTables::writeRow(int t, int row, std::size_t offset,
@@ -47,7 +49,18 @@ void SaveTables::writeRow(int t, int row, std::size_t offset,
         !binary::fits(kRecordSize[t], offset, bytes.size())) {
         throw std::out_of_range("table row");
     }
+    // What the id map and the quantities follow, before and after the write.
+    const std::span<const unsigned char> record = rowSpan(t, row);
+    const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
+    const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);
+    const std::int32_t refKind = binary::loadWord(record.data() + field::kRefKind);
     image_.writeTable(t, static_cast<std::size_t>(row) * kRecordSize[t] + offset, bytes);
+    if (t == layout::kItemTable) {
+        index_.rowChanged(row, id, kind, binary::loadWord(record.data() + field::kItemId),
+                          binary::loadWord(record.data() + field::kItemKind));
+    } else if (t == layout::kItemRefTable) {
+        refKindChanged(refKind, binary::loadWord(record.data() + field::kRefKind));
+    }
 }
 
 std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
@@ -75,6 +88,36 @@ ItemRef SaveTables::itemRefAt(int row) const {
 void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
     writeRow(layout::kItemRefTable, row, 0, bytesOf(ref));
 }
+
+const SaveTables::RefCounts& SaveTables::refCounts() const {
+    if (refsCounted_) return refCounts_;
+    refCounts_ = {};
+    binary::forEachRecord(records(layout::kItemRefTable), kRecordSize[layout::kItemRefTable],
+                          [this](int, const unsigned char* record) {
+                              const std::int32_t kind = binary::loadWord(record + field::kRefKind);
+                              if (kind >= 0 && kind < kItemCountKinds) {
+                                  ++refCounts_.units[static_cast<std::size_t>(kind)];
+                              } else if (kind < 0) {
+                                  ++refCounts_.marked;
+                              }
+                          });
+    refsCounted_ = true;
+    return refCounts_;
+}
+
+void SaveTables::refKindChanged(std::int32_t was, std::int32_t now) {
+    if (!refsCounted_ || was == now) return;
+    const auto tally = [this](std::int32_t kind, int by) {
+        if (kind >= 0 && kind < kItemCountKinds) {
+            refCounts_.units[static_cast<std::size_t>(kind)] += by;
+        } else if (kind < 0) {
+            refCounts_.marked += by;
+        }
+    };
+    tally(was, -1);
+    tally(now, 1);
+}
+
 SoulEntry SaveTables::soulAt(int row) const {
     return binary::decodeRecord<SoulEntry>(rowSpan(layout::kSoulTable, row), 0);
 }
@@ -97,10 +140,10 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
     const std::size_t used = static_cast<std::size_t>(count) * size;
     const std::size_t added = static_cast<std::size_t>(n) * size;
     // records may lie inside this table's own array, which growing can move.
-    const unsigned char* begin = table.bytes.data();
+    const unsigned char* begin = table.data();
     const std::less_equal<const unsigned char*> notAfter;
     const bool aliased = added > 0 && notAfter(begin, records.data()) &&
-                         notAfter(records.data(), begin + table.bytes.size());
+                         notAfter(records.data(), begin + table.size());
     std::vector<unsigned char> copy;
     if (aliased) copy.assign(records.data(), records.data() + added);
     const unsigned char* source = aliased ? copy.data() : records.data();
@@ -113,7 +156,20 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
     }
     image_.writeTable(t, used, std::span<const unsigned char>(source, added), true);
     setTableCount(t, static_cast<int>(wanted));
-    if (t == layout::kItemTable) ++itemWrites_;
+    if (t == layout::kItemRefTable) {
+        for (int i = 0; i < n; ++i)
+            refKindChanged(kMissing,
+                           binary::loadWord(table.data() + used +
+                                            static_cast<std::size_t>(i) * size + field::kRefKind));
+    }
+    if (t == layout::kItemTable) {
+        ++itemWrites_;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* record = table.data() + used + static_cast<std::size_t>(i) * size;
+            index_.rowAppended(count + i, binary::loadWord(record + field::kItemId),
+                               binary::loadWord(record + field::kItemKind));
+        }
+    }
     return TableCount(t);
 }
 
@@ -133,8 +189,47 @@ int SaveTables::appendSoul(const SoulEntry& soul) {
 int SaveTables::removeRecord(int t, int row) {
     if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
     const int count = TableCount(t);
+    const unsigned char* gone = rowSpan(t, row).data();
+    const std::int32_t id = binary::loadWord(gone + field::kItemId);
+    const std::int32_t kind = binary::loadWord(gone + field::kItemKind);
+    const std::int32_t refKind = binary::loadWord(gone + field::kRefKind);
     const int rows[] = {row};
     image_.removeRows(t, rows);
     setTableCount(t, count - 1);
+    if (t == layout::kItemTable) {
+        ++itemWrites_;
+        index_.rowRemoved(row, id, kind, records(t));
+    }
+    if (t == layout::kItemRefTable) refKindChanged(refKind, kMissing);
     return 1;
+}
+
+std::vector<int> SaveTables::dropMarked(int t) {
+    std::vector<int> dropped;
+    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable)) return dropped;
+    const bool items = t == layout::kItemTable;
+    const std::size_t size = kRecordSize[t];
+    const std::size_t kindField = items ? field::kItemKind : field::kRefKind;
+    const std::span<const unsigned char> block = records(t);
+    // No row before the first marked one moves: the walk starts there.
+    const int first = items ? index_.firstMarkedRow(block) : 0;
+    std::vector<std::int32_t> goneIds;
+    binary::forEachRecord(block.subspan(static_cast<std::size_t>(first) * size), size,
+                          [&](int moved, const unsigned char* record) {
+                              if (binary::loadWord(record + kindField) >= 0) return;
+                              dropped.push_back(first + moved);
+                              if (items)
+                                  goneIds.push_back(binary::loadWord(record + field::kItemId));
+                          });
+    if (dropped.empty()) return dropped;
+    const int count = TableCount(t);
+    image_.removeRows(t, dropped);
+    setTableCount(t, count - static_cast<int>(dropped.size()));
+    if (items) {
+        ++itemWrites_;
+        index_.markedRowsDropped(dropped.front(), goneIds, records(t));
+    } else if (refsCounted_) {
+        refCounts_.marked = 0;
+    }
+    return dropped;
 }

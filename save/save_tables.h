@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "save/item_index.h"
+#include "save/item_lists.h"
 #include "save/save_image.h"
 #include "save/save_records.h"
 
@@ -37,6 +41,34 @@ class SaveTables {
     int appendItemRef(const ItemRef& ref);
     int appendSoul(const SoulEntry& soul);
     int removeRecord(int t, int row);
+    // Drops every record of table t (1 or 3) whose kind is negative, keeping the
+    // rest in order; for table 1 the walk starts at the first marked row. The
+    // rows dropped, in order.
+    std::vector<int> dropMarked(int t);
+
+    // Table 1's id map, largest id and marked rows, kept current by every change
+    // made here; derived again from the table when a change could not be followed.
+    int idRow(std::int32_t id) const { return index_.rowOf(id, records(layout::kItemTable)); }
+    std::int32_t maxItemId() const { return index_.maxId(records(layout::kItemTable)); }
+    int markedItems() const { return index_.markedCount(records(layout::kItemTable)); }
+    // After table 1 was written other than through these operations (an open, a
+    // block put back): everything derived again, now.
+    void reindexItems() { index_.rebuild(records(layout::kItemTable)); }
+    void reindexItems(std::span<const std::int32_t> ids, std::span<const std::int32_t> kinds) {
+        index_.rebuild(ids, kinds);
+    }
+    // The same, left to the next use.
+    void forgetItemIndex() { index_.invalidate(); }
+
+    // Table 3's quantity of each kind 0..999 and its records with a negative
+    // kind, kept current by every change made here the same way.
+    struct RefCounts {
+        std::array<int, kItemCountKinds> units{};
+        int marked = 0;
+    };
+    const RefCounts& refCounts() const;
+    // After table 3 was written other than through these operations.
+    void recountRefs() { refsCounted_ = false; }
 
     // Grows with every record set into or appended to table 1 through these
     // operations: the equipment list built from it compares the number it saw.
@@ -49,4 +81,10 @@ class SaveTables {
 
     SaveImage& image_;
     std::uint64_t itemWrites_ = 0;
+    void refKindChanged(std::int32_t was, std::int32_t now);
+
+    // Derived lazily from the const accessors too, hence mutable.
+    mutable ItemIndex index_;
+    mutable RefCounts refCounts_;
+    mutable bool refsCounted_ = false;
 };

@@ -3,10 +3,12 @@
 # Builds the benchmarks (Release, in build-bench/) and prints the save figures as
 # ratios taken pair by pair, then the window's start-up ratio.
 #   scripts/bench.sh [PAIRS] [MEGABYTES]   default 7 pairs on a save of about 100 MB
-# crvn-cli set on the big save is timed against cp + sync of the same file, run in
-# turn, and once more against cp with a sync of just the copy and its folder; the
-# peak memory of crvn-cli info is taken from /usr/bin/time -v against the file's
-# size. Each figure is the median of its pairs, with their min and max.
+# crvn-cli set on the big save is timed against cp + sync of the same file and
+# against its floor (bench/floor_set.cpp), run in turn, and once more against cp
+# with a sync of just the copy and its folder; the peak memory of crvn-cli info and
+# set is taken from /usr/bin/time -v against the file's size. Each figure is the
+# median of its rounds, with their min and max. save_bench prints the save layer's
+# figures the same way, each against its anchor and its floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,7 +20,7 @@ scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-targets=(crvn-cli make_big_save save_bench)
+targets=(crvn-cli make_big_save floor_set save_bench)
 [ "$(grep -c '^CRVN_GUI:BOOL=ON' "$build/CMakeCache.txt")" -gt 0 ] && targets+=(ui_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
 bin=$build/bin
@@ -38,49 +40,64 @@ spread() {
               printf "min %5.2f  median %5.2f  max %5.2f\n", v[1], m, v[NR] }'
 }
 
-# One warm-up of each side, so that both start from a file in the page cache.
+# One warm-up of each side, so that all start from a file in the page cache.
 "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/out.sav" >/dev/null
+"$bin/floor_set" "$big" "$work/floor.sav"
 cp "$big" "$work/copy.sav" && sync
 
 copy_and_sync() { cp "$big" "$work/copy.sav" && sync; }
 # sync writes back every dirty page of the machine, other programs' too; the tool
-# syncs only its file and its folder. The same pairs against a copy synced as the
+# syncs only its file and its folder. The same rounds against a copy synced as the
 # tool syncs, for comparison.
 copy_and_sync_file() { cp "$big" "$work/copy.sav" && sync "$work/copy.sav" "$work"; }
+timed() { local start; start=$(now); "$@" >/dev/null; echo $(($(now) - start)); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 
-# Pairs of crvn-cli set against the copy function named; the figure of their ratios.
-set_against() {
-    local ratios=() set_us copy_us start
-    for ((i = 0; i < pairs; i++)); do
-        rm -f "$work/out.sav" "$work/copy.sav"
-        start=$(now)
-        "$bin/crvn-cli" set "$big" money=5 -o "$work/out.sav" >/dev/null
-        set_us=$(($(now) - start))
-        start=$(now)
-        "$1"
-        copy_us=$(($(now) - start))
-        ratios+=("$(awk -v a="$set_us" -v b="$copy_us" 'BEGIN { print a / b }')")
-    done
-    printf '%s\n' "${ratios[@]}" | spread
-}
-set_figure=$(set_against copy_and_sync)
-set_file_figure=$(set_against copy_and_sync_file)
-
-memory=()
+# Rounds of crvn-cli set, cp + sync, the floor (floor_set: one 1 MiB buffer, the
+# same measure of the tables, every item record looked at, write, fsync, rename,
+# folder sync) and cp with a sync of the copy alone, in turn.
+set_cp=() set_floor=() floor_cp=() set_cp_file=()
 for ((i = 0; i < pairs; i++)); do
-    kb=$( { /usr/bin/time -v "$bin/crvn-cli" info "$big" >/dev/null; } 2>&1 |
-        awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
-    memory+=("$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')")
+    rm -f "$work/out.sav" "$work/copy.sav" "$work/floor.sav"
+    s=$(timed "$bin/crvn-cli" set "$big" money=5 -o "$work/out.sav")
+    c=$(timed copy_and_sync)
+    f=$(timed "$bin/floor_set" "$big" "$work/floor.sav")
+    rm -f "$work/copy.sav"
+    cf=$(timed copy_and_sync_file)
+    set_cp+=("$(ratio "$s" "$c")")
+    set_floor+=("$(ratio "$s" "$f")")
+    floor_cp+=("$(ratio "$f" "$c")")
+    set_cp_file+=("$(ratio "$s" "$cf")")
 done
-memory_figure=$(printf '%s\n' "${memory[@]}" | spread)
+cmp -s "$work/out.sav" "$work/floor.sav" || { echo "bench.sh: set and its floor differ" >&2; exit 1; }
+
+# Peak resident memory of a command against the file's size, over the rounds.
+peak_memory() {
+    local figures=() kb
+    for ((i = 0; i < pairs; i++)); do
+        rm -f "$work/out.sav"
+        kb=$( { /usr/bin/time -v "$@" >/dev/null; } 2>&1 |
+            awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+        figures+=("$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')")
+    done
+    printf '%s\n' "${figures[@]}" | spread
+}
+info_memory=$(peak_memory "$bin/crvn-cli" info "$big")
+set_memory=$(peak_memory "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/out.sav")
 
 echo
-echo "save of $size bytes, $pairs pairs"
-printf '%-58s %s\n' "crvn-cli set BIG money=5 -o OUT / cp BIG OUT && sync" "$set_figure"
-printf '%-58s %s\n' "crvn-cli set BIG money=5 -o OUT / cp, sync OUT and folder" "$set_file_figure"
-printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$memory_figure"
+echo "save of $size bytes, $pairs rounds"
+row() { printf '%-58s %s\n' "$1" "$(printf '%s\n' "${@:2}" | spread)"; }
+row "crvn-cli set BIG money=5 -o OUT / cp BIG OUT && sync" "${set_cp[@]}"
+row "  the same / its floor (floor_set)" "${set_floor[@]}"
+row "  floor / cp BIG OUT && sync" "${floor_cp[@]}"
+row "crvn-cli set / cp, sync OUT and folder" "${set_cp_file[@]}"
+printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$info_memory"
+printf '%-58s %s\n' "peak memory of crvn-cli set BIG / file size" "$set_memory"
 "$bin/save_bench" "$pairs"
 if [ -x "$bin/ui_bench" ]; then
     # The offscreen platform warns of every window it cannot size; only the figure counts.
     "$bin/ui_bench" open 2> >(grep -v propagateSizeHints >&2) | grep "ratio editor/bare"
+    # One goods quantity +1 and -1 in turn on the big save, in the window.
+    "$bin/ui_bench" quantity "$big" 20 2> >(grep -v propagateSizeHints >&2)
 fi

@@ -120,6 +120,42 @@ TEST_F(SafeWrite, BlocksAreWrittenInOrderThroughShortWritesAndFailures) {
     EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
 }
 
+// Bytes handed over piece by piece arrive in order; a source that cannot give the
+// rest, at the first piece or half way, leaves the target and no temporary, and
+// the outcome carries the source's reason.
+TEST_F(SafeWrite, PiecesFromASourceArriveInOrderAndAFailingSourceWritesNothing) {
+    const Image whole = [] {
+        Image bytes(250000);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+        return bytes;
+    }();
+    const auto source = [&whole](std::size_t failAt, std::size_t step) {
+        return [&whole, failAt, step,
+                at = std::size_t{0}](std::span<const unsigned char>& piece) mutable {
+            if (at >= failAt) {
+                errno = EIO;
+                return false;
+            }
+            const std::size_t n = std::min(step, whole.size() - at);
+            piece = std::span<const unsigned char>(whole).subspan(at, n);
+            at += n;
+            return true;
+        };
+    };
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{120000}}) {
+        const WriteOutcome failed = safeWrite(target, ByteSource(source(failAt, 40000)));
+        EXPECT_FALSE(failed.written) << failAt;
+        EXPECT_EQ(failed.error, EIO) << failAt;
+        expectOnlyTargetUnchanged();
+    }
+    int calls = 0;
+    for (const RawWriter& writer : {choppy(calls, 999), RawWriter{}}) {
+        ASSERT_TRUE(safeWrite(target, ByteSource(source(whole.size() + 1, 65536)), writer).written);
+        EXPECT_EQ(readBytes(target), whole);
+    }
+    EXPECT_EQ(folderEntries(folder.path()).size(), 3u);
+}
+
 TEST_F(SafeWrite, KeepsTheModeOfTheReplacedFile) {
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     ASSERT_TRUE(safeWriteFile(target, kNew));

@@ -45,10 +45,36 @@ TEST_P(VerifyWritten, ComparesTheFileWithTheBlocks) {
     writeBytes(path, whole);
     const std::span<const unsigned char> blocks[] = {a, b, d};
     const WriteCheck check = verifyWritten(path, blocks);
+    // A streamed write keeps only the fingerprint of its bytes: it tells the same.
+    ByteDigest digest;
+    for (const std::span<const unsigned char> block : blocks) digest.add(block);
+    const WriteCheck streamed = verifyWritten(path, digest);
     std::filesystem::remove(path);
     EXPECT_EQ(check.result, c.result);
     EXPECT_EQ(check.firstDifference, c.firstDifference);
     EXPECT_EQ(check.error, 0);
+    EXPECT_EQ(streamed.result, c.result);
+    EXPECT_EQ(streamed.error, 0);
+}
+
+// The fingerprint is of the bytes, not of how they were cut into pieces.
+TEST(ByteDigestOf, PiecesOfAnySizeGiveTheSameFingerprint) {
+    const Bytes bytes = pattern(4099, 5);
+    ByteDigest whole;
+    whole.add(bytes);
+    for (const std::size_t step :
+         {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{4098}}) {
+        ByteDigest cut;
+        for (std::size_t at = 0; at < bytes.size(); at += step)
+            cut.add(std::span<const unsigned char>(bytes).subspan(
+                at, std::min(step, bytes.size() - at)));
+        EXPECT_TRUE(cut == whole) << step;
+    }
+    Bytes other = bytes;
+    other[4098] ^= 1;  // in the last, unfinished word
+    ByteDigest changed;
+    changed.add(other);
+    EXPECT_FALSE(changed == whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +100,7 @@ TEST(VerifyWrittenFile, AFileThatIsNotThereCannotBeRead) {
         const WriteCheck check = verifyWritten(path, blocks);
         EXPECT_EQ(check.result, WriteCheck::Result::CannotRead) << path;
         EXPECT_NE(check.error, 0) << path;
+        EXPECT_EQ(verifyWritten(path, ByteDigest{}).result, WriteCheck::Result::CannotRead) << path;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "save/reference_apply_counts.h"
@@ -170,6 +171,70 @@ TEST(AddItemReference, MatchesThePlainStepsOnRandomSaves) {
         expectSame(f.save, expected);
     }
     EXPECT_GT(refused, 0);
+}
+
+// The id map and the largest id live with the open save and follow every edit:
+// many edits of every sort on one open save, each checked against the plain steps
+// (which walk the tables afresh every time), so a map left stale by any of them
+// shows at the next apply, add or look-up.
+TEST(EditSequenceReference, ManyEditsOnOneOpenSaveMatchThePlainSteps) {
+    SaveFixture f;
+    std::mt19937 random(20261217);
+    const auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const std::vector<int> kindsToSet{kinds::kPotion, kinds::kSword, kinds::kOre, -1, 999};
+    const std::vector<std::int32_t> idsToSet{1, 2, 7, 70, -3, SaveFile::kMaxItemId + 1, 300000};
+    for (int round = 0; round < 60; ++round) {
+        reference::Save expected = randomSave(random);
+        ASSERT_EQ(f.parse(imageOf(expected)), 1);
+        for (int step = 0; step < 25; ++step) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
+            const std::size_t what = below(5);
+            if (what == 0 || what == 1) {
+                std::vector<std::pair<int, std::int32_t>> list;
+                for (int kind : kinds::kGoods) {
+                    std::int32_t y = f.listed(kind);
+                    if (below(100) < 40) y = std::max(0, y + static_cast<int>(below(7)) - 3);
+                    f.setQuantity(kind, y);
+                    list.emplace_back(kind, y);
+                }
+                ASSERT_EQ(f.save.ApplyItemCounts(), reference::ApplyCounts(expected).run(list));
+            } else if (what == 2) {
+                const CItem record = CItem::fresh(0, kinds::kSword);
+                ASSERT_EQ(f.save.AddItem(record), reference::addItem(expected, record));
+            } else if (what == 3 && !expected.items.empty()) {
+                // An item replaced in place, its id or kind changed (a marked kind too).
+                const std::size_t row = below(expected.items.size());
+                CItem& item = expected.items[row];
+                if (below(2) == 0) {
+                    item.id = idsToSet[below(idsToSet.size())];
+                } else {
+                    item.kind = kindsToSet[below(kindsToSet.size())];
+                }
+                f.save.setItemAt(static_cast<int>(row), item);
+            } else if (what == 4 && !expected.items.empty()) {
+                const std::size_t row = below(expected.items.size());
+                expected.items.erase(expected.items.begin() + static_cast<std::ptrdiff_t>(row));
+                ASSERT_EQ(f.save.removeRecord(1, static_cast<int>(row)), 1);
+            }
+            expectSame(f.save, expected);
+            // Every id answers its last row, and the largest id is the table's.
+            std::map<std::int32_t, int> lastRow;
+            std::int32_t largest = 0;
+            for (std::size_t r = 0; r < expected.items.size(); ++r) {
+                lastRow[expected.items[r].id] = static_cast<int>(r);
+                largest = std::max(largest, expected.items[r].id);
+            }
+            for (const auto& [id, row] : lastRow) ASSERT_EQ(f.save.idRow(id), row) << id;
+            ASSERT_EQ(f.save.maxItemId(), largest);
+            for (const std::int32_t id : idsToSet) {
+                if (lastRow.count(id) == 0) {
+                    ASSERT_EQ(f.save.idRow(id), SaveFile::kNoRow) << id;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -163,9 +163,7 @@ TEST(IdRowMap, TellsNoSuchIdFromRowZeroAndMapsEveryId) {
                             .item(CItem::fresh(SaveFile::kMaxItemId, kinds::kCoat))
                             .build();
     ASSERT_EQ(f.parse(image), 1);
-    EXPECT_EQ(f.save.idRow(4), SaveFile::kNoRow);  // no map is built before it is asked for
-    f.save.BuildIdRowMap();
-    EXPECT_EQ(f.save.idRow(4), 2);  // the later row wins
+    EXPECT_EQ(f.save.idRow(4), 2);  // the map comes with the open; the later row wins
     EXPECT_EQ(f.save.idRow(6), 1);
     EXPECT_EQ(f.save.idRow(0), SaveFile::kNoRow);
     EXPECT_EQ(f.save.idRow(5), SaveFile::kNoRow);

@@ -19,10 +19,12 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "files/safe_write.h"
 #include "files/temporary_name.h"
 #include "save/binary_access.h"
+#include "save/save_stream.h"
 #include "support/as_user.h"
 #include "support/lock_holder.h"
 #include "tools/cli/cli_app.h"
@@ -214,6 +216,7 @@ struct ChangeCase {
     const char* name;
     bool toOutput;  // the change is to the -o file, not the save read
     bool inPlace;   // rewritten in place (its time put back), not replaced
+    bool streamed;  // the header edit passes the rest of the save through, as `set` does
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -231,8 +234,16 @@ TEST_P(ChangedOnDisk, IsRefusedAndTheirFileStays) {
     options.backup = false;
     CliSession session(options);
     std::ostringstream err;
-    ASSERT_EQ(session.openForEditing({path, c.toOutput ? out : ""}, err), 1);
-    ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99).isDone());
+    const CliFiles files{path, c.toOutput ? out : ""};
+    std::optional<SaveStream> stream;
+    if (c.streamed) {
+        stream.emplace(session.state(), path);
+        ASSERT_EQ(session.openStreamForEditing(*stream, files, err), 1);
+        ASSERT_TRUE(binary::writeInt32(stream->header(), layout::kMoney, 99));
+    } else {
+        ASSERT_EQ(session.openForEditing(files, err), 1);
+        ASSERT_TRUE(session.editor().setHeaderWord(layout::kMoney, 99).isDone());
+    }
 
     const std::string changed = c.toOutput ? out : path;
     Image theirs = original;
@@ -257,18 +268,25 @@ TEST_P(ChangedOnDisk, IsRefusedAndTheirFileStays) {
     } else {
         ASSERT_TRUE(safeWriteFile(changed, theirs));
     }
-    EXPECT_EQ(session.write(c.toOutput ? out : "", err), 0);
+    EXPECT_EQ(c.streamed ? session.writeStream(*stream, files.output, err)
+                         : session.write(files.output, err),
+              0);
     EXPECT_THAT(err.str(), HasSubstr("the save changed on disk since it was read"));
     EXPECT_EQ(readBytes(changed), theirs);
     EXPECT_FALSE(temporariesIn(root().path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedOnDisk,
-                         ::testing::Values(ChangeCase{"SaveReplaced", false, false},
-                                           ChangeCase{"SaveRewrittenInPlace", false, true},
-                                           ChangeCase{"OutputReplaced", true, false},
-                                           ChangeCase{"OutputRewrittenInPlace", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedOnDisk,
+    ::testing::Values(ChangeCase{"SaveReplaced", false, false, false},
+                      ChangeCase{"SaveRewrittenInPlace", false, true, false},
+                      ChangeCase{"OutputReplaced", true, false, false},
+                      ChangeCase{"OutputRewrittenInPlace", true, true, false},
+                      ChangeCase{"StreamedSaveReplaced", false, false, true},
+                      ChangeCase{"StreamedSaveRewrittenInPlace", false, true, true},
+                      ChangeCase{"StreamedOutputReplaced", true, false, true},
+                      ChangeCase{"StreamedOutputRewrittenInPlace", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Another process holds the lock of the save, or of the -o file: the tool waits,
 // says so after about a second, and gives up after --wait.

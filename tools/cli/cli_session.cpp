@@ -70,14 +70,18 @@ int CliSession::open(const std::string& path, std::ostream& err) {
     for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
-    const std::string unread = cli_messages::readFailure(session_.lastRead());
-    if (!unread.empty()) {
-        reportError(err, path, unread);
-    } else {
-        reportError(err, path,
-                    result < 0 ? damageReason(save().lastDamage()) : cli_texts::kNotASave);
-    }
+    reportOpenFailure(result, session_.lastRead(), save().lastDamage(), err);
     return 0;
+}
+
+void CliSession::reportOpenFailure(int result, const SaveRead& read,
+                                   const SaveFile::DamageReport& damage, std::ostream& err) {
+    const std::string unread = cli_messages::readFailure(read);
+    if (!unread.empty()) {
+        reportError(err, path_, unread);
+    } else {
+        reportError(err, path_, result < 0 ? damageReason(damage) : cli_texts::kNotASave);
+    }
 }
 
 void CliSession::waitOn(std::ostream& err) {
@@ -107,7 +111,7 @@ void CliSession::waitOn(std::ostream& err) {
     });
 }
 
-int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
+int CliSession::lockForEditing(const CliFiles& files, std::ostream& err) {
     waitOn(err);
     const int error = session_.lockForEditing(files.save, files.output);
     if (error == EWOULDBLOCK) return 0;  // the wait said why
@@ -115,22 +119,61 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
         reportError(err, files.save, cli_messages::withReason(cli_texts::kCannotLock, error));
         return 0;
     }
-    return open(files.save, err);
+    return 1;
+}
+
+int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
+    return lockForEditing(files, err) != 0 ? open(files.save, err) : 0;
+}
+
+int CliSession::openStream(SaveStream& stream, std::ostream& err) {
+    path_ = stream.path();
+    const int result = session_.openStream(stream);
+    for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
+        reportError(err, problem.file, cli_messages::listProblem(problem));
+    if (result == 1) return 1;
+    reportOpenFailure(result, stream.lastRead(), stream.lastDamage(), err);
+    return 0;
+}
+
+int CliSession::openStreamForEditing(SaveStream& stream, const CliFiles& files, std::ostream& err) {
+    return lockForEditing(files, err) != 0 ? openStream(stream, err) : 0;
+}
+
+void CliSession::reportStreamFailure(const SaveStream& stream, std::ostream& err) {
+    reportOpenFailure(stream.result(), stream.lastRead(), stream.lastDamage(), err);
 }
 
 int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
     waitOn(err);
-    switch (session_.write(to)) {
-        case SaveSession::WriteResult::Written: {
-            const WriteOutcome& outcome = session_.lastWrite();
+    const SaveSession::WriteResult result = session_.write(to);
+    return reportWrite(result, session_.lastWrite(), to, err);
+}
+
+int CliSession::writeStream(SaveStream& stream, const std::string& target, std::ostream& err) {
+    const std::string& to = target.empty() ? path_ : target;
+    waitOn(err);
+    WriteOutcome outcome;
+    const SaveSession::WriteResult result = session_.writeStream(stream, to, outcome);
+    if (result == SaveSession::WriteResult::Failed && stream.result() != 1) {
+        // The save itself fell short while it was copied: nothing was replaced.
+        reportStreamFailure(stream, err);
+        return 0;
+    }
+    return reportWrite(result, outcome, to, err);
+}
+
+int CliSession::reportWrite(SaveSession::WriteResult result, const WriteOutcome& outcome,
+                            const std::string& to, std::ostream& err) {
+    switch (result) {
+        case SaveSession::WriteResult::Written:
             if (!outcome.folderSynced) reportError(err, to, cli_texts::kFolderNotSynced);
             if (outcome.otherNames > 0)
                 reportError(err, to, cli_messages::otherNames(outcome.otherNames));
             if (outcome.backupSkipped != WriteOutcome::BackupSkipped::None)
                 reportError(err, to, cli_messages::backupSkipped(outcome.backupSkipped, to));
             return 1;
-        }
         case SaveSession::WriteResult::ReadOnly:
             reportError(err, to,
                         cli_messages::withReason(cli_texts::kReadOnly, EACCES) + "; " +
@@ -142,6 +185,6 @@ int CliSession::write(const std::string& target, std::ostream& err) {
         case SaveSession::WriteResult::Failed:
             break;
     }
-    reportError(err, to, cli_messages::writeFailure(session_.lastWrite(), to));
+    reportError(err, to, cli_messages::writeFailure(outcome, to));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "edit/save_editor.h"
 #include "edit/save_session.h"
 #include "save/save_file.h"
+#include "save/save_stream.h"
 
 namespace cli_values {
 // A wait for another program's lock is told once it has gone on this long.
@@ -72,6 +73,24 @@ class CliSession {
     // not be kept; 0 after an error line.
     int write(const std::string& target, std::ostream& err);
 
+    // For a command that does not edit the tables: the save's header read and
+    // checked as open would, the rest left to pass through stream piece by piece.
+    // The state and the catalogue follow the save's variant as after open. 1 read;
+    // 0 after an error line.
+    int openStream(SaveStream& stream, std::ostream& err);
+    // The same after the locks of files.save (stream's file) and files.output, as
+    // openForEditing takes them, for a header edit written through.
+    int openStreamForEditing(SaveStream& stream, const CliFiles& files, std::ostream& err);
+    // The error line of a stream that ended without all its bytes (result() not 1).
+    void reportStreamFailure(const SaveStream& stream, std::ostream& err);
+    // The header of stream and everything after it to target (empty: the opened
+    // file), as write writes. 1 written; 0 after an error line.
+    int writeStream(SaveStream& stream, const std::string& target, std::ostream& err);
+    // The basic page's rules over a streamed header.
+    BasicPageLogic pageLogic(const SaveStream& stream) const {
+        return {catalogue(), {stream.variant(), stream.shifts()}};
+    }
+
     // The editing model the commands edit through, as the window does.
     SaveEditor& editor() { return session_.editor(); }
     const SaveEditor& editor() const { return session_.editor(); }
@@ -87,6 +106,12 @@ class CliSession {
   private:
     // The session's wait for a lock another program holds, told on err.
     void waitOn(std::ostream& err);
+    // The locks of files.save and files.output, after the wait; 1 held, 0 after an error line.
+    int lockForEditing(const CliFiles& files, std::ostream& err);
+    void reportOpenFailure(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
+                           std::ostream& err);
+    int reportWrite(SaveSession::WriteResult result, const WriteOutcome& outcome,
+                    const std::string& to, std::ostream& err);
 
     SaveSession session_;
     std::string path_;

@@ -2,38 +2,51 @@
 #include "edit/basic_page_logic.h"
 #include "edit/save_views.h"
 #include "save/save_layout.h"
+#include "save/save_stream.h"
+#include "save/save_summary.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
 
 namespace cli_commands {
 
+// The save passes once through a small buffer: info holds its header and what it
+// counts, never its tables.
 int info(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.open(files.save, err)) return cli_exit::kFile;
-    const SaveFile& save = session.save();
+    SaveStream stream(session.state(), files.save);
+    if (!session.openStream(stream, err)) return cli_exit::kFile;
+    SaveSummary summary(session.state());
+    SaveStream::Piece piece;
+    while (stream.next(piece)) summary.take(piece);
+    if (stream.result() != 1) {
+        session.reportStreamFailure(stream, err);
+        return cli_exit::kFile;
+    }
+    const std::span<const unsigned char> header = stream.header();
+    const BasicPageLogic logic = session.pageLogic(stream);
 
     out << "file: " << cli_messages::printable(files.save) << '\n';
-    out << "variant: " << save_views::variantName(save.variant()) << '\n';
-    out << "header size: " << save.HeaderSize() << '\n';
+    out << "variant: " << save_views::variantName(stream.variant()) << '\n';
+    out << "header size: " << header.size() << '\n';
     out << "table counts:";
-    for (int t = 0; t < layout::kTableCount; ++t) out << ' ' << save.TableCount(t);
+    for (int t = 0; t < layout::kTableCount; ++t) out << ' ' << stream.count(t);
     out << '\n';
-    out << "trailing length: " << save.trailingBytes().size() << '\n';
-    for (const save_views::BasicValue& value : save_views::basicValues(session.editor()))
+    out << "trailing length: " << stream.trailingLength() << '\n';
+    for (const save_views::BasicValue& value : save_views::basicValues(logic, header))
         out << value.name << ": " << value.value << '\n';
-    const save_views::Difficulty difficulty = save_views::difficulty(session.editor());
+    const save_views::Difficulty difficulty =
+        save_views::difficulty(logic, header, session.state());
     out << "difficulty: " << (difficulty.name.empty() ? "?" : difficulty.name) << " ("
         << difficulty.stored << ")\n";
 
-    const save_views::GoodsTotals goods = save_views::goodsTotals(session.editor());
-    out << "items: " << save.equipList().size() << '\n';
+    const save_views::GoodsTotals goods =
+        save_views::goodsTotals(session.state().catalogueRef, summary.counts());
+    out << "items: " << summary.equipment() << '\n';
     out << "goods: " << goods.kinds << " kinds, " << goods.units << " units\n";
-    out << "souls: " << save.TableCount(layout::kSoulTable) << '\n';
+    out << "souls: " << stream.count(layout::kSoulTable) << '\n';
     // The table's entries, and how many of them the page and dump show.
-    const BasicPageLogic logic = session.pageLogic();
-    out << "skills: " << logic.skillCount(save.headerBytes()) << " entries, "
-        << logic.skillRows(save.headerBytes()).size()
+    out << "skills: " << logic.skillCount(header) << " entries, " << logic.skillRows(header).size()
         << " shown (ids below 80 and 100..199 are the game's own)\n";
     return cli_exit::kOk;
 }

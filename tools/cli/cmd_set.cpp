@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <span>
 #include <vector>
 
 #include "edit/basic_page_logic.h"
+#include "edit/header_words.h"
+#include "save/binary_access.h"
+#include "save/save_image.h"
+#include "save/save_stream.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/param_fields.h"
@@ -52,10 +57,14 @@ bool parseSetArgument(const std::string& file, const std::string& text, Assignme
 
 }  // namespace
 
+// The header is edited as the window's model edits it (a word of a value row; the
+// difficulty rule run on a copy, every word it changed stored), and everything
+// after the header passes from the save to the new file through a small buffer.
 int set(const CliOptions& options, const CliFiles& files,
         const std::vector<std::string>& assignments, std::ostream& /*out*/, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files, err)) return cli_exit::kFile;
+    SaveStream stream(session.state(), files.save);
+    if (!session.openStreamForEditing(stream, files, err)) return cli_exit::kFile;
 
     std::vector<Assignment> parsed;
     for (const std::string& text : assignments) {
@@ -64,30 +73,31 @@ int set(const CliOptions& options, const CliFiles& files,
         parsed.push_back(assignment);
     }
 
-    SaveEditor& editor = session.editor();
-    const BasicPageLogic logic = session.pageLogic();
+    const BasicPageLogic logic = session.pageLogic(stream);
     const auto rows = logic.valueRows();
+    const std::span<unsigned char> header = stream.header();
+    const auto store = [&](std::size_t offset, std::int32_t value) {
+        if (!SaveImage::wordWritable(header.size(), stream.shifts(), offset)) return false;
+        return binary::writeInt32(header, offset, value);
+    };
     for (const Assignment& assignment : parsed) {
-        const bool stored =
-            assignment.field == param_fields::kDifficultyField
-                ? editor
-                      .editHeader([&](std::span<unsigned char> header) {
-                          logic.storeDifficulty(header, assignment.value);
-                      })
-                      .ok()
-                : editor
-                      .setHeaderWord(
-                          static_cast<std::size_t>(
-                              rows.at(static_cast<std::size_t>(assignment.field)).offset1),
-                          assignment.value)
-                      .ok();
+        bool stored = true;
+        if (assignment.field == param_fields::kDifficultyField) {
+            std::vector<unsigned char> copy(header.begin(), header.end());
+            logic.storeDifficulty(copy, assignment.value);
+            stored = header_words::storeChanged(header, copy, store).refused == 0;
+        } else {
+            stored = store(static_cast<std::size_t>(
+                               rows.at(static_cast<std::size_t>(assignment.field)).offset1),
+                           assignment.value);
+        }
         // Only a header too short for the word refuses; the save is then not written.
         if (!stored) {
             reportError(err, files.save, "the header has no room for the field");
             return cli_exit::kFile;
         }
     }
-    return session.write(files.output, err) ? cli_exit::kOk : cli_exit::kFile;
+    return session.writeStream(stream, files.output, err) ? cli_exit::kOk : cli_exit::kFile;
 }
 
 }  // namespace cli_commands

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "catalogue/app_state.h"
+#include "save/item_lists.h"
+#include "save/save_stream.h"
+
+// What a pass over a save's tables tells without keeping them: how many records
+// of table 1 the equipment list would hold and the quantity of every kind in
+// table 3, by the same rules as the lists of a loaded save.
+class SaveSummary {
+  public:
+    // Kinds are judged by the state's catalogue as it is when they pass.
+    explicit SaveSummary(const AppState& state) : state_(state) { known_.fill(-1); }
+
+    void take(const SaveStream::Piece& piece);
+
+    int equipment() const { return equipment_; }
+    const ItemCountTable& counts() const { return counts_; }
+
+  private:
+    bool stackable(std::int32_t kind);
+
+    static constexpr std::int32_t kKnownKinds = 4096;
+    const AppState& state_;
+    int equipment_ = 0;
+    ItemCountTable counts_ = [] {
+        ItemCountTable counts{};
+        for (int i = 0; i < kItemCountKinds; ++i) counts[static_cast<std::size_t>(i)] = {i, 0};
+        return counts;
+    }();
+    std::array<signed char, kKnownKinds> known_{};
+};
