@@ -76,7 +76,7 @@ FindBar::FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* pa
     bindKeys(this, key_bindings::KeyId::FindClose, [this] { dismiss(); });
 }
 
-void FindBar::bindFindKeys(QWidget& owner, std::function<FindBar*()> current) {
+void FindBar::bindFindKeys(QWidget& owner, const std::function<FindBar*()>& current) {
     const auto act = [current](auto step) {
         return [current, step] {
             if (FindBar* bar = current()) step(*bar);

@@ -36,7 +36,7 @@ class FindBar : public QWidget {
     // Ctrl+F and F3 (the menu's 查找 and 查找下一个) and Shift+F3, while the focus is
     // anywhere inside owner, for the bar current answers (none: nothing). Bound once
     // for the whole view, so that they act with the focus on the tabs as well.
-    static void bindFindKeys(QWidget& owner, std::function<FindBar*()> current);
+    static void bindFindKeys(QWidget& owner, const std::function<FindBar*()>& current);
 
     QLineEdit* textBox() const { return box_; }
     QLabel* statusText() const { return status_; }
