@@ -47,6 +47,17 @@ TEST_P(CliCheck, ReportsEachKindOfInconsistency) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliCheck,
     ::testing::Values(
+        // Table 1 larger than one piece of the pass: a repeated id is found across
+        // pieces and told at the later row, after that row's own line.
+        CheckCase{"RepeatedIdAcrossPieces",
+                  [](SaveBuilder& b) {
+                      for (std::int32_t id = 1000; id < 4000; ++id)
+                          b.item(CItem::fresh(id, 41)).itemRef({41, id});
+                      b.item(CItem::fresh(1000, -1));
+                  },
+                  {"tables: CItem row 3005 (id 1000) has a negative kind -1",
+                   "tables: CItem id 1000 is in rows 5 and 3005",
+                   "tables: kind 41: the bag holds 0, 3000 ItemRefs"}},
         CheckCase{"ItemRefWithoutItem",
                   [](SaveBuilder& b) {
                       b.itemRef({1, 77}).bagSlot(0, {1, -1, 4});

@@ -6,10 +6,19 @@
 
 namespace cli_commands {
 
+// The save passes once through a small buffer, checked as it goes.
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.open(files.save, err)) return cli_exit::kFile;
-    const SaveProblems problems = checkSave(session.save(), session.catalogue());
+    SaveStream stream(session.state(), files.save);
+    if (!session.openStream(stream, err)) return cli_exit::kFile;
+    SaveChecker checker(session.catalogue(), stream.header(), stream.variant(), stream.shifts());
+    SaveStream::Piece piece;
+    while (stream.next(piece)) checker.take(piece);
+    if (stream.result() != 1) {
+        session.reportStreamFailure(stream, err);
+        return cli_exit::kFile;
+    }
+    const SaveProblems problems = checker.finish();
     const std::string shown = cli_messages::printable(files.save);
     // Damage in the tables first, then header counts outside their tables.
     for (const std::string& problem : problems.tables)

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
-class GameCatalogue;
-class SaveFile;
+#include "save/save_layout.h"
+#include "save/save_stream.h"
 
-// The consistency of a loaded save: one line per problem, in a fixed order, in
-// two groups, both empty when clean.
+class GameCatalogue;
+
+// The consistency of a save: one line per problem, in a fixed order, in two
+// groups, both empty when clean.
 //   tables: the records themselves and how they agree
 //   - every ItemRef names an existing CItem of the same kind, and every CItem has
 //     exactly one ItemRef; item ids are unique;
@@ -28,4 +33,52 @@ struct SaveProblems {
     std::vector<std::string> header;
     bool empty() const { return tables.empty() && header.empty(); }
 };
-SaveProblems checkSave(const SaveFile& save, const GameCatalogue& catalogue);
+
+// The check made as the save passes, piece by piece, without holding its
+// tables: of table 1 it keeps each item's id, row, kind and references (16
+// bytes, against the record's 416).
+class SaveChecker {
+  public:
+    // header: the save's header as read, which outlives the checker; variant and
+    // shifts measure it.
+    SaveChecker(const GameCatalogue& catalogue, std::span<const unsigned char> header, int variant,
+                layout::Shifts shifts);
+
+    void take(const SaveStream::Piece& piece);
+    // Once every piece has passed.
+    SaveProblems finish();
+
+  private:
+    struct Item {
+        std::int32_t id;
+        int row;
+        std::int32_t kind;
+        int refs;
+    };
+    struct RowProblem {
+        int row;
+        int order;  // within the row: its kind first, then a repeated id
+        std::string text;
+    };
+    void takeItems(int firstRow, std::span<const unsigned char> records);
+    void itemsDone();
+    void takeRefs(int firstRow, std::span<const unsigned char> records);
+    void takeSouls(int firstRow, std::span<const unsigned char> records);
+    Item* findItem(std::int32_t id);
+    const Item* findItem(std::int32_t id) const;
+    void checkBag(std::vector<std::string>& problems) const;
+    void checkHeaderCount(std::size_t offset, std::int64_t most, const char* what,
+                          std::vector<std::string>& problems) const;
+
+    const GameCatalogue& catalogue_;
+    std::span<const unsigned char> header_;
+    int variant_;
+    layout::Shifts shifts_;
+    std::vector<Item> items_;  // by row while table 1 passes, then by id (first row of each)
+    bool itemsSorted_ = false;
+    std::vector<RowProblem> itemRows_;
+    std::vector<std::string> refProblems_;
+    std::vector<std::string> slotCountProblems_;
+    std::vector<std::string> soulProblems_;
+    std::map<std::int32_t, std::int64_t> refsOfKind_;
+};
