@@ -194,7 +194,7 @@ inline constexpr const char* kColumnQuantity = "数量";
 // Asked before a typed quantity adds many records (through scriptText); %1 is their number.
 inline constexpr const char* kConfirmGrowth =
     "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";
-inline constexpr const char* kNoSoul = "无";  // used as it stands
+inline constexpr const char* kNoSoul = "无";  // through scriptText
 // Asked before a quantity for many kinds adds many records; %1 their number, %2 the kinds.
 inline constexpr const char* kConfirmGrowthMany =
     "为这 %2 种消耗品设置的数量将向存档共增加 %1 条记录，存档会随之变大。确定吗？";
