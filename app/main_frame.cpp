@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     : QMainWindow(parent), application_(application) {
     setObjectName(QStringLiteral("mainFrame"));
     setAcceptDrops(true);
+    setMinimumSize(shell_values::kFrameMinWidth, shell_values::kFrameMinHeight);
     resize(shell_values::kFrameWidth, shell_values::kFrameHeight);
 
     platform::buildMenuBar(*menuBar(), menus::mainMenu(), *this);
@@ -204,6 +206,16 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (!dropHandler_ || !file) return;
     event->acceptProposedAction();
     dropHandler_(local_path::encode(*file));
+}
+
+void CMainFrame::fitOnScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QSize room =
+        shown->availableGeometry().size() -
+        QSize(shell_values::kFrameDecorationWidth, shell_values::kFrameDecorationHeight);
+    if (room.isEmpty()) return;
+    resize(size().boundedTo(room));
 }
 
 void CMainFrame::loadPictures() {

@@ -14,6 +14,15 @@ inline constexpr int kTransientStatusMs = 3000;
 // The frame's first size, in pixels.
 inline constexpr int kFrameWidth = 900;
 inline constexpr int kFrameHeight = 560;
+// Without a kept geometry the first size is at most the screen's free area less this
+// room for the window manager's frame and title bar, so that the whole window shows.
+inline constexpr int kFrameDecorationWidth = 16;
+inline constexpr int kFrameDecorationHeight = 48;
+// The least size of the frame: the menus, the tool bar, the tabs and the status line's
+// texts all show whole; what a page holds scrolls. Small enough for a 1600 x 1000
+// screen at a scale of 2.
+inline constexpr int kFrameMinWidth = 480;
+inline constexpr int kFrameMinHeight = 320;
 
 // Message and question boxes are at least this wide, so that a window manager's title
 // bar shows the whole caption.
