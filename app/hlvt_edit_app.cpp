@@ -96,7 +96,8 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     frame_->setDropHandler([this](const std::string& path) {
         if (SaveModified()) OpenLocalFile(path);
     });
-    frame_->restoreGeometry(userStore_->value(settings::kWindowGeometryKey).toByteArray());
+    if (!frame_->restoreGeometry(userStore_->value(settings::kWindowGeometryKey).toByteArray()))
+        frame_->fitOnScreen();
     platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);
 
     // The catalogue is reachable before the file is read, so the parse can use it.

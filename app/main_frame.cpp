@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -204,6 +205,16 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (!dropHandler_ || !file) return;
     event->acceptProposedAction();
     dropHandler_(local_path::encode(*file));
+}
+
+void CMainFrame::fitOnScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QSize room =
+        shown->availableGeometry().size() -
+        QSize(shell_values::kFrameDecorationWidth, shell_values::kFrameDecorationHeight);
+    if (room.isEmpty()) return;
+    resize(size().boundedTo(room));
 }
 
 void CMainFrame::loadPictures() {

@@ -25,6 +25,10 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     ~CMainFrame() override;
 
     void setView(CHLVT_EditView* view);
+    // Shrinks the frame to the free area of its screen, less room for the window
+    // manager's decorations, where it would not fit: the first size at a large scale
+    // would otherwise run past the screen's edges.
+    void fitOnScreen();
     CHLVT_EditView* view() const { return view_; }
 
     bool OnCommand(int id) override;

@@ -317,9 +317,16 @@ void parseFigure(Catalogue& c, const char* name, int records, int n) {
 
 // Half the changed kinds lose units, the other half gain: rows are freed and
 // reused across kinds, and new ids are taken.
+// The changes are kept for the next apply.
+std::vector<KindCount> changes;
+
 void changeKinds(SaveFile& save) {
-    SItemList& list = save.itemList();
-    for (int i = 0; i < kChangedKinds; ++i) list.ListAt(i).y += i % 2 == 0 ? -40 : 60;
+    const SItemList& list = save.itemList();
+    changes.clear();
+    for (int i = 0; i < kChangedKinds; ++i) {
+        changes.push_back({list.kindAt(i), GoodsCount::clamp(std::int64_t{list.ListAt(i).y} +
+                                                             (i % 2 == 0 ? -40 : 60))});
+    }
 }
 
 // The quantities changeKinds asks for, by kind in list order.
@@ -331,7 +338,7 @@ std::vector<std::pair<int, int>> changedKinds(const SaveFile& save) {
 }
 
 void apply(SaveFile& save) {
-    if (save.ApplyItemCounts() != 1) {
+    if (save.ApplyItemCounts(changes) != 1) {
         std::fprintf(stderr, "save_bench: ApplyItemCounts refused\n");
         std::exit(1);
     }

@@ -3,12 +3,14 @@
 
 #include "save/save_file.h"
 
-int setGoodsQuantities(SaveFile& save, std::span<const GoodsQuantity> quantities) {
-    SItemList& goods = save.itemList();
+std::optional<std::vector<KindCount>> kindCounts(const SaveFile& save,
+                                                 std::span<const GoodsQuantity> quantities) {
+    const SItemList& goods = save.itemList();
+    std::vector<KindCount> counts;
+    counts.reserve(quantities.size());
     for (const GoodsQuantity& q : quantities) {
-        if (q.entry < 0 || q.entry >= goods.size()) return 0;
+        if (q.entry < 0 || q.entry >= goods.size()) return std::nullopt;
+        counts.push_back({goods.kindAt(q.entry), GoodsCount::clamp(q.quantity)});
     }
-    for (const GoodsQuantity& q : quantities)
-        goods.ListAt(q.entry).y = SaveFile::clampQuantity(q.quantity);
-    return save.ApplyItemCounts();
+    return counts;
 }

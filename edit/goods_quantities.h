@@ -2,17 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
+
+#include "save/save_editing.h"
 
 class SaveFile;
 
-// A quantity for one entry of the goods list.
+// A quantity for one entry of the goods list, as a user typed it or the tool read
+// it: any number; the model clamps it to 0..SaveFile::kMaxQuantity.
 struct GoodsQuantity {
     int entry;              // row of SaveFile::itemList()
-    std::int64_t quantity;  // clamped to 0..SaveFile::kMaxQuantity
+    std::int64_t quantity;  // wanted; negative is 0, above the largest is the largest
 };
 
-// Sets every entry's quantity, then makes the units match in one ApplyItemCounts, so
-// units freed by one kind go to a later kind in catalogue order. ApplyItemCounts'
-// result; 0 and nothing changed when an entry lies outside the goods list.
-int setGoodsQuantities(SaveFile& save, std::span<const GoodsQuantity> quantities);
+// The one place a wanted quantity is checked and clamped: each entry's kind with its
+// clamped count, for the quantity pass; nullopt when an entry lies outside the
+// goods list.
+std::optional<std::vector<KindCount>> kindCounts(const SaveFile& save,
+                                                 std::span<const GoodsQuantity> quantities);

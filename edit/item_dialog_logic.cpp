@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
+#include "catalogue/script_text.h"
 #include "edit/picker_logic.h"
 #include "res/strings.h"
 
@@ -22,7 +23,7 @@ std::vector<Choice> itemChoices(const GameCatalogue& catalogue) {
 
 std::vector<Choice> soulChoices(const GameCatalogue& catalogue) {
     std::vector<Choice> out;
-    out.push_back({strings::kNoSoul, kNoSoul});
+    out.push_back({scriptText(catalogue.state(), strings::kNoSoul), kNoSoul});
     for (int row = 0; row < catalogue.count(kKindSoul); ++row) {
         const SoulData& soul = catalogue.soul(row);
         out.push_back({soul.name, soul.id});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/list_cell_number.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -36,6 +37,16 @@ std::int32_t parse(std::string_view text) {
         if (magnitude > limit) magnitude = limit;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::optional<std::int64_t> parseDigits(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min(kDigitsLimit, value * 10 + (c - '0'));
+    }
+    return value;
 }
 
 std::string format(std::int32_t value) {

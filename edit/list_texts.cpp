@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
+#include "catalogue/game_catalogue.h"
 #include "catalogue/numbered_text.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
@@ -52,7 +53,7 @@ std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int r
         case kItemSlotCountColumn:
             return cell_number::format(item.slotCount);
         case kItemSoulColumn:
-            return item.soulId == kNoSoul ? std::string(strings::kNoSoul)
+            return item.soulId == kNoSoul ? scriptText(catalogue.state(), strings::kNoSoul)
                                           : soulName(catalogue, item.soulId);
         default:
             break;

@@ -217,19 +217,19 @@ EditResult SaveEditor::setHeaderWord(std::size_t offset, std::int32_t value) {
 
 EditResult SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantities) {
     if (!save_.hasHeader()) return EditResult::unchanged();
+    const auto counts = kindCounts(save_, quantities);
+    if (!counts) return EditResult::refused(edit_refusal_texts::kNoSuchRow);
     // With every quantity as it was, the pass changes the save only by dropping the
     // records marked as gone, which shortens table 1 or 3.
     int quantitiesDiffer = 0;
-    const SItemList& goods = save_.itemList();
-    for (const GoodsQuantity& q : quantities) {
-        if (q.entry < 0 || q.entry >= goods.size())
-            return EditResult::refused(edit_refusal_texts::kNoSuchRow);
-        if (goods.ListAt(q.entry).y != SaveFile::clampQuantity(q.quantity)) ++quantitiesDiffer;
+    for (const KindCount& count : *counts) {
+        if (save_.itemCounts()[static_cast<std::size_t>(count.kind)].y != count.count.value())
+            ++quantitiesDiffer;
     }
     const int items = save_.TableCount(layout::kItemTable);
     const int refs = save_.TableCount(layout::kItemRefTable);
     begin();
-    const int result = ::setGoodsQuantities(save_, quantities);
+    const int result = save_.ApplyItemCounts(*counts);
     // A change that did not fit put the save back itself.
     if (result == 1) {
         end(EditStep::Quantity);
@@ -245,6 +245,15 @@ EditResult SaveEditor::setGoodsQuantities(std::span<const GoodsQuantity> quantit
     tellWholeList(EditPart::Equipment, changed);
     if (result != 1) return itemResult(result);
     return changed ? EditResult::done(std::max(1, quantitiesDiffer)) : EditResult::unchanged();
+}
+
+std::int64_t SaveEditor::quantityGrowth(int entry, std::int64_t quantity) const {
+    const GoodsQuantity one{entry, quantity};
+    const auto counts = kindCounts(save_, {&one, 1});
+    if (!counts) return 0;
+    const KindCount& count = counts->front();
+    return std::int64_t{count.count.value()} -
+           save_.itemCounts()[static_cast<std::size_t>(count.kind)].y;
 }
 
 EditResult SaveEditor::setGoodsQuantity(int entry, std::int64_t quantity) {

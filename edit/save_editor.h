@@ -66,6 +66,10 @@ class SaveEditor {
     // file held marked as gone).
     EditResult setGoodsQuantities(std::span<const GoodsQuantity> quantities);
     EditResult setGoodsQuantity(int entry, std::int64_t quantity);
+    // How many units setGoodsQuantity(entry, quantity) would add (negative: take
+    // away), for a face that asks before a large growth; 0 for an entry outside
+    // the goods list.
+    std::int64_t quantityGrowth(int entry, std::int64_t quantity) const;
 
     // Items (rows of the equipment list).
     EditResult addItem(const CItem& record);

@@ -14,6 +14,10 @@ inline constexpr int kTransientStatusMs = 3000;
 // The frame's first size, in pixels.
 inline constexpr int kFrameWidth = 900;
 inline constexpr int kFrameHeight = 560;
+// Without a kept geometry the first size is at most the screen's free area less this
+// room for the window manager's frame and title bar, so that the whole window shows.
+inline constexpr int kFrameDecorationWidth = 16;
+inline constexpr int kFrameDecorationHeight = 48;
 
 // Message and question boxes are at least this wide, so that a window manager's title
 // bar shows the whole caption.

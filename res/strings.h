@@ -194,7 +194,7 @@ inline constexpr const char* kColumnQuantity = "数量";
 // Asked before a typed quantity adds many records (through scriptText); %1 is their number.
 inline constexpr const char* kConfirmGrowth =
     "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";
-inline constexpr const char* kNoSoul = "无";  // used as it stands
+inline constexpr const char* kNoSoul = "无";  // through scriptText
 // Asked before the item list's delete (through scriptText); %1 is how many items go.
 inline constexpr const char* kConfirmDeleteItems =
     "将从存档中删除选中的 %1 件物品（连同它们的物品引用和背包格）。确定吗？";

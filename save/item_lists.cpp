@@ -13,11 +13,6 @@ void checkIndex(int i, std::size_t size) {
 
 }  // namespace
 
-ItemCount& SItemList::ListAt(int i) {
-    checkIndex(i, kinds_.size());
-    return (*counts_)[static_cast<std::size_t>(kinds_[static_cast<std::size_t>(i)])];
-}
-
 const ItemCount& SItemList::ListAt(int i) const {
     checkIndex(i, kinds_.size());
     return (*counts_)[static_cast<std::size_t>(kinds_[static_cast<std::size_t>(i)])];

@@ -25,7 +25,6 @@ class SItemList {
 
     int size() const { return static_cast<int>(kinds_.size()); }
     // Entry i; throws std::out_of_range when i is not below size().
-    ItemCount& ListAt(int i);
     const ItemCount& ListAt(int i) const;
     // Catalogue item id of entry i, the index of its item-count entry.
     int kindAt(int i) const;

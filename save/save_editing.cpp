@@ -22,8 +22,8 @@ constexpr std::size_t kBagKind = offsetof(BagSlot, kind);
 
 }  // namespace
 
-std::int32_t SaveEditing::clampQuantity(std::int64_t quantity) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(quantity, 0, kMaxQuantity));
+GoodsCount GoodsCount::clamp(std::int64_t wanted) {
+    return GoodsCount(static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, kMax)));
 }
 
 int SaveEditing::AddItem(const CItem& record) {
@@ -51,8 +51,20 @@ int SaveEditing::AddItem(const CItem& record) {
     return 1;
 }
 
-int SaveEditing::ApplyItemCounts() {
+int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
     if (!image_.loaded()) return 0;
+    // The quantity each change asks for, by kind; the last one for a kind wins. A
+    // kind the goods list does not hold is refused before anything changes.
+    const SItemList& list = derived_.itemList();
+    std::array<bool, kItemCountKinds> listed{};
+    for (int i = 0; i < list.size(); ++i) listed[static_cast<std::size_t>(list.kindAt(i))] = true;
+    std::vector<std::int32_t> asked(kItemCountKinds, -1);
+    for (const KindCount& change : changes) {
+        if (change.kind < 0 || change.kind >= kItemCountKinds ||
+            !listed[static_cast<std::size_t>(change.kind)])
+            return 0;
+        asked[static_cast<std::size_t>(change.kind)] = change.count.value();
+    }
     const bool equipWasCurrent = derived_.equipCurrent();
     freeItemRows_.clear();
     freeRefRows_.clear();
@@ -76,13 +88,13 @@ int SaveEditing::ApplyItemCounts() {
     std::vector<Step> steps;
     std::int64_t raised = 0;  // new units at most; fewer when freed rows are reused
     std::array<bool, kItemCountKinds> done{};
-    const SItemList& list = derived_.itemList();
     for (int i = 0; i < list.size(); ++i) {
         const int kind = list.kindAt(i);
-        const std::int32_t wanted = clampQuantity(list.ListAt(i).y);
         if (done[static_cast<std::size_t>(kind)]) continue;
         done[static_cast<std::size_t>(kind)] = true;
         const std::int32_t had = before[static_cast<std::size_t>(kind)].y;
+        const std::int32_t wanted =
+            asked[static_cast<std::size_t>(kind)] < 0 ? had : asked[static_cast<std::size_t>(kind)];
         if (wanted == had) continue;
         steps.push_back({kind, wanted});
         raised += std::max<std::int64_t>(0, static_cast<std::int64_t>(wanted) - had);

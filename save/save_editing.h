@@ -10,13 +10,34 @@
 #include "save/save_records.h"
 #include "save/save_tables.h"
 
+// A quantity of one kind of goods as the quantity pass takes it: always within
+// 0..kMax, because the one way to make one is to clamp a wanted number, which the
+// editing model does once for every quantity a user or the tool asks for.
+class GoodsCount {
+  public:
+    // Every unit of goods is a record of its own; a quantity above this is taken
+    // as this, a negative one as 0.
+    static constexpr std::int32_t kMax = SaveDerived::kMaxItemId;
+    static GoodsCount clamp(std::int64_t wanted);
+    std::int32_t value() const { return value_; }
+    bool operator==(const GoodsCount&) const = default;
+
+  private:
+    explicit GoodsCount(std::int32_t value) : value_(value) {}
+    std::int32_t value_;
+};
+
+// The quantity the pass is to make true for one kind of the goods list.
+struct KindCount {
+    int kind;
+    GoodsCount count;
+};
+
 // The item edits over one save: a new equipment item, equipment items removed,
 // and the quantities of the goods list made true in tables 1 and 3 and in the bag.
 class SaveEditing {
   public:
-    // Every unit of goods is a record of its own; a quantity above this is taken
-    // as this, a negative one as 0.
-    static constexpr std::int32_t kMaxQuantity = SaveDerived::kMaxItemId;
+    static constexpr std::int32_t kMaxQuantity = GoodsCount::kMax;
     // Results when the change does not fit; the save is then as it was.
     static constexpr int kNoItemIdLeft = -1;  // the largest id is the largest int32
     static constexpr int kTableFull = -2;     // table 1 or 3 would outgrow the largest save
@@ -25,10 +46,8 @@ class SaveEditing {
         : image_(image), tables_(tables), derived_(derived) {}
 
     int AddItem(const CItem& record);
-    int ApplyItemCounts();
+    int ApplyItemCounts(std::span<const KindCount> changes);
     int RemoveItems(std::span<const int> itemRows);
-
-    static std::int32_t clampQuantity(std::int64_t quantity);
 
   private:
     void setBagQuantity(int kind, std::int32_t n);

@@ -195,7 +195,6 @@ class SaveFile {
     // Rebuilds itemCounts, itemList and equipList; returns itemList's size.
     // Items the catalogue does not know count as equipment.
     int RebuildLists() { return derived_.RebuildLists(); }
-    SItemList& itemList() { return derived_.itemList(); }
     const SItemList& itemList() const { return derived_.itemList(); }
     const SEquipItemList& equipList() const { return derived_.equipList(); }
     const ItemCountTable& itemCounts() const { return derived_.itemCounts(); }
@@ -207,13 +206,17 @@ class SaveFile {
     // rebuilds the lists. 1 done; 0 without a save; kNoItemIdLeft or kTableFull.
     int AddItem(const CItem& record) { return editing_.AddItem(record); }
 
-    // Makes the units of every stackable kind match the quantities y of itemList
-    // (each clamped to 0..kMaxQuantity), reusing freed rows last freed first for
-    // later kinds, then compacts tables 1 and 3 and rebuilds the lists. New ids
-    // are maxItemId + 1 and up. 1 done; 0 without a save; kNoItemIdLeft or
-    // kTableFull when the units do not fit, and then nothing changes but the
-    // lists, rebuilt from the tables as they were.
-    int ApplyItemCounts() { return editing_.ApplyItemCounts(); }
+    // Makes the units of each kind named in changes match its count (the kinds not
+    // named keep what table 3 holds), kinds taken in goods-list order and freed
+    // rows reused last freed first for later kinds, then compacts tables 1 and 3
+    // (also dropping records the file held marked as gone) and rebuilds the lists.
+    // New ids are maxItemId + 1 and up. 1 done; 0 without a save or for a kind the
+    // goods list does not hold; kNoItemIdLeft or kTableFull when the units do not
+    // fit, and then nothing changes but the lists, rebuilt from the tables as they
+    // were.
+    int ApplyItemCounts(std::span<const KindCount> changes = {}) {
+        return editing_.ApplyItemCounts(changes);
+    }
 
     // Removes the equipment items at those rows of table 1: each CItem, every
     // ItemRef and bag slot (of 0..997) naming its id, marked and compacted as
@@ -222,10 +225,6 @@ class SaveFile {
     // changed, without a save, for no rows, or when a row is outside the table
     // or holds a unit of goods.
     int RemoveItems(std::span<const int> itemRows) { return editing_.RemoveItems(itemRows); }
-
-    static std::int32_t clampQuantity(std::int64_t quantity) {
-        return SaveEditing::clampQuantity(quantity);
-    }
 
     // --- Recording ------------------------------------------------------------------
 

@@ -73,12 +73,20 @@ FindBar::FindBar(ListFn list, int nameColumn, const AppState& state, QWidget* pa
 
     connect(box_, &QLineEdit::returnPressed, this, [this] { find(find_rows::Direction::Next); });
     connect(box_, &QLineEdit::textEdited, this, [this] { findAsTyped(); });
-    // Ctrl+F and F3 are the menu's 查找 and 查找下一个; they act on the page shown.
-    bindKey(page, menuKey(ids::kEditFind), [this] { open(); });
-    bindKey(page, menuKey(ids::kEditFindNext), [this] { find(find_rows::Direction::Next); });
-    using key_bindings::KeyId;
-    bindKeys(page, KeyId::FindPrevious, [this] { find(find_rows::Direction::Previous); });
-    bindKeys(this, KeyId::FindClose, [this] { dismiss(); });
+    bindKeys(this, key_bindings::KeyId::FindClose, [this] { dismiss(); });
+}
+
+void FindBar::bindFindKeys(QWidget& owner, const std::function<FindBar*()>& current) {
+    const auto act = [current](auto step) {
+        return [current, step] {
+            if (FindBar* bar = current()) step(*bar);
+        };
+    };
+    bindKey(&owner, menuKey(ids::kEditFind), act([](FindBar& bar) { bar.open(); }));
+    bindKey(&owner, menuKey(ids::kEditFindNext),
+            act([](FindBar& bar) { bar.find(find_rows::Direction::Next); }));
+    bindKeys(&owner, key_bindings::KeyId::FindPrevious,
+             act([](FindBar& bar) { bar.find(find_rows::Direction::Previous); }));
 }
 
 void FindBar::showInScript(const AppState& state) {

@@ -12,11 +12,11 @@ class QLabel;
 class QLineEdit;
 
 // The find bar under one of the view's lists, or under the basic page's two skill lists:
-// a text box and a status text. Ctrl+F anywhere on the page (编辑 → 查找) opens it with the
-// focus in the box; typing moves the list to the first row from the current one whose
-// name holds the text; Enter or F3 to the next, Shift+F3 to the previous one; Escape
-// closes it and gives the focus back to the list. It only moves the selection and the
-// current row: what the list holds never changes.
+// a text box and a status text. Ctrl+F anywhere in the view (编辑 → 查找) opens the shown
+// page's bar with the focus in the box; typing moves the list to the first row from the current one
+// whose name holds the text; Enter or F3 to the next, Shift+F3 to the previous one; Escape closes
+// it and gives the focus back to the list. It only moves the selection and the current row: what
+// the list holds never changes.
 class FindBar : public QWidget {
     Q_OBJECT
 
@@ -32,6 +32,11 @@ class FindBar : public QWidget {
     // The hint, the names and a "not found" on show shown in the state's script; what
     // was typed stays.
     void showInScript(const AppState& state);
+
+    // Ctrl+F and F3 (the menu's 查找 and 查找下一个) and Shift+F3, while the focus is
+    // anywhere inside owner, for the bar current answers (none: nothing). Bound once
+    // for the whole view, so that they act with the focus on the tabs as well.
+    static void bindFindKeys(QWidget& owner, const std::function<FindBar*()>& current);
 
     QLineEdit* textBox() const { return box_; }
     QLabel* statusText() const { return status_; }

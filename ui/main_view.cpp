@@ -39,6 +39,7 @@ CHLVT_EditView::CHLVT_EditView(SaveEditor& editor, const SettingsFile& settings,
     setObjectName(QStringLiteral("view"));
     setProperty("controlId", ids::kTabControl);
     addTabKeys();
+    FindBar::bindFindKeys(*this, [this] { return currentFindBar(); });
     listenerToken_ = editor_.addListener([this](const EditChange& change) { onEdit(change); });
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
+#include <optional>
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
@@ -172,16 +173,17 @@ void CHLVT_EditView::applyQuantityEdit() {
         row >= consumableList_->rowCount() || row >= save_.itemList().size()) {
         return;
     }
-    const std::int32_t before = save_.itemList().ListAt(row).y;
-    const std::int32_t wanted =
-        SaveFile::clampQuantity(cell_number::parse(consumableList_->GetEditText()));
+    // Only a number is a quantity: a cell emptied or left with other text keeps
+    // what it held, rather than reading as 0 and taking every unit away.
+    const std::optional<std::int64_t> wanted =
+        cell_number::parseDigits(consumableList_->GetEditText());
     // Every unit is a record of its own: a slip of the finger can add thousands. The
     // same quantity still runs the quantity pass, as the tool's count does.
-    if (!confirmGrowth(std::int64_t{wanted} - before)) {
+    if (!wanted || !confirmGrowth(editor_.quantityGrowth(row, *wanted))) {
         consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }
-    showEditRefusal(this, state_, editor_.setGoodsQuantity(row, wanted));
+    showEditRefusal(this, state_, editor_.setGoodsQuantity(row, *wanted));
 }
 
 void CHLVT_EditView::applySoulValueEdit() {

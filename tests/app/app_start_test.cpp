@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 #include "app/app_host.h"
 #include "catalogue/program_folder.h"
 #include "res/ids.h"
+#include "res/settings_keys.h"
+#include "res/shell_texts.h"
 
 namespace {
 
@@ -36,6 +39,31 @@ TEST(AppStart, WithoutSettingsFileStartsSimplifiedAutomaticAndUntitled) {
     EXPECT_EQ(host.view().currentIndex(), 0);
     EXPECT_EQ(host.rows(ids::kItemList), 0);
     EXPECT_TRUE(host.boxes.shown().empty());
+}
+
+// Without a kept geometry the first window is the template's size where the screen has
+// room for it and no larger than the screen's free area otherwise (a scale of 2 doubles
+// the template); a kept geometry is taken as it was kept.
+TEST(AppStart, TheFirstWindowFitsTheScreen) {
+    QByteArray kept;
+    const QSize keptSize(600, 420);
+    {
+        AppHost host;
+        ASSERT_TRUE(host.start());
+        const QSize room =
+            host.frame().screen()->availableGeometry().size() -
+            QSize(shell_values::kFrameDecorationWidth, shell_values::kFrameDecorationHeight);
+        const QSize first(shell_values::kFrameWidth, shell_values::kFrameHeight);
+        ASSERT_FALSE(room.width() >= first.width() && room.height() >= first.height())
+            << "the test screen must be smaller than the first size";
+        EXPECT_EQ(host.frame().size(), first.boundedTo(room));
+        host.frame().resize(keptSize);
+        kept = host.frame().saveGeometry();
+    }
+    AppHost again;
+    again.userStore.setValue(settings::kWindowGeometryKey, kept);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.frame().size(), keptSize);
 }
 
 TEST(AppStart, SettingsFileGivesScriptAndVariant) {

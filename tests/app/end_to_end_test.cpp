@@ -221,8 +221,9 @@ std::vector<unsigned char> editedDirectly(const std::vector<unsigned char>& orig
     SaveFile save(state);
     if (save.ParseSave(original) != 1) return {};
     save.setHeaderInt(layout::kMoney, edits.money);
-    save.itemList().ListAt(edits.goodsRow).y = edits.quantity;
-    save.ApplyItemCounts();
+    const KindCount count{save.itemList().kindAt(edits.goodsRow),
+                          GoodsCount::clamp(edits.quantity)};
+    save.ApplyItemCounts({&count, 1});
     const EquipItem target = save.equipList().ListAt(edits.equipRow);
     CItem item = target.get();
     item.attrSlots[static_cast<std::size_t>(edits.slot)].attrValue = edits.attrValue;

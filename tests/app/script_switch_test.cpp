@@ -82,6 +82,8 @@ const Seen kSeen[] = {
      [](Switched& h) { return h.view().basicDialog()->difficultyBox()->itemText(0); }},
     {"list header", "数量", [](Switched& h) { return h.header(h.view().soulList(), 1); }},
     {"attribute column", "属性1", [](Switched& h) { return h.header(h.view().itemList(), 4); }},
+    {"no soul in the item list", "无",
+     [](Switched& h) { return QString::fromStdString(h.view().itemList()->cellText(0, 3)); }},
     {"find hint", "查找名称（F3 下一个，Shift+F3 上一个）",
      [](Switched& h) {
          return h.findBar(h.view().soulList()->parentWidget()).textBox()->placeholderText();

@@ -59,6 +59,9 @@ TEST_F(ItemDialogLogicTest, BoxesOfferEquipmentItemsAndNoSoulFirst) {
     EXPECT_EQ(item_dialog::indexOfId(souls, -1), 0);
     EXPECT_EQ(item_dialog::indexOfId(souls, 101), 2);
     EXPECT_EQ(item_dialog::indexOfId(souls, 555), -1);
+    // "No soul" is a text of ours: it follows the script the names are read in.
+    state.textScript = 1;
+    EXPECT_EQ(item_dialog::soulChoices(catalogue).front(), (Choice{"無", -1}));
 }
 
 TEST_F(ItemDialogLogicTest, RowsNameEachSlotAndBindItsValue) {

@@ -284,7 +284,7 @@ TEST(Editor, GoodsEditsAreTheSameAsTheSaveOperations) {
     ASSERT_EQ(plain.parse(smallSave()), 1);
     plain.setQuantity(kOre, 1);
     plain.setQuantity(kPotion, 4);
-    ASSERT_EQ(plain.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(plain.applyCounts(), 1);
     EXPECT_EQ(e.editor.save().JoinSave(), plain.save.JoinSave());
 }
 

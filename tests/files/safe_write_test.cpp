@@ -249,7 +249,7 @@ TEST_F(SaveWrite, ImageShorterThanTheMinimumIsNotWritten) {
     EXPECT_EQ(f.save.WriteSaveFile(target), 1);
     EXPECT_EQ(readBytes(target), small);
     f.setQuantity(kinds::kPotion, 0);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     ASSERT_EQ(f.save.JoinedSize(), 66620u);
     EXPECT_EQ(f.save.WriteSaveFile(target), 0);
     EXPECT_EQ(readBytes(target), small);

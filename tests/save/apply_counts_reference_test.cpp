@@ -101,7 +101,7 @@ TEST(ApplyItemCountsReference, MatchesThePlainStepsOnRandomSaves) {
         const int result = reference::ApplyCounts(expected).run(list);
         refused += result != reference::kDone;
         SCOPED_TRACE(round);
-        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        ASSERT_EQ(f.applyCounts(), result);
         expectSame(f.save, expected);
         // The lists show what is now in table 3.
         for (int kind : kinds::kGoods) {
@@ -146,7 +146,7 @@ TEST(ApplyItemCountsReference, ItemsReplacedInPlaceBeforeAnApplyAreListedByTheir
         }
         const int result = reference::ApplyCounts(expected).run(list);
         SCOPED_TRACE(round);
-        ASSERT_EQ(f.save.ApplyItemCounts(), result);
+        ASSERT_EQ(f.applyCounts(), result);
         expectSame(f.save, expected);
         const std::vector<int> equipment = equipmentRows(f.save);
         f.save.RebuildLists();
@@ -199,7 +199,7 @@ TEST(EditSequenceReference, ManyEditsOnOneOpenSaveMatchThePlainSteps) {
                     f.setQuantity(kind, y);
                     list.emplace_back(kind, y);
                 }
-                ASSERT_EQ(f.save.ApplyItemCounts(), reference::ApplyCounts(expected).run(list));
+                ASSERT_EQ(f.applyCounts(), reference::ApplyCounts(expected).run(list));
             } else if (what == 2) {
                 const CItem record = CItem::fresh(0, kinds::kSword);
                 ASSERT_EQ(f.save.AddItem(record), reference::addItem(expected, record));

@@ -110,7 +110,7 @@ TEST(ApplyItemCounts, RaisingFromZeroAppendsNewIds) {
     SaveFixture f;
     ASSERT_EQ(f.parse(std::move(goodsSave().bagSlot(4, {-2, 0, 0})).build()), 1);
     f.setQuantity(kinds::kOre, 3);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     ASSERT_EQ(f.save.TableCount(1), 14);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f.save.itemAt(11 + i), CItem::fresh(101 + i, kinds::kOre));
@@ -125,7 +125,7 @@ TEST(ApplyItemCounts, LoweringKeepsTheFirstUnitsInTableOrder) {
     SaveFixture f;
     ASSERT_EQ(f.parse(goodsSave().build()), 1);
     f.setQuantity(kinds::kPotion, 2);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     std::vector<std::int32_t> potionIds;
     for (const CItem& item : items(f.save))
         if (item.kind == kinds::kPotion) potionIds.push_back(item.id);
@@ -143,7 +143,7 @@ TEST(ApplyItemCounts, ZeroRemovesEveryUnitAndEmptiesItsSlots) {
     ASSERT_EQ(f.parse(goodsSave().build()), 1);
     f.setQuantity(kinds::kHerb, 0);
     f.setQuantity(kinds::kPotion, -4);  // a negative quantity is 0
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(100, kinds::kSword),
                                                  CItem::fresh(21, kinds::kHide)}));
     EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kSword, 100}, {kinds::kHide, 21}}));
@@ -158,7 +158,7 @@ TEST(ApplyItemCounts, UnitsFreedForOneKindAreReusedByALaterOne) {
     const auto before = items(f.save);
     f.setQuantity(kinds::kHerb, 2);
     f.setQuantity(kinds::kHide, 3);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     ASSERT_EQ(f.save.TableCount(1), 11);
     ASSERT_EQ(f.save.TableCount(3), 11);
     // Herbs 13 and 14 became hides in their places; no new id was taken.
@@ -182,7 +182,7 @@ TEST(ApplyItemCounts, RecordsMarkedInTheFileVanishEvenWithoutAChange) {
                             .unit(3, kinds::kSword)
                             .build();
     ASSERT_EQ(f.parse(image), 1);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(1, kinds::kPotion),
                                                  CItem::fresh(3, kinds::kSword)}));
     EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kPotion, 1}, {kinds::kSword, 3}}));
@@ -202,7 +202,7 @@ TEST(ApplyItemCounts, ReferenceWithoutItemMarksOnlyItself) {
                             .build();
     ASSERT_EQ(f.parse(image), 1);
     f.setQuantity(kinds::kPotion, 0);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(100, kinds::kSword)}));
     EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kSword, 100}}));
 }
@@ -219,7 +219,7 @@ TEST(ApplyItemCounts, IdsPastTheIdArrayNameTheirItemsAndNewIdsFollowThem) {
     ASSERT_EQ(f.parse(image), 1);
     f.setQuantity(kinds::kPotion, 1);  // the units far and -5 go, items with them
     f.setQuantity(kinds::kHerb, 4);    // two reused rows, then new ids after far
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(
         items(f.save),
         (std::vector<CItem>{CItem::fresh(7, kinds::kPotion), CItem::fresh(far, kinds::kHerb),
@@ -231,11 +231,11 @@ TEST(ApplyItemCounts, IdsPastTheIdArrayNameTheirItemsAndNewIdsFollowThem) {
 
     // Lowering again finds the new far ids' items through the map as well.
     f.setQuantity(kinds::kHerb, 0);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(items(f.save), (std::vector<CItem>{CItem::fresh(7, kinds::kPotion)}));
     EXPECT_EQ(refs(f.save), (std::vector<ItemRef>{{kinds::kPotion, 7}}));
-    EXPECT_EQ(SaveFile::clampQuantity(INT64_MAX), SaveFile::kMaxQuantity);
-    EXPECT_EQ(SaveFile::clampQuantity(-1), 0);
+    EXPECT_EQ(GoodsCount::clamp(INT64_MAX).value(), SaveFile::kMaxQuantity);
+    EXPECT_EQ(GoodsCount::clamp(-1).value(), 0);
 }
 
 TEST(ApplyItemCounts, AChangeThatNeedsAnIdPast32BitsChangesNothing) {
@@ -249,14 +249,14 @@ TEST(ApplyItemCounts, AChangeThatNeedsAnIdPast32BitsChangesNothing) {
     // Enough: the freed potion row and the last id.
     f.setQuantity(kinds::kPotion, 0);
     f.setQuantity(kinds::kHerb, 2);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(items(f.save).back(), CItem::fresh(INT_MAX, kinds::kHerb));
 
     // One more unit than there are ids: refused, the save and its lists as they were.
     const Image before = f.save.JoinSave();
     f.setQuantity(kinds::kHerb, 3);
     f.setQuantity(kinds::kPotion, 1);
-    EXPECT_EQ(f.save.ApplyItemCounts(), SaveFile::kNoItemIdLeft);
+    EXPECT_EQ(f.applyCounts(), SaveFile::kNoItemIdLeft);
     EXPECT_EQ(f.save.JoinSave(), before);
     EXPECT_EQ(f.listed(kinds::kHerb), 2);
     EXPECT_EQ(f.listed(kinds::kPotion), 0);
@@ -315,7 +315,7 @@ TEST(ApplyItemCounts, AReferenceToAnItemOfAnotherKindLeavesThatItem) {
         SaveFixture f;
         ASSERT_EQ(f.parse(c.save.build()), 1);
         for (const auto& [kind, quantity] : c.quantities) f.setQuantity(kind, quantity);
-        ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+        ASSERT_EQ(f.applyCounts(), 1);
         EXPECT_EQ(items(f.save), c.items);
         EXPECT_EQ(refs(f.save), c.refs);
     }
@@ -326,7 +326,7 @@ TEST(ApplyItemCounts, ABagSlotKeepsItsItemIdWhenItsQuantityChanges) {
     const Image image = goodsSave().bagSlot(0, {kinds::kPotion, 77, 5}).build();
     ASSERT_EQ(f.parse(image), 1);
     f.setQuantity(kinds::kPotion, 2);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(f.save.bagSlot(0), (BagSlot{kinds::kPotion, 77, 2}));
     EXPECT_EQ(f.save.bagSlot(2), (BagSlot{kinds::kPotion, -1, 2}));
 }
@@ -335,7 +335,7 @@ TEST(ApplyItemCounts, GoodsNeverTakeTheLastBagSlot) {
     SaveFixture f;
     ASSERT_EQ(f.parse(SaveBuilder().fullBag(kinds::kTonic).build()), 1);
     f.setQuantity(kinds::kOre, 2);
-    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.applyCounts(), 1);
     EXPECT_EQ(f.save.bagSlot(998), BagSlot{});
     EXPECT_EQ(f.listed(kinds::kOre), 2);
     EXPECT_EQ(bagCount(f.save), 999);

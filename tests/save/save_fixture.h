@@ -76,9 +76,15 @@ struct SaveFixture {
             if (list.kindAt(i) == kind) return list.ListAt(i).y;
         return -1;
     }
-    void setQuantity(int kind, int quantity) {
-        SItemList& list = save.itemList();
-        for (int i = 0; i < list.size(); ++i)
-            if (list.kindAt(i) == kind) list.ListAt(i).y = quantity;
+    // A quantity for the next applyCounts, clamped as the editing model clamps it.
+    void setQuantity(int kind, std::int64_t quantity) {
+        wanted.push_back({kind, GoodsCount::clamp(quantity)});
     }
+    // The quantity pass over the quantities set since the last one.
+    int applyCounts() {
+        const int result = save.ApplyItemCounts(wanted);
+        wanted.clear();
+        return result;
+    }
+    std::vector<KindCount> wanted;
 };

@@ -50,7 +50,7 @@ TEST(SaveModel, WithoutASaveNothingChanges) {
     SaveFixture f;
     EXPECT_EQ(f.save.appendSoul({1, 1}), 0);
     EXPECT_EQ(f.save.AddItem(CItem::fresh(0, kinds::kSword)), 0);
-    EXPECT_EQ(f.save.ApplyItemCounts(), 0);
+    EXPECT_EQ(f.applyCounts(), 0);
     EXPECT_EQ(f.save.removeRecord(4, 0), 0);
     EXPECT_EQ(f.save.setHeaderInt(0, 1), 0);
     EXPECT_EQ(f.save.headerInt(0), std::nullopt);

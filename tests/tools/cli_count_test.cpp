@@ -28,12 +28,13 @@ class CliCount : public CliFixture {
         state.catalogueRef = &catalogue;
         SaveFile save(state);
         EXPECT_EQ(save.ParseSave(input), 1);
+        std::vector<KindCount> counts;
         for (int i = 0; i < save.itemList().size(); ++i) {
             const auto q = quantities.find(save.itemList().kindAt(i));
             if (q != quantities.end())
-                save.itemList().ListAt(i).y = SaveFile::clampQuantity(q->second);
+                counts.push_back({save.itemList().kindAt(i), GoodsCount::clamp(q->second)});
         }
-        save.ApplyItemCounts();
+        save.ApplyItemCounts(counts);
         return save.JoinSave();
     }
 };

@@ -125,6 +125,46 @@ TEST_P(ViewQuantity, EveryCommittedQuantityRunsThePassAsTheToolDoes) {
 INSTANTIATE_TEST_SUITE_P(Goods, ViewQuantity, ::testing::ValuesIn(kQuantityCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the goods cell's editor holds when it is committed over the ore's 2: only
+// digits are a quantity; the editor itself takes no other key.
+struct TypedCase {
+    const char* name;
+    const char* keys;
+    const char* shown;  // the cell afterwards
+    int ore;            // units of ore afterwards
+};
+
+constexpr TypedCase kTypedCases[] = {
+    {"EmptiedKeepsTheQuantity", "", "2", 2},
+    {"LettersAreNotTaken", "4x", "4", 4},
+    {"ASignIsNotTaken", "-3", "3", 3},
+    {"OnlyLettersKeepTheQuantity", "ab", "2", 2},
+};
+
+class ViewTyped : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(ViewTyped, OnlyDigitsReachTheModel) {
+    const TypedCase& c = GetParam();
+    ViewHost host;
+    ASSERT_EQ(host.open(smallSave()), 1);
+    host.showTab(kGoodsTab);
+    const int ore = rowNamed(host.list(ids::kConsumableList), "Ore");
+    ASSERT_GE(ore, 0);
+    host.click(ids::kConsumableList, ore, 1);
+    auto* editor = const_cast<QLineEdit*>(host.list(ids::kConsumableList).cellEditor());
+    ASSERT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, c.keys);
+    host.click(ids::kConsumableList, ore, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(host.cell(ids::kConsumableList, ore, 1), c.shown);
+    EXPECT_EQ(refsOfKind(host.save, kOre), c.ore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, ViewTyped, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ViewSelection, ACommitKeepsSelectionCurrentRowAndFocus) {
     ViewHost host;
     ASSERT_EQ(host.open(smallSave(4)), 1);

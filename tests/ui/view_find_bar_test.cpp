@@ -103,6 +103,34 @@ TEST(ViewFindBar, CtrlFFindsByNameOnEachListAndEscapeGivesTheFocusBack) {
     }
 }
 
+// The focus on the tabs themselves, as after a start or a click on a tab: the keys the
+// menu shows still reach the bar of the page shown.
+TEST(ViewFindBar, CtrlFAndF3ActWithTheFocusOnTheTabs) {
+    for (const int tab : {0, 1, 3}) {
+        SCOPED_TRACE(tab);
+        ViewHost host;
+        ASSERT_EQ(host.open(smallSave()), 1);
+        host.showTab(tab);
+        host.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host.view));
+        host.view.tabBar()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), host.view.tabBar());
+        auto* bar = host.view.currentWidget()->findChild<FindBar*>();
+        ASSERT_NE(bar, nullptr);
+
+        QTest::keyClick(host.view.tabBar(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), bar->textBox());
+        // F3 with an empty box opens it too, from the tabs as well.
+        QTest::keyClick(bar->textBox(), Qt::Key_Escape);
+        EXPECT_FALSE(bar->isVisible());
+        host.view.tabBar()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(host.view.tabBar(), Qt::Key_F3);
+        EXPECT_TRUE(bar->isVisible());
+    }
+}
+
 TEST(ViewFindBar, F3AndShiftF3StepThroughMatchesWrappingAndScrolling) {
     ViewHost host;
     SaveBuilder builder;
