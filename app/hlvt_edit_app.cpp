@@ -16,10 +16,12 @@
 #include "app/main_frame.h"
 #include "catalogue/program_folder.h"
 #include "catalogue/script_text.h"
+#include "edit/restore_original.h"
 #include "files/write_access.h"
 #include "platform/appearance.h"
 #include "platform/file_chooser.h"
 #include "platform/menu_builder.h"
+#include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_translation.h"
 #include "platform/question_box.h"
@@ -29,6 +31,7 @@
 #include "res/history_texts.h"
 #include "res/ids.h"
 #include "res/menus.h"
+#include "res/restore_texts.h"
 #include "res/review_texts.h"
 #include "res/settings_keys.h"
 #include "res/strings.h"
@@ -134,6 +137,46 @@ void CHLVT_EditApp::OnFileReload() {
 }
 
 void CHLVT_EditApp::OnFileReview() { reviewChanges(true); }
+
+void CHLVT_EditApp::OnFileRestore() {
+    CListCtrlEx::CommitEditsIn(frame_.get());
+    if (!storeBasicPage()) return;
+    const restore::Backup backup =
+        restore::readBackup(session_.editor(), document_->localPathName());
+    const QString name = local_path::decode(backup.path);
+    const auto tell = [this, &name](const char* text, platform::BoxKind kind) {
+        platform::messageBox(frame_.get(), platform::shownText(text).arg(name), kind);
+    };
+    using restore::Status;
+    switch (backup.status) {
+        case Status::NoFile:
+        case Status::NoBackup:
+            tell(restore_texts::kNoBackup, platform::BoxKind::Warning);
+            return;
+        case Status::Unreadable:
+            tell(restore_texts::kUnreadable, platform::BoxKind::Error);
+            return;
+        case Status::Damaged:
+            tell(restore_texts::kDamaged, platform::BoxKind::Error);
+            return;
+        case Status::OtherVariant:
+            tell(restore_texts::kOtherVariantOf, platform::BoxKind::Error);
+            return;
+        case Status::Same:
+            tell(restore_texts::kSame, platform::BoxKind::Information);
+            return;
+        case Status::Ready:
+            break;
+    }
+    if (!platform::askYesNo(
+            frame_.get(),
+            platform::shownText(restore_texts::kQuestion).arg(name).arg(backup.changes)))
+        return;
+    const EditResult result = restore::restoreBackup(session_.editor(), backup);
+    if (result.reason != nullptr)
+        platform::messageBox(frame_.get(), platform::shownText(result.reason),
+                             platform::BoxKind::Warning);
+}
 
 int CHLVT_EditApp::reviewChanges(bool withSave) {
     // A number still in a cell editor is part of what the user changed.
@@ -414,6 +457,9 @@ bool CHLVT_EditApp::OnCommand(int id) {
         case ids::kFileReview:
             OnFileReview();
             return true;
+        case ids::kFileRestore:
+            OnFileRestore();
+            return true;
         case ids::kEditUndo:
             undoOrRedo(true);
             return true;
@@ -433,6 +479,9 @@ bool CHLVT_EditApp::OnCommand(int id) {
 void CHLVT_EditApp::OnUpdateCommand(int id, platform::CommandState& state) {
     if (id == ids::kFileKeepBackup) state.checked = document_->keepBackup();
     if (id == ids::kFileReload) state.enabled = !document_->localPathName().empty();
+    if (id == ids::kFileRestore)
+        state.enabled =
+            session_.save().hasHeader() && restore::backupExists(document_->localPathName());
     if (id == ids::kEditUndo || id == ids::kEditRedo) {
         // The entry names the step it would take back or make again.
         const EditHistory& history = session_.editor().history();

@@ -74,6 +74,9 @@ class CHLVT_EditApp : public platform::CommandTarget {
     void OnFileReload();
     // 文件 → 查看修改…: the review of what the save in memory changes against its file.
     void OnFileReview();
+    // 文件 → 恢复原始存档…: the backup beside the file as one undoable edit over the
+    // save, after a question that says what it undoes; refused with the reason.
+    void OnFileRestore();
     // The review dialog, with its save button when withSave; how it ended.
     int reviewChanges(bool withSave);
     // Before edits would be dropped: commits open cells, and when the save or the

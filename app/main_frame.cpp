@@ -44,6 +44,7 @@ CMainFrame::CMainFrame(platform::CommandTarget& application, QWidget* parent)
     : QMainWindow(parent), application_(application) {
     setObjectName(QStringLiteral("mainFrame"));
     setAcceptDrops(true);
+    setMinimumSize(shell_values::kFrameMinWidth, shell_values::kFrameMinHeight);
     resize(shell_values::kFrameWidth, shell_values::kFrameHeight);
 
     platform::buildMenuBar(*menuBar(), menus::mainMenu(), *this);

@@ -215,3 +215,17 @@ void BasicPageLogic::modifySkill(std::span<unsigned char> header, const SkillRow
         binary::writeInt32(header, static_cast<std::size_t>(row.row.offset1), level);
     }
 }
+
+int BasicPageLogic::raiseSkills(std::span<unsigned char> header, std::span<const SkillRow> rows,
+                                std::int32_t level) const {
+    int raised = 0;
+    for (const SkillRow& row : rows) {
+        if (row.row.offset1 < 0) continue;
+        const auto offset = static_cast<std::size_t>(row.row.offset1);
+        std::int32_t now = 0;
+        if (!binary::readInt32(header, offset, now) || now >= level) continue;
+        binary::writeInt32(header, offset, level);
+        ++raised;
+    }
+    return raised;
+}

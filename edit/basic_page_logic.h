@@ -148,6 +148,11 @@ class BasicPageLogic {
     void modifySkill(std::span<unsigned char> header, const basic_page::SkillRow& row,
                      std::int32_t id, std::int32_t level) const;
 
+    // 全部升到: every row's level below level becomes level; a higher one stays, as
+    // "raise to" says. Answers how many rows were raised.
+    int raiseSkills(std::span<unsigned char> header, std::span<const basic_page::SkillRow> rows,
+                    std::int32_t level) const;
+
     // The script of the row labels; the state's when never set.
     void setScript(int script) { script_ = script; }
 

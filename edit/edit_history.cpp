@@ -29,6 +29,8 @@ const char* stepText(EditStep step) {
             return history_texts::kRemoveSouls;
         case EditStep::RemoveItems:
             return history_texts::kRemoveItems;
+        case EditStep::RestoreOriginal:
+            return history_texts::kRestoreOriginal;
     }
     return "";
 }

@@ -20,6 +20,7 @@ enum class EditStep {
     SoulCount,
     RemoveSouls,
     RemoveItems,
+    RestoreOriginal,
 };
 
 // The text (res/history_texts.h) that names a step.

@@ -22,4 +22,13 @@ int findRow(int rowCount, int start, Direction direction, std::string_view text,
     return -1;
 }
 
+std::vector<int> matchingRows(int rowCount, std::string_view text, const NameFn& nameOf) {
+    std::vector<int> rows;
+    for (int row = 0; row < rowCount; ++row) {
+        if (text.empty() || text_match::containsIgnoringCase(nameOf(row), text))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace find_rows

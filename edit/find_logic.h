@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which row of a list the find bar goes to. Holds no widget; the bar asks the list for
 // the names and moves its selection to the answer.
@@ -20,5 +21,9 @@ using NameFn = std::function<std::string(int row)>;
 // is empty or there are no rows.
 int findRow(int rowCount, int start, Direction direction, std::string_view text,
             const NameFn& nameOf);
+
+// The rows, in order, whose name holds text as findRow matches it: the rows a list
+// shows under its find bar. Every row when text is empty.
+std::vector<int> matchingRows(int rowCount, std::string_view text, const NameFn& nameOf);
 
 }  // namespace find_rows

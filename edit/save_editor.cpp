@@ -9,6 +9,7 @@
 #include "edit/view_item_kind.h"
 #include "res/edit_refusal_texts.h"
 #include "res/item_edit_texts.h"
+#include "res/restore_texts.h"
 #include "save/binary_access.h"
 #include "save/soul_rows.h"
 
@@ -368,6 +369,49 @@ EditResult SaveEditor::setSoulValue(int row, std::int32_t value) {
     SoulEntry soul = save_.soulAt(row);
     soul.soulValue = value;
     return writeSoul(row, soul, EditStep::SoulCount);
+}
+
+EditResult SaveEditor::setSoulValues(std::span<const int> rows, std::int32_t value) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    const int count = save_.TableCount(layout::kSoulTable);
+    for (const int row : rows) {
+        if (row < 0 || row >= count) return EditResult::refused(edit_refusal_texts::kNoSuchRow);
+    }
+    int first = count;
+    int last = -1;
+    int changed = 0;
+    begin();
+    for (const int row : rows) {
+        SoulEntry soul = save_.soulAt(row);
+        if (soul.soulValue == value) continue;
+        soul.soulValue = value;
+        save_.setSoulAt(row, soul);
+        first = std::min(first, row);
+        last = std::max(last, row);
+        ++changed;
+    }
+    end(EditStep::SoulCount);
+    if (changed == 0) return EditResult::unchanged();
+    tell({EditPart::Souls, first, last, count, false});
+    return EditResult::done(changed);
+}
+
+EditResult SaveEditor::restoreFrom(const SaveFile& source) {
+    if (!save_.hasHeader()) return EditResult::unchanged();
+    if (!source.hasHeader()) return EditResult::refused(restore_texts::kNotASave);
+    if (source.variant() != save_.variant())
+        return EditResult::refused(restore_texts::kOtherVariant);
+    const ItemCountTable before = save_.itemCounts();
+    begin();
+    if (save_.takeContentOf(source) != 1) {
+        drop();
+        return EditResult::noRoom(restore_texts::kTooLarge);
+    }
+    const bool changed = !pending_.empty();
+    end(EditStep::RestoreOriginal);
+    if (!changed) return EditResult::unchanged();
+    tellRestored(before);
+    return EditResult::done();
 }
 
 EditResult SaveEditor::removeItems(const std::vector<int>& rows) {

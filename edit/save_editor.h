@@ -87,8 +87,17 @@ class SaveEditor {
     EditResult addSoul(const SoulEntry& soul);
     EditResult setSoul(int row, const SoulEntry& soul);
     EditResult setSoulValue(int row, std::int32_t value);
+    // The count of every soul at rows (the soul table's) becomes value, in one step.
+    // Refused, with nothing changed, when a row lies outside the table.
+    EditResult setSoulValues(std::span<const int> rows, std::int32_t value);
     // Rows outside the table are skipped; done with how many rows went.
     EditResult removeSouls(std::vector<int> rows);
+
+    // The save takes what source holds (another save of the same variant, such as
+    // the backup of the open file), as one step that undo takes back whole: the
+    // save's changes against source are undone, and saving writes source's bytes.
+    // Refused when source is not loaded or is of the other variant.
+    EditResult restoreFrom(const SaveFile& source);
 
     // --- History ------------------------------------------------------------------
 

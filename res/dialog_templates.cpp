@@ -76,6 +76,14 @@ constexpr std::array kReviewControls{
                     kTabStop},
 };
 
+// One number for many rows: what it is for, the number, OK and Cancel.
+constexpr std::array kNumberControls{
+    ControlTemplate{K::StaticText, ids::kNumberPrompt, 7, 7, 186, 18, nullptr, kNoPrefix},
+    ControlTemplate{K::Edit, ids::kNumberEdit, 7, 28, 80, 14, nullptr, kAutoHScroll | kTabStop},
+    ControlTemplate{K::DefaultPushButton, ids::kOk, 89, 49, 50, 14, strings::kOkButton, kTabStop},
+    ControlTemplate{K::PushButton, ids::kCancel, 143, 49, 50, 14, strings::kCancelButton, kTabStop},
+};
+
 constexpr DialogTemplate kAbout{
     ids::kAboutDialog,  strings::kAboutCaption, "MS Shell Dlg", 9, 170, 62,
     DialogFrame::Modal, kAboutControls};
@@ -93,8 +101,11 @@ constexpr DialogTemplate kCombo{
 constexpr DialogTemplate kReview{ids::kReviewDialog, review_texts::kCaption, kSongTi, 9, 370, 224,
                                  DialogFrame::Modal, kReviewControls};
 
-constexpr std::array<const DialogTemplate*, 6> kAll{&kAbout, &kForm,  &kBasic,
-                                                    &kItem,  &kCombo, &kReview};
+constexpr DialogTemplate kNumber{ids::kNumberDialog, strings::kNumberCaption, kSongTi, 9, 200, 70,
+                                 DialogFrame::Modal, kNumberControls};
+
+constexpr std::array<const DialogTemplate*, 7> kAll{&kAbout, &kForm,   &kBasic, &kItem,
+                                                    &kCombo, &kReview, &kNumber};
 
 }  // namespace
 
@@ -104,6 +115,7 @@ const DialogTemplate& basicDialog() { return kBasic; }
 const DialogTemplate& itemDialog() { return kItem; }
 const DialogTemplate& comboDialog() { return kCombo; }
 const DialogTemplate& reviewDialog() { return kReview; }
+const DialogTemplate& numberDialog() { return kNumber; }
 
 const DialogTemplate* templateById(int id) {
     for (const DialogTemplate* dialog : kAll) {

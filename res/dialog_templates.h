@@ -57,6 +57,7 @@ const DialogTemplate& basicDialog();   // 130
 const DialogTemplate& itemDialog();    // 133
 const DialogTemplate& comboDialog();   // 134
 const DialogTemplate& reviewDialog();  // 135
+const DialogTemplate& numberDialog();  // 136
 
 // The template with that id, or null.
 const DialogTemplate* templateById(int id);

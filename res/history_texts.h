@@ -21,5 +21,6 @@ inline constexpr const char* kModifySoul = "修改武魂";
 inline constexpr const char* kSoulCount = "修改武魂数量";
 inline constexpr const char* kRemoveSouls = "删除武魂";
 inline constexpr const char* kRemoveItems = "删除物品";
+inline constexpr const char* kRestoreOriginal = "恢复原始存档";
 
 }  // namespace history_texts

@@ -14,6 +14,7 @@ constexpr int kBasicDialog = 130;
 constexpr int kItemDialog = 133;
 constexpr int kComboDialog = 134;
 constexpr int kReviewDialog = 135;
+constexpr int kNumberDialog = 136;
 
 // File and frame commands.
 constexpr int kFileNew = 57600;
@@ -23,6 +24,7 @@ constexpr int kFileSaveAs = 57604;
 constexpr int kFileKeepBackup = 32810;  // check item: keep NAME.bak before the first overwrite
 constexpr int kFileReload = 32811;      // the current file again, from disk
 constexpr int kFileReview = 32812;      // what the save in memory changes against its file
+constexpr int kFileRestore = 32813;     // the backup beside the file, as edits over the save
 constexpr int kFilePrint = 57607;
 constexpr int kFileMruFirst = 57616;
 constexpr int kAppExit = 57665;
@@ -64,12 +66,19 @@ constexpr int kItemPasteAttrs = 32783;
 constexpr int kItemDelete = 32784;
 constexpr int kListSelectAll = 32797;
 constexpr int kListInvert = 32798;
+// One number for many rows: the selected ones, or every row shown.
+constexpr int kGoodsSetQuantity = 32785;
+constexpr int kGoodsSetAll = 32786;
+constexpr int kSoulSetCount = 32787;
+constexpr int kSoulSetAll = 32788;
+constexpr int kSkillRaiseAll = 32789;  // basic page: every selected learned skill
 
 // Context-menu positions in menu 132.
 constexpr int kPopupAttributes = 1;
 constexpr int kPopupItems = 2;
 constexpr int kPopupSkills = 3;
 constexpr int kPopupList = 4;
+constexpr int kPopupGoods = 5;
 
 // Controls.
 constexpr int kNoControlId = -1;  // static texts that nothing addresses
@@ -97,6 +106,7 @@ constexpr int kCellEditor = 1111;
 constexpr int kReviewSummary = 1201;  // review dialog: what is compared, or why not
 constexpr int kReviewList = 1202;     // review dialog: one line per change
 constexpr int kReviewSave = 1203;     // review dialog: save the changes
+constexpr int kNumberPrompt = 1204;   // number dialog: what the number is for
 
 // Status bar panes.
 constexpr int kPaneCaps = 59137;

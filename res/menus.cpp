@@ -33,6 +33,7 @@ constexpr std::array kFileMenu{
     command("另存为(&A)...", ids::kFileSaveAs),
     command("重新载入(&R)\tF5", ids::kFileReload),
     command("查看修改(&D)...\tCtrl+D", ids::kFileReview),
+    command("恢复原始存档(&G)...", ids::kFileRestore),
     command("首次覆盖前备份原文件(&B)", ids::kFileKeepBackup),
     separator(),
     command("最近的文件", ids::kFileMruFirst, true),
@@ -97,6 +98,9 @@ constexpr std::array kAttributePopup{
     command(strings::kMenuAdd, ids::kAttrAdd),
     command(strings::kMenuDelete, ids::kAttrDelete),
     command(strings::kMenuModify, ids::kAttrModify),
+    separator(),
+    command(strings::kMenuSetQuantity, ids::kSoulSetCount),
+    command(strings::kMenuSetAll, ids::kSoulSetAll),
 };
 
 constexpr std::array kItemPopup{
@@ -110,6 +114,7 @@ constexpr std::array kItemPopup{
 constexpr std::array kSkillPopup{
     command(strings::kMenuAdd, ids::kItemAdd),
     command(strings::kMenuModify, ids::kItemModify),
+    command(strings::kMenuRaiseAll, ids::kSkillRaiseAll),
 };
 
 constexpr std::array kListPopup{
@@ -118,11 +123,16 @@ constexpr std::array kListPopup{
     command(strings::kMenuInvertSelection, ids::kListInvert),
 };
 
+constexpr std::array kGoodsPopup{
+    command(strings::kMenuSetQuantity, ids::kGoodsSetQuantity),
+    command(strings::kMenuSetAll, ids::kGoodsSetAll),
+};
+
 // Position 0 is a plain item without a popup.
 constexpr std::array kContextTopLevel{
     command(strings::kMenuItem, ids::kItemPlain), popup(strings::kMenuAttributes, kAttributePopup),
     popup(strings::kMenuItems, kItemPopup),       popup(strings::kMenuSkills, kSkillPopup),
-    popup(strings::kMenuList, kListPopup),
+    popup(strings::kMenuList, kListPopup),        popup(strings::kMenuGoods, kGoodsPopup),
 };
 
 constexpr MenuResource kMainMenu{ids::kMainMenu, kMainTopLevel};

@@ -18,6 +18,11 @@ inline constexpr int kFrameHeight = 560;
 // room for the window manager's frame and title bar, so that the whole window shows.
 inline constexpr int kFrameDecorationWidth = 16;
 inline constexpr int kFrameDecorationHeight = 48;
+// The least size of the frame: the menus, the tool bar, the tabs and the status line's
+// texts all show whole; what a page holds scrolls. Small enough for a 1600 x 1000
+// screen at a scale of 2.
+inline constexpr int kFrameMinWidth = 480;
+inline constexpr int kFrameMinHeight = 320;
 
 // Message and question boxes are at least this wide, so that a window manager's title
 // bar shows the whole caption.

@@ -195,6 +195,9 @@ inline constexpr const char* kColumnQuantity = "数量";
 inline constexpr const char* kConfirmGrowth =
     "这个数量将向存档增加 %1 条记录，存档会随之变大。确定吗？";
 inline constexpr const char* kNoSoul = "无";  // through scriptText
+// Asked before a quantity for many kinds adds many records; %1 their number, %2 the kinds.
+inline constexpr const char* kConfirmGrowthMany =
+    "为这 %2 种消耗品设置的数量将向存档共增加 %1 条记录，存档会随之变大。确定吗？";
 // Asked before the item list's delete (through scriptText); %1 is how many items go.
 inline constexpr const char* kConfirmDeleteItems =
     "将从存档中删除选中的 %1 件物品（连同它们的物品引用和背包格）。确定吗？";
@@ -213,6 +216,21 @@ inline constexpr const char* kMenuCopyAttributes = "属性复制";
 inline constexpr const char* kMenuPasteAttributes = "属性粘帖";
 inline constexpr const char* kMenuSelectAll = "全选";
 inline constexpr const char* kMenuInvertSelection = "反选";
+inline constexpr const char* kMenuGoods = "消耗品";
+inline constexpr const char* kMenuSetQuantity = "修改数量...";
+inline constexpr const char* kMenuSetAll = "全部设为...";
+inline constexpr const char* kMenuRaiseAll = "全部升到...";
+
+// ---- One number for many rows (the number dialog, through scriptText) ----------
+
+inline constexpr const char* kNumberCaption = "输入数值";
+// %1 how many rows take the number.
+inline constexpr const char* kAskQuantity = "选中的 %1 种消耗品的数量：";
+inline constexpr const char* kAskAllQuantity = "列表中显示的全部 %1 种消耗品的数量：";
+inline constexpr const char* kAskSoulCount = "选中的 %1 个武魂的数量：";
+inline constexpr const char* kAskAllSoulCount = "列表中显示的全部 %1 个武魂的数量：";
+inline constexpr const char* kAskSkillLevel = "选中的 %1 个技能升到的等级（已更高的不变）：";
+inline constexpr const char* kNoSkillSelected = "请先在技能列表中选中要升级的技能。";
 
 // ---- Picker dialog -------------------------------------------------------------
 // Its category tables live in res/picker_item_texts.h.

@@ -226,6 +226,14 @@ class SaveFile {
     // or holds a unit of goods.
     int RemoveItems(std::span<const int> itemRows) { return editing_.RemoveItems(itemRows); }
 
+    // Makes this save's header, tables and trailing block hold what source holds,
+    // through the recorded writes (only records and header bytes that differ, rows
+    // appended or taken off the end, a block of another size whole), so that one
+    // journal can take it back; then the id map, the counts and the lists are rebuilt. 1 done,
+    // 0 with nothing changed: either save is not loaded, they are of different
+    // variants, or a table of source would not fit.
+    int takeContentOf(const SaveFile& source);
+
     // --- Recording ------------------------------------------------------------------
 
     // Every later change of the header and the tables is noted in journal (null:

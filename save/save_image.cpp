@@ -517,6 +517,12 @@ void SaveImage::removeRows(int t, std::span<const int> rows) {
     compactRows(tables_[t].data(), kRecordSize[t], count, rows);
 }
 
+void SaveImage::replaceBlock(int block, std::span<const unsigned char> bytes) {
+    ByteBuffer& target = block == SaveJournal::kHeader ? header_ : trailing_;
+    if (journal_ != nullptr) journal_->noteBlock(block, target, bytes);
+    target.assign(bytes.begin(), bytes.end());
+}
+
 void SaveImage::undo(const SaveJournal& step) {
     for (auto entry = step.entries_.rbegin(); entry != step.entries_.rend(); ++entry) {
         switch (entry->kind) {
@@ -552,6 +558,12 @@ void SaveImage::undo(const SaveJournal& step) {
                 }
                 break;
             }
+            case SaveJournal::Kind::Block: {
+                const auto* before = step.before_.data() + entry->beforeAt;
+                (entry->block == SaveJournal::kHeader ? header_ : trailing_)
+                    .assign(before, before + entry->beforeLength);
+                break;
+            }
         }
     }
 }
@@ -578,6 +590,12 @@ void SaveImage::redo(const SaveJournal& step) {
                 compactRows(tables_[entry.block].data(), kRecordSize[entry.block], entry.was,
                             std::span<const int>(step.rows_).subspan(entry.afterAt, entry.length));
                 break;
+            case SaveJournal::Kind::Block: {
+                const auto* after = step.after_.data() + entry.afterAt;
+                (entry.block == SaveJournal::kHeader ? header_ : trailing_)
+                    .assign(after, after + entry.length);
+                break;
+            }
         }
     }
 }

@@ -143,6 +143,10 @@ class SaveImage {
     // Takes rows (ascending, below the count) out of table t, moving the later
     // rows up; the directory count is the caller's to write.
     void removeRows(int t, std::span<const int> rows);
+    // The header or the trailing block (SaveJournal::kHeader, kTrailing) becomes
+    // bytes, whatever its size was: for a content of another save taken whole.
+    // The header's words are the caller's to keep in step with the tables.
+    void replaceBlock(int block, std::span<const unsigned char> bytes);
     // Puts back what a journal's step changed, or makes it again. The derived
     // lists are the caller's to rebuild.
     void undo(const SaveJournal& step);

@@ -57,6 +57,19 @@ void SaveJournal::noteRemoval(int table, int count, std::span<const int> rows,
     entries_.push_back(entry);
 }
 
+void SaveJournal::noteBlock(int block, std::span<const unsigned char> before,
+                            std::span<const unsigned char> after) {
+    if (std::equal(before.begin(), before.end(), after.begin(), after.end())) return;
+    Entry entry{Kind::Block, block};
+    entry.beforeAt = before_.size();
+    entry.beforeLength = before.size();
+    entry.afterAt = after_.size();
+    entry.length = after.size();
+    before_.insert(before_.end(), before.begin(), before.end());
+    after_.insert(after_.end(), after.begin(), after.end());
+    entries_.push_back(entry);
+}
+
 std::size_t SaveJournal::memory() const {
     return sizeof(*this) + entries_.capacity() * sizeof(Entry) + before_.capacity() +
            after_.capacity() + rows_.capacity() * sizeof(int);

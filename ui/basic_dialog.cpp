@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "save/binary_access.h"
 #include "save/save_file.h"
 #include "ui/list_ctrl_ex.h"
+#include "ui/number_dialog.h"
 #include "ui/pick_entry.h"
 #include "ui/selected_rows.h"
 
@@ -338,6 +340,9 @@ bool CBasicDialog::OnCommand(int id) {
         case ids::kItemModify:
             OnSkillCommand(id);
             return true;
+        case ids::kSkillRaiseAll:
+            raiseSelectedSkills();
+            return true;
         default:
             return false;
     }
@@ -383,6 +388,38 @@ void CBasicDialog::OnSkillCommand(int id) {
     if (modified == nullptr && skillRows_.size() > shownBefore)
         row = static_cast<int>(skillRows_.size()) - 1;
     if (row >= 0 && static_cast<std::size_t>(row) < skillRows_.size()) skillList_->moveToRow(row);
+}
+
+void CBasicDialog::raiseSelectedSkills() {
+    if (!hasHeader()) return;
+    // Pending edits reach the header first, as for the other skill commands.
+    ExchangeSave(true);
+    std::vector<int> rows = selected_rows::all(*skillList_);
+    std::erase_if(rows,
+                  [this](int row) { return static_cast<std::size_t>(row) >= skillRows_.size(); });
+    if (rows.empty()) {
+        showMessage(strings::kNoSkillSelected);
+        return;
+    }
+    std::vector<basic_page::SkillRow> chosen;
+    std::int32_t highest = 0;
+    for (const int row : rows) {
+        chosen.push_back(skillRows_[static_cast<std::size_t>(row)]);
+        highest = std::max(highest, skillList_->GetCellInt(row, 1));
+    }
+    const AppState& state = catalogue_.state();
+    const auto level = askNumber(
+        this, state,
+        QString::fromStdString(scriptText(state, strings::kAskSkillLevel)).arg(rows.size()),
+        highest);
+    if (!level) return;
+    // The level as a cell reads it: digits only, bounded by the word that keeps it.
+    const auto wanted = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(*level, 0, std::numeric_limits<std::int32_t>::max()));
+    if (logic_.raiseSkills(block_, chosen, wanted) == 0) return;
+    giveHeader();
+    readPage();
+    for (const int row : rows) skillList_->setRowSelected(row, true);
 }
 
 void CBasicDialog::showMessage(const char* text) {

@@ -85,6 +85,8 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     void fitLabelColumns();
     void fillEmpty();
     void OnSkillCommand(int id);
+    // 全部升到…: the selected learned skills to one level, asked for first.
+    void raiseSelectedSkills();
     void showMessage(const char* text);
     std::vector<std::string> shownValues() const;
     void placeControls();

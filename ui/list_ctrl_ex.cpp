@@ -326,7 +326,11 @@ void CListCtrlEx::CommitCellEdit() {
     if (editor_ == nullptr || editor_->isHidden()) return;
     committing_ = true;
     editText_ = editor_->text().toStdString();
-    if (editText_ != model_->text(editRow_, editColumn_)) {
+    // Over several selected rows the text is for all of them, also when the edited
+    // row held it already.
+    const bool forSelection =
+        isRowSelected(editRow_) && selectionModel()->selectedRows().size() > 1;
+    if (editText_ != model_->text(editRow_, editColumn_) || forSelection) {
         if (!isOwnerData()) model_->setText(editRow_, editColumn_, editText_);
         const QPointer<CListCtrlEx> self(this);
         notifyCellChanged();

@@ -49,7 +49,8 @@ const CHLVT_EditView::ListPage* CHLVT_EditView::listPageOfTab(int tab) {
     static const ListPage kPages[] = {
         {kItemTab, ids::kItemList, false, ids::kPopupItems, ids::kItemModify, ids::kItemDelete,
          &CHLVT_EditView::itemList_},
-        {kConsumableTab, ids::kConsumableList, true, 0, 0, 0, &CHLVT_EditView::consumableList_},
+        {kConsumableTab, ids::kConsumableList, true, ids::kPopupGoods, 0, 0,
+         &CHLVT_EditView::consumableList_},
         {kSoulTab, ids::kSoulList, true, ids::kPopupAttributes, ids::kAttrModify, ids::kAttrDelete,
          &CHLVT_EditView::soulList_},
     };
@@ -157,7 +158,13 @@ void CHLVT_EditView::buildPageFor(int commandId) {
         case ids::kAttrAdd:
         case ids::kAttrDelete:
         case ids::kAttrModify:
+        case ids::kSoulSetCount:
+        case ids::kSoulSetAll:
             buildPage(kSoulTab);
+            break;
+        case ids::kGoodsSetQuantity:
+        case ids::kGoodsSetAll:
+            buildPage(kConsumableTab);
             break;
         default:
             break;

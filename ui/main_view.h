@@ -131,12 +131,24 @@ class CHLVT_EditView : public QTabWidget, public platform::CommandTarget {
     void addSoul();
     void deleteSouls();
     void modifySoul();
-    // Committed in-place edits.
+    // Committed in-place edits: on the edited row, or on every selected row when the
+    // edited one is among several selected.
     void applyQuantityEdit();
     void applySoulValueEdit();
+    // One number for many rows, asked for first: the selected rows, or every row
+    // the list shows (all, or those its open find bar's text matches).
+    void askQuantities(bool everyShown);
+    void askSoulCounts(bool everyShown);
+    // The quantity on every goods row of rows, in one pass and one step.
+    void setQuantities(const std::vector<int>& rows, std::int64_t quantity);
+    void setSoulCounts(const std::vector<int>& rows, std::int64_t count);
+    // The rows an in-place edit of row changes.
+    static std::vector<int> rowsOfEdit(CListCtrlEx& list, int row);
+    static std::vector<int> shownRows(CListCtrlEx& list, int nameColumn);
 
-    // Whether to go on with a quantity that adds that many records to the save.
-    bool confirmGrowth(std::int64_t records);
+    // Whether to go on with quantities that add that many records to the save, on
+    // that many kinds.
+    bool confirmGrowth(std::int64_t records, std::size_t kinds = 1);
 
     // What an edit changed: the lists repaint those rows, keeping selection.
     void onEdit(const EditChange& change);

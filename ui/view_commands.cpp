@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QLineEdit>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/find_logic.h"
 #include "edit/list_cell_number.h"
+#include "edit/list_texts.h"
 #include "edit/save_editor.h"
 #include "platform/command_target.h"
 #include "platform/modal_dialog.h"
@@ -20,6 +26,7 @@
 #include "ui/key_help.h"
 #include "ui/list_ctrl_ex.h"
 #include "ui/main_view.h"
+#include "ui/number_dialog.h"
 #include "ui/selected_rows.h"
 #include "ui/view_dialog_commands.h"
 
@@ -67,6 +74,14 @@ bool CHLVT_EditView::OnCommand(int id) {
         case ids::kAttrModify:
             modifySoul();
             return true;
+        case ids::kGoodsSetQuantity:
+        case ids::kGoodsSetAll:
+            askQuantities(id == ids::kGoodsSetAll);
+            return true;
+        case ids::kSoulSetCount:
+        case ids::kSoulSetAll:
+            askSoulCounts(id == ids::kSoulSetAll);
+            return true;
         case ids::kHelpKeys: {
             CKeyHelpDialog help(state_, this);
             platform::execDialog(help);
@@ -97,11 +112,29 @@ void CHLVT_EditView::OnNotify(int controlId, int code) {
     if (list == soulList_) applySoulValueEdit();
 }
 
-bool CHLVT_EditView::confirmGrowth(std::int64_t records) {
+bool CHLVT_EditView::confirmGrowth(std::int64_t records, std::size_t kinds) {
     if (records <= list_values::kConfirmGrowthRecords) return true;
     const QString text =
-        QString::fromStdString(scriptText(state_, strings::kConfirmGrowth)).arg(records);
+        kinds > 1
+            ? QString::fromStdString(scriptText(state_, strings::kConfirmGrowthMany))
+                  .arg(records)
+                  .arg(kinds)
+            : QString::fromStdString(scriptText(state_, strings::kConfirmGrowth)).arg(records);
     return platform::askYesNo(this, text);
+}
+
+std::vector<int> CHLVT_EditView::rowsOfEdit(CListCtrlEx& list, int row) {
+    if (!list.isRowSelected(row)) return {row};
+    std::vector<int> rows = selected_rows::all(list);
+    return rows.size() > 1 ? rows : std::vector<int>{row};
+}
+
+std::vector<int> CHLVT_EditView::shownRows(CListCtrlEx& list, int nameColumn) {
+    const FindBar* bar = list.parentWidget()->findChild<FindBar*>();
+    const std::string text =
+        bar != nullptr && !bar->isHidden() ? bar->textBox()->text().toStdString() : std::string();
+    return find_rows::matchingRows(
+        list.rowCount(), text, [&list, nameColumn](int r) { return list.cellText(r, nameColumn); });
 }
 
 // ---- Items -------------------------------------------------------------------------
@@ -177,13 +210,50 @@ void CHLVT_EditView::applyQuantityEdit() {
     // what it held, rather than reading as 0 and taking every unit away.
     const std::optional<std::int64_t> wanted =
         cell_number::parseDigits(consumableList_->GetEditText());
-    // Every unit is a record of its own: a slip of the finger can add thousands. The
-    // same quantity still runs the quantity pass, as the tool's count does.
-    if (!wanted || !confirmGrowth(editor_.quantityGrowth(row, *wanted))) {
+    if (!wanted) {
         consumableList_->rowsChanged(row, row, consumableList_->rowCount());
         return;
     }
-    showEditRefusal(this, state_, editor_.setGoodsQuantity(row, *wanted));
+    setQuantities(rowsOfEdit(*consumableList_, row), *wanted);
+}
+
+void CHLVT_EditView::setQuantities(const std::vector<int>& rows, std::int64_t quantity) {
+    const SItemList& goods = save_.itemList();
+    std::vector<GoodsQuantity> quantities;
+    quantities.reserve(rows.size());
+    std::int64_t added = 0;
+    int first = consumableList_->rowCount();
+    int last = -1;
+    for (const int row : rows) {
+        if (row < 0 || row >= goods.size()) continue;
+        quantities.push_back({row, quantity});
+        added += std::max<std::int64_t>(0, editor_.quantityGrowth(row, quantity));
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (quantities.empty()) return;
+    // Every unit is a record of its own: a slip of the finger can add thousands, and
+    // over many kinds they add up. The same quantity still runs the quantity pass, as
+    // the tool's count does.
+    if (!confirmGrowth(added, quantities.size())) {
+        consumableList_->rowsChanged(first, last, consumableList_->rowCount());
+        return;
+    }
+    showEditRefusal(this, state_, editor_.setGoodsQuantities(quantities));
+}
+
+void CHLVT_EditView::askQuantities(bool everyShown) {
+    if (!save_.hasHeader() || consumableList_ == nullptr) return;
+    std::vector<int> rows =
+        everyShown ? shownRows(*consumableList_, list_texts::nameColumnOf(ids::kConsumableList))
+                   : selected_rows::all(*consumableList_);
+    std::erase_if(rows, [this](int row) { return row >= save_.itemList().size(); });
+    if (rows.empty()) return;
+    const char* prompt = everyShown ? strings::kAskAllQuantity : strings::kAskQuantity;
+    const auto quantity =
+        askNumber(this, state_, QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
+                  save_.itemList().ListAt(rows.front()).y);
+    if (quantity) setQuantities(rows, *quantity);
 }
 
 void CHLVT_EditView::applySoulValueEdit() {
@@ -192,6 +262,28 @@ void CHLVT_EditView::applySoulValueEdit() {
         row >= soulList_->rowCount() || row >= save_.TableCount(layout::kSoulTable)) {
         return;
     }
+    setSoulCounts(rowsOfEdit(*soulList_, row), cell_number::parse(soulList_->GetEditText()));
+}
+
+void CHLVT_EditView::setSoulCounts(const std::vector<int>& rows, std::int64_t count) {
+    const auto value = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(count, 0, std::numeric_limits<std::int32_t>::max()));
     showEditRefusal(this, state_,
-                    editor_.setSoulValue(row, cell_number::parse(soulList_->GetEditText())));
+                    rows.size() == 1 ? editor_.setSoulValue(rows.front(), value)
+                                     : editor_.setSoulValues(rows, value));
+}
+
+void CHLVT_EditView::askSoulCounts(bool everyShown) {
+    if (!save_.hasHeader() || soulList_ == nullptr) return;
+    std::vector<int> rows = everyShown
+                                ? shownRows(*soulList_, list_texts::nameColumnOf(ids::kSoulList))
+                                : selected_rows::all(*soulList_);
+    const int souls = save_.TableCount(layout::kSoulTable);
+    std::erase_if(rows, [souls](int row) { return row >= souls; });
+    if (rows.empty()) return;
+    const char* prompt = everyShown ? strings::kAskAllSoulCount : strings::kAskSoulCount;
+    const auto count =
+        askNumber(this, state_, QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
+                  save_.soulAt(rows.front()).soulValue);
+    if (count) setSoulCounts(rows, *count);
 }

@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
 #include <map>
 
 #include "app/app_host.h"
@@ -101,6 +105,8 @@ TEST(BasicPageLayout, ASmallerWindowScrollsThePageAndFitsSmallScreens) {
     // 1600 x 1000 at scale 2 leaves 800 x 500, less a title bar and a panel.
     EXPECT_LE(least.width(), 760);
     EXPECT_LE(least.height(), 440);
+    EXPECT_LE(host.frame().minimumWidth(), 760);
+    EXPECT_LE(host.frame().minimumHeight(), 440);
     host.resizeTo({640, 400});
     EXPECT_GE(host.page().width(), host.page().minimumWidth());
     EXPECT_GE(host.page().height(), host.page().minimumHeight());
@@ -115,6 +121,38 @@ TEST(BasicPageLayout, ASmallerWindowScrollsThePageAndFitsSmallScreens) {
     QWidget* apply = platform::findControl(host.page(), ids::kBasicApply);
     const QRect shown(apply->mapTo(host.scroller().viewport(), QPoint(0, 0)), apply->size());
     EXPECT_TRUE(host.scroller().viewport()->rect().contains(shown));
+}
+
+// At its least size the window still shows every menu, tool bar button and tab and
+// the status line's texts whole, in either script; only the pages scroll.
+TEST(WindowLayout, AtTheLeastSizeTheFramesTextsShowWhole) {
+    for (const int command : {ids::kScriptSimplified, ids::kScriptTraditional}) {
+        SCOPED_TRACE(command);
+        Shown host;
+        host.action(command)->trigger();
+        host.resizeTo({1, 1});
+        EXPECT_EQ(host.frame().size(), host.frame().minimumSize());
+        QMenuBar* menus = host.frame().menuBar();
+        for (QAction* menu : menus->actions())
+            EXPECT_TRUE(menus->rect().contains(menus->actionGeometry(menu)))
+                << menu->text().toStdString();
+        QToolBar* tools = host.frame().toolBar();
+        for (QAction* button : tools->actions()) {
+            if (button->isSeparator()) continue;
+            QWidget* shown = tools->widgetForAction(button);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(shown->isVisible()) << button->toolTip().toStdString();
+        }
+        QTabBar* tabs = host.view().tabBar();
+        for (int t = 0; t < tabs->count(); ++t)
+            EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(t))) << t;
+        for (QLabel* pane : host.frame().statusBar()->findChildren<QLabel*>()) {
+            if (!pane->isVisible() || pane->text().isEmpty()) continue;
+            EXPECT_GE(pane->contentsRect().width(),
+                      pane->fontMetrics().horizontalAdvance(pane->text()))
+                << pane->text().toStdString();
+        }
+    }
 }
 
 }  // namespace

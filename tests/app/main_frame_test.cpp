@@ -63,6 +63,7 @@ TEST(MainFrame, MenuOneTwentyEightInOrder) {
                                   {"另存为(&A)...", 57604, "", true},
                                   {"重新载入(&R)", 32811, "F5", true},
                                   {"查看修改(&D)...", 32812, "Ctrl+D", true},
+                                  {"恢复原始存档(&G)...", 32813, "", true},
                                   {"首次覆盖前备份原文件(&B)", 32810, "", true},
                                   {"-", 0, {}, true},
                                   {"最近的文件", 57616, "", false},

@@ -19,13 +19,17 @@ struct PopupRow {
 };
 
 const PopupRow kPopups[] = {
-    {"attributes", 1, {"增加", "删除", "修改"}, {32774, 32775, 32776}},
+    {"attributes",
+     1,
+     {"增加", "删除", "修改", "", "修改数量...", "全部设为..."},
+     {32774, 32775, 32776, 0, 32787, 32788}},
     {"items",
      2,
      {"增加", "修改", "属性复制", "属性粘帖", "删除"},
      {32780, 32781, 32782, 32783, 32784}},
-    {"skills", 3, {"增加", "修改"}, {32780, 32781}},
+    {"skills", 3, {"增加", "修改", "全部升到..."}, {32780, 32781, 32789}},
     {"list", 4, {"修改", "全选", "反选"}, {32776, 32797, 32798}},
+    {"goods", 5, {"修改数量...", "全部设为..."}, {32785, 32786}},
 };
 
 TEST(ContextMenuTest, EachPositionShowsItsPopupAndDeliversTheChoiceToTheOwner) {
@@ -65,7 +69,7 @@ TEST(ContextMenuTest, PositionsWithoutAPopupShowNothing) {
         ++asked;
         return 32777;
     });
-    for (int position : {0, 5, -1}) {
+    for (int position : {0, 6, -1}) {
         SCOPED_TRACE(position);
         EXPECT_EQ(platform::ShowContextMenu(&owner, position), 0);
     }

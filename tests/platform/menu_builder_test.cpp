@@ -93,7 +93,8 @@ TEST_F(MainMenuTest, TopLevelPopupsAndSubMenusInOrder) {
 
     QList<int> fileIds;
     for (QAction* entry : topMenu(0)->actions()) fileIds.append(platform::commandId(entry));
-    EXPECT_EQ(fileIds, (QList<int>{57601, 57603, 57604, 32811, 32812, 32810, 0, 57616, 0, 57665}));
+    EXPECT_EQ(fileIds,
+              (QList<int>{57601, 57603, 57604, 32811, 32812, 32813, 32810, 0, 57616, 0, 57665}));
 }
 
 TEST_F(MainMenuTest, SecondKeysOfTheTableBelongToTheMenuItem) {
@@ -239,10 +240,12 @@ TEST_F(MainMenuTest, RecentFilesReplaceThePlaceholder) {
         texts.append(entry->text());
         ids.append(platform::commandId(entry));
     }
-    EXPECT_EQ(texts, (QStringList{"打开(&O)...", "保存(&S)", "另存为(&A)...", "重新载入(&R)",
-                                  "查看修改(&D)...", "首次覆盖前备份原文件(&B)", "&1 /saves/b.sav",
-                                  "&2 /saves/a.sav", "退出(&X)"}));
-    EXPECT_EQ(ids, (QList<int>{57601, 57603, 57604, 32811, 32812, 32810, 57616, 57617, 57665}));
+    EXPECT_EQ(texts,
+              (QStringList{"打开(&O)...", "保存(&S)", "另存为(&A)...", "重新载入(&R)",
+                           "查看修改(&D)...", "恢复原始存档(&G)...", "首次覆盖前备份原文件(&B)",
+                           "&1 /saves/b.sav", "&2 /saves/a.sav", "退出(&X)"}));
+    EXPECT_EQ(ids,
+              (QList<int>{57601, 57603, 57604, 32811, 32812, 32813, 32810, 57616, 57617, 57665}));
 
     for (QAction* entry : file->actions()) {
         if (entry->text() == "&2 /saves/a.sav") entry->trigger();

@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 
 #include "catalogue/game_catalogue.h"
+#include "edit/save_editor.h"
 #include "save/save_file.h"
 #include "support/case_printer.h"
 #include "tools/cli/cli_exit.h"
@@ -166,5 +169,79 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"QuantityNotANumber", "1=many",
                                   "quantity 'many' of item 1 is not a whole number"}),
     [](const auto& info) { return info.param.name; });
+
+// The window's batch (one quantity over several selected kinds, one pass) against
+// one `count` run per kind in list order. Where no kind raised comes after a kind
+// lowered, the bytes are the same; otherwise the one pass hands the freed units to
+// the later kind (ids and rows kept) while the single runs drop them and append new
+// ones, so only the quantities agree.
+TEST_F(CliCount, ABatchOfKindsMatchesOneCountPerKindInListOrder) {
+    const std::vector<int> stackable{1, 2, 6};
+    int sameBytes = 0;
+    int reusing = 0;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const Image input = knownSave().build();
+        SaveEditor batch;
+        batch.catalogue().setDataRoot(root().path());
+        ASSERT_EQ(batch.parse(input), 1);
+        const SItemList& goods = batch.save().itemList();
+        const std::int32_t quantity = static_cast<std::int32_t>(random() % 6);
+        // A non-empty subset of the stackable kinds, in list order.
+        std::vector<std::pair<int, int>> picked;  // row, kind
+        const unsigned mask = 1U + random() % 7U;
+        for (int row = 0; row < goods.size(); ++row) {
+            const auto at = std::find(stackable.begin(), stackable.end(), goods.kindAt(row));
+            if (at != stackable.end() && ((mask >> (at - stackable.begin())) & 1U))
+                picked.emplace_back(row, goods.kindAt(row));
+        }
+        ASSERT_FALSE(picked.empty());
+        bool lowered = false;
+        bool reuse = false;
+        std::vector<GoodsQuantity> quantities;
+        for (const auto& [row, kind] : picked) {
+            const std::int32_t now = goods.ListAt(row).y;
+            if (now > quantity) lowered = true;
+            if (now < quantity && lowered) reuse = true;
+            quantities.push_back({row, quantity});
+        }
+        ASSERT_TRUE(batch.setGoodsQuantities(quantities).ok());
+
+        std::string at = saveFile("in.sav", input);
+        for (std::size_t k = 0; k < picked.size(); ++k) {
+            const std::string next = folder("step" + std::to_string(k) + ".sav");
+            const CliRun run = this->run(
+                {"count", at, std::to_string(picked[k].second) + "=" + std::to_string(quantity),
+                 "-o", next});
+            ASSERT_EQ(run.code, cli_exit::kOk) << run.err;
+            at = next;
+        }
+        const Image singles = readBytes(at);
+        SaveEditor chained;
+        chained.catalogue().setDataRoot(root().path());
+        ASSERT_EQ(chained.parse(singles), 1);
+        for (int row = 0; row < goods.size(); ++row)
+            EXPECT_EQ(chained.save().itemList().ListAt(row).y, goods.ListAt(row).y) << row;
+        const bool same = batch.save().JoinSave() == singles;
+        if (!reuse) {
+            std::string rows;
+            for (const auto& [row, kind] : picked) rows += " " + std::to_string(kind);
+            EXPECT_TRUE(same) << "quantity " << quantity << ", kinds" << rows << ", sizes "
+                              << batch.save().JoinSave().size() << " " << singles.size();
+        }
+        sameBytes += same ? 1 : 0;
+        reusing += reuse ? 1 : 0;
+        // One undo takes the whole batch back (a batch of the quantities there makes none).
+        EXPECT_LE(batch.history().steps(), 1U);
+        if (batch.history().canUndo()) {
+            ASSERT_TRUE(batch.undo());
+        }
+        EXPECT_EQ(batch.save().JoinSave(), input);
+        EXPECT_FALSE(batch.history().canUndo());
+    }
+    EXPECT_GT(sameBytes, 8);
+    EXPECT_EQ(sameBytes + reusing, 24) << "bytes differ only where units were reused";
+}
 
 }  // namespace
