@@ -53,27 +53,30 @@ void ByteDigest::mix(std::uint64_t word) {
 
 void ByteDigest::add(std::span<const unsigned char> bytes) {
     size_ += bytes.size();
+    const auto word = [](const unsigned char* at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
     std::size_t at = 0;
-    while (carried_ != 0 && at < bytes.size()) {
-        carry_[carried_++] = bytes[at++];
-        if (carried_ == sizeof carry_) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, carry_, sizeof word);
-            mix(word);
-            carried_ = 0;
-        }
+    if (carried_ != 0) {
+        // The word begun by the last piece is finished first.
+        const std::size_t take = std::min(carry_.size() - carried_, bytes.size());
+        std::copy_n(bytes.begin(), take, carry_.begin() + static_cast<std::ptrdiff_t>(carried_));
+        carried_ += take;
+        at = take;
+        if (carried_ < carry_.size()) return;
+        mix(word(carry_.data()));
+        carried_ = 0;
     }
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        mix(word);
-    }
-    while (at < bytes.size()) carry_[carried_++] = bytes[at++];
+    for (; bytes.size() - at >= carry_.size(); at += carry_.size()) mix(word(bytes.data() + at));
+    carried_ = bytes.size() - at;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), carry_.begin());
 }
 
 bool ByteDigest::operator==(const ByteDigest& other) const {
     return size_ == other.size_ && a_ == other.a_ && b_ == other.b_ && carried_ == other.carried_ &&
-           std::memcmp(carry_, other.carry_, carried_) == 0;
+           std::memcmp(carry_.data(), other.carry_.data(), carried_) == 0;
 }
 
 ByteSource digesting(const ByteSource& source, ByteDigest& digest) {

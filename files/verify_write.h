@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -39,7 +41,7 @@ class ByteDigest {
     std::uint64_t size_ = 0;
     std::uint64_t a_ = 0x9e3779b97f4a7c15ULL;
     std::uint64_t b_ = 0xc2b2ae3d27d4eb4fULL;
-    unsigned char carry_[8] = {};
+    std::array<unsigned char, 8> carry_{};
     std::size_t carried_ = 0;
 };
 

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The window's batch (one quantity over several selected kinds, one pass) against
-// one `count` run per kind in list order. Where no kind raised comes after a kind
+// one `count` run per kind in list order, and against one `count` run naming them
+// all. The one run always makes the same bytes. Where no kind raised comes after a kind
 // lowered, the bytes are the same; otherwise the one pass hands the freed units to
 // the later kind (ids and rows kept) while the single runs drop them and append new
 // ones, so only the quantities agree.
@@ -232,6 +233,14 @@ TEST_F(CliCount, ABatchOfKindsMatchesOneCountPerKindInListOrder) {
         }
         sameBytes += same ? 1 : 0;
         reusing += reuse ? 1 : 0;
+        // One `count` run naming every kind is one pass as well: the same bytes always.
+        std::vector<std::string> once{"count", saveFile("in.sav", input)};
+        for (const auto& [row, kind] : picked)
+            once.push_back(std::to_string(kind) + "=" + std::to_string(quantity));
+        once.insert(once.end(), {"-o", folder("once.sav")});
+        const CliRun onePass = this->run(once);
+        ASSERT_EQ(onePass.code, cli_exit::kOk) << onePass.err;
+        EXPECT_EQ(readBytes(folder("once.sav")), batch.save().JoinSave());
         // One undo takes the whole batch back (a batch of the quantities there makes none).
         EXPECT_LE(batch.history().steps(), 1U);
         if (batch.history().canUndo()) {

@@ -50,6 +50,7 @@ struct NumberAnswer {
               auto& asked = dynamic_cast<CNumberDialog&>(dialog);
               prompt = asked.prompt()->text();
               asked.numberBox()->selectAll();
+              QTest::keyClick(asked.numberBox(), Qt::Key_Backspace);
               QTest::keyClicks(asked.numberBox(), text);
               auto* ok = qobject_cast<QPushButton*>(platform::findControl(dialog, ids::kOk));
               QTest::mouseClick(ok, Qt::LeftButton);
@@ -309,5 +310,42 @@ TEST(BasicPageRaise, SelectedSkillsRiseToTheLevelAndHigherOnesStay) {
     EXPECT_EQ(host.save.JoinSave(), image);
     EXPECT_EQ(skills->cellText(0, 1), "3");
 }
+
+struct TypedCase {
+    const char* name;
+    const char* typed;  // into the emptied number box, then OK
+    int potions, ore;   // units after 全部设为
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberBox : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(NumberBox, OnlyDigitsBecomeTheNumber) {
+    const TypedCase& c = GetParam();
+    ViewHost host;
+    const std::vector<unsigned char> image = batchSave();
+    ASSERT_EQ(host.open(image), 1);
+    host.showTab(kGoodsTab);
+    CListCtrlEx& goods = host.list(ids::kConsumableList);
+    platform::QuestionBoxRecorder questions;
+    questions.answers << platform::Reply::Yes;
+    NumberAnswer answer(QString::fromUtf8(c.typed));
+    chooseFromMenu(host, goods, 0, ids::kGoodsSetAll);
+    EXPECT_EQ(answer.runs, 1);
+    EXPECT_EQ(refsOfKind(host.save, kPotion), c.potions);
+    EXPECT_EQ(refsOfKind(host.save, kOre), c.ore);
+    if (c.potions == 1 && c.ore == 3) {
+        EXPECT_EQ(host.save.JoinSave(), image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberBox,
+                         testing::Values(TypedCase{"Emptied", "", 1, 3},
+                                         TypedCase{"LeadingZeros", "002", 2, 2},
+                                         TypedCase{"Zero", "0", 0, 0},
+                                         // The box admits digits only: letters never arrive.
+                                         TypedCase{"LettersRefusedByTheBox", "x", 1, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
