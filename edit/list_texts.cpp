@@ -6,10 +6,9 @@
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
-#include "catalogue/numbered_text.h"
 #include "catalogue/script_text.h"
 #include "edit/list_cell_number.h"
-#include "res/ids.h"
+#include "edit/list_table.h"
 #include "res/strings.h"
 #include "save/save_file.h"
 #include "save/save_layout.h"
@@ -18,7 +17,6 @@ namespace list_texts {
 namespace {
 
 constexpr int kItemIdColumn = 0;
-constexpr int kItemNameColumn = 1;
 constexpr int kItemSlotCountColumn = 2;
 constexpr int kItemSoulColumn = 3;
 constexpr int kItemFirstAttributeColumn = 4;
@@ -26,7 +24,6 @@ constexpr int kItemColumns = kItemFirstAttributeColumn + view_layout::kItemListA
 static_assert(view_layout::kItemListAttributeColumns <= kAttributeSlots,
               "attribute columns show slots of the record only");
 
-constexpr int kNameColumn = 0;
 constexpr int kQuantityColumn = 1;
 
 std::string soulName(const GameCatalogue& catalogue, std::int32_t soulId) {
@@ -84,58 +81,18 @@ std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int r
 
 std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,
                      int column) {
-    switch (listId) {
-        case ids::kItemList:
-            return itemCell(save, catalogue, row, column);
-        case ids::kConsumableList:
-            return consumableCell(save, catalogue, row, column);
-        case ids::kSoulList:
-            return soulCell(save, catalogue, row, column);
-        default:
-            return {};
-    }
+    const ListTable* list = listWithId(listId);
+    return list != nullptr ? list->cell(save, catalogue, row, column) : std::string();
 }
 
 int nameColumnOf(int listId) {
-    switch (listId) {
-        case ids::kItemList:
-            return kItemNameColumn;
-        case ids::kConsumableList:
-        case ids::kSoulList:
-            return kNameColumn;
-        default:
-            return -1;
-    }
+    const ListTable* list = listWithId(listId);
+    return list != nullptr ? list->nameColumn : -1;
 }
 
 std::vector<ColumnSpec> columnsOf(int listId, const AppState& state) {
-    std::vector<ColumnSpec> columns;
-    const auto addFixed = [&](const auto& table) {
-        for (const view_layout::Column& column : table) {
-            columns.push_back({scriptText(state, column.title), column.width});
-        }
-    };
-    switch (listId) {
-        case ids::kItemList: {
-            addFixed(view_layout::kItemListFixedColumns);
-            // The pattern is converted first and numbered afterwards.
-            const std::string pattern = scriptText(state, strings::kColumnAttributeFormat);
-            for (int n = 1; n <= view_layout::kItemListAttributeColumns; ++n) {
-                columns.push_back(
-                    {numberedText(pattern, {n}), view_layout::kItemListAttributeWidth});
-            }
-            break;
-        }
-        case ids::kConsumableList:
-            addFixed(view_layout::kConsumableListColumns);
-            break;
-        case ids::kSoulList:
-            addFixed(view_layout::kSoulListColumns);
-            break;
-        default:
-            break;
-    }
-    return columns;
+    const ListTable* list = listWithId(listId);
+    return list != nullptr ? list->columns(state) : std::vector<ColumnSpec>();
 }
 
 }  // namespace list_texts

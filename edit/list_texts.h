@@ -14,6 +14,10 @@ class SaveFile;
 // request. Rows or columns the list does not have give an empty text.
 namespace list_texts {
 
+// The columns that show a record's name: the item list's, and the goods' and souls'.
+inline constexpr int kItemNameColumn = 1;
+inline constexpr int kNameColumn = 0;
+
 // Item list 1102: the equipment item at row r of equipList.
 std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column);
 // Consumable list 1104: the stackable kind at row r of itemList and its quantity.
@@ -22,7 +26,7 @@ std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue,
 // Soul list 1105: the soul record at row r of table 4.
 std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column);
 
-// The cell of the list with that control id; empty for any other id.
+// The cell of the list with that control id (edit/list_table.h); empty for any other id.
 std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,
                      int column);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "edit/header_words.h"
+#include "edit/list_table.h"
 #include "edit/view_item_kind.h"
 #include "res/edit_refusal_texts.h"
 #include "res/item_edit_texts.h"
@@ -35,21 +36,8 @@ void SaveEditor::tell(const EditChange& change) {
 }
 
 void SaveEditor::tellWholeList(EditPart part, bool saveChanged) {
-    int rows = 0;
-    switch (part) {
-        case EditPart::Equipment:
-            rows = save_.equipList().size();
-            break;
-        case EditPart::Goods:
-            rows = save_.itemList().size();
-            break;
-        case EditPart::Souls:
-            rows = save_.TableCount(layout::kSoulTable);
-            break;
-        case EditPart::Everything:
-        case EditPart::Header:
-            break;
-    }
+    const ListTable* list = listOfPart(part);
+    const int rows = list != nullptr ? list->rowCount(save_) : 0;
     tell({part, 0, rows - 1, rows, false, saveChanged});
 }
 
