@@ -56,7 +56,7 @@ inline constexpr std::array<PickerCaption, 3> kPickerCaptions{{
     {10, "选择物品属性"},
 }};
 
-// The item dialog's attribute list; titles are shown without scriptText.
+// The item dialog's attribute list, its titles in the window's script.
 inline constexpr const char* kAttributeColumnTitle = "属性";
 inline constexpr const char* kValueColumnTitle = "数值";
 inline constexpr int kAttributeColumnWidth = 115;

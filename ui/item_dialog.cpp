@@ -50,8 +50,9 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     soulBox_ = builder.controlAs<QComboBox>(ids::kSoulCombo);
 
     namespace t = picker_item_texts;
-    list_->insertColumn(t::kAttributeColumnTitle, t::kAttributeColumnWidth);
-    list_->insertColumn(t::kValueColumnTitle, t::kValueColumnWidth);
+    const AppState& state = catalogue_.state();
+    list_->insertColumn(scriptText(state, t::kAttributeColumnTitle), t::kAttributeColumnWidth);
+    list_->insertColumn(scriptText(state, t::kValueColumnTitle), t::kValueColumnWidth);
     list_->CreateCellEditor();
     list_->SetRowHeight(t::kAttributeRowHeight);
     connect(list_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {

@@ -160,6 +160,24 @@ TEST_F(ItemDialogTest, OpensOnTheRecord) {
     EXPECT_EQ(item, before);
 }
 
+// The attribute list's titles are texts of ours: they follow the window's script.
+TEST_F(ItemDialogTest, AttributeTitlesAreInTheWindowsScript) {
+    const std::pair<int, std::vector<std::string>> cases[] = {{0, {"属性", "数值"}},
+                                                              {1, {"屬性", "數值"}}};
+    for (const auto& [script, titles] : cases) {
+        state.textScript = script;
+        CItem item = itemWith(1);
+        CItemDialog dialog(catalogue, item);
+        auto* list = qobject_cast<CListCtrlEx*>(platform::findControl(dialog, ids::kAttributeList));
+        ASSERT_NE(list, nullptr);
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString().toStdString(),
+                      titles[static_cast<std::size_t>(c)])
+                << script << " " << c;
+        }
+    }
+}
+
 TEST_F(ItemDialogTest, TypedValueStoredOnOk) {
     CItem item = itemWith(3);
     CItemDialog dialog(catalogue, item);
