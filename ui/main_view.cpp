@@ -11,6 +11,7 @@
 
 #include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/list_table.h"
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"
 #include "platform/context_menu.h"
@@ -84,13 +85,13 @@ void CHLVT_EditView::onEdit(const EditChange& change) {
             if (change.restored) refreshBasicPage();
             break;
         case EditPart::Equipment:
-            list = itemList_;
-            break;
         case EditPart::Goods:
-            list = consumableList_;
-            break;
         case EditPart::Souls:
-            list = soulList_;
+            // The list that shows the part, as the edit layer's table of lists says; a
+            // page not built yet shows it when it is.
+            if (const ListTable* table = listOfPart(change.part)) {
+                if (const ListPage* page = listPageOfId(table->listId)) list = this->*page->list;
+            }
             break;
     }
     if (list != nullptr) {
