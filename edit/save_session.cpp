@@ -108,9 +108,8 @@ bool SaveSession::changedOnDisk(const std::string& path) const {
     return now && *now != *stamp_;
 }
 
-SaveSession::WriteResult SaveSession::write(const std::string& target,
-                                            const std::function<bool()>& overwriteChanged) {
-    const std::string& path = target.empty() ? path_ : target;
+std::optional<SaveSession::WriteResult> SaveSession::prepareWrite(const std::string& path,
+                                                                  FileLock& lock) {
     if (policy_.refuseReadOnly && ::writeAccess(path) == WriteAccess::ReadOnly)
         return WriteResult::ReadOnly;
     // Left by a write of ours that was killed; only files no write holds go. In
@@ -120,10 +119,17 @@ SaveSession::WriteResult SaveSession::write(const std::string& target,
         if (file.usable()) temporary_name::removeStale(folderOf(file.path));
     }
     // A lock held since the open covers the write; otherwise the write takes one.
-    FileLock lock;
     const bool held = (heldLock_.held() && heldPath_ == path) ||
                       (heldOutputLock_.held() && heldOutputPath_ == path);
     if (!held && takeLock(lock, path) == EWOULDBLOCK) return WriteResult::Busy;
+    return std::nullopt;
+}
+
+SaveSession::WriteResult SaveSession::write(const std::string& target,
+                                            const std::function<bool()>& overwriteChanged) {
+    const std::string& path = target.empty() ? path_ : target;
+    FileLock lock;
+    if (const std::optional<WriteResult> refused = prepareWrite(path, lock)) return *refused;
     if (overwriteChanged && changedOnDisk(path) && !overwriteChanged())
         return WriteResult::Declined;
 
@@ -161,16 +167,8 @@ SaveSession::WriteResult SaveSession::writeStream(SaveStream& stream, const std:
     outcome = {};
     outcome.failure = WriteOutcome::Failure::System;
     const std::string& path = target.empty() ? path_ : target;
-    if (policy_.refuseReadOnly && ::writeAccess(path) == WriteAccess::ReadOnly)
-        return WriteResult::ReadOnly;
-    if (policy_.removeStaleTemporaries) {
-        const ResolvedPath file = resolvePath(path);
-        if (file.usable()) temporary_name::removeStale(folderOf(file.path));
-    }
     FileLock lock;
-    const bool held = (heldLock_.held() && heldPath_ == path) ||
-                      (heldOutputLock_.held() && heldOutputPath_ == path);
-    if (!held && takeLock(lock, path) == EWOULDBLOCK) return WriteResult::Busy;
+    if (const std::optional<WriteResult> refused = prepareWrite(path, lock)) return *refused;
 
     const WriteOptions options{
         .backup = keepBackup_,

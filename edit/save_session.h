@@ -128,6 +128,10 @@ class SaveSession {
     void run(Work work, std::int64_t bytes, const std::string& path,
              const std::function<void()>& body);
     int takeLock(FileLock& lock, const std::string& path);
+    // What every write does first: refuses a target the user may not write, removes
+    // the stale temporaries of its folder, and takes its lock into lock unless one is
+    // held; the refusal, or nothing when the write may go on.
+    std::optional<WriteResult> prepareWrite(const std::string& path, FileLock& lock);
     std::optional<FileStamp> expectedAt(const std::string& path) const;
 
     SessionPolicy policy_;
