@@ -227,7 +227,10 @@ TEST_F(CliCount, ABatchOfKindsMatchesOneCountPerKindInListOrder) {
         const bool same = batch.save().JoinSave() == singles;
         if (!reuse) {
             std::string rows;
-            for (const auto& [row, kind] : picked) rows += " " + std::to_string(kind);
+            for (const auto& [row, kind] : picked) {
+                rows += ' ';
+                rows += std::to_string(kind);
+            }
             EXPECT_TRUE(same) << "quantity " << quantity << ", kinds" << rows << ", sizes "
                               << batch.save().JoinSave().size() << " " << singles.size();
         }
