@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstring>
+
 // What one edit of the SaveEditor did, in one shape for every operation, so a
 // refused edit never looks like a done one.
 struct EditResult {
@@ -22,7 +24,16 @@ struct EditResult {
     static EditResult refused(const char* why) { return {Outcome::Refused, 0, why}; }
     static EditResult noRoom(const char* why) { return {Outcome::NoRoom, 0, why}; }
 
-    bool operator==(const EditResult&) const = default;
+    // Reasons are told by their text, not by where it lies: the same literal may
+    // lie at two places (one per file that names it, as under the sanitizers).
+    bool operator==(const EditResult& other) const {
+        return outcome == other.outcome && count == other.count && says(other.reason);
+    }
+    // The reason is why (nullptr: there is none).
+    bool says(const char* why) const {
+        return reason == why ||
+               (reason != nullptr && why != nullptr && std::strcmp(reason, why) == 0);
+    }
 
     bool isDone() const { return outcome == Outcome::Done; }
     // Nothing went wrong: done, or nothing to do.

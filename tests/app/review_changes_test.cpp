@@ -7,7 +7,6 @@
 #include <QTest>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 
 #include "app/app_host.h"
@@ -54,13 +53,23 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The numbers of a line in their order, signs and hex digits as written.
+// The numbers of a line in their order, signs and hex digits as written: every
+// run of digits, with a minus sign right before it.
 std::vector<std::string> numbersOf(const std::string& line) {
-    static const std::regex number("-?[0-9]+");
+    const auto digit = [&](std::size_t i) {
+        return i < line.size() && line[i] >= '0' && line[i] <= '9';
+    };
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), number);
-         it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t start = i;
+        if (line[i] == '-' && digit(i + 1)) ++i;
+        if (!digit(i)) {
+            i = start + 1;
+            continue;
+        }
+        while (digit(i)) ++i;
+        found.push_back(line.substr(start, i - start));
+    }
     return found;
 }
 

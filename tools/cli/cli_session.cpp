@@ -46,8 +46,8 @@ std::string damageReason(const SaveFile::DamageReport& damage) {
 
 int reportNoRoom(std::ostream& err, std::string_view file, const EditResult& result) {
     reportError(err, file,
-                result.reason == item_edit_texts::kNoItemIdLeft ? cli_texts::kNoItemIdLeft
-                                                                : cli_texts::kTableFull);
+                result.says(item_edit_texts::kNoItemIdLeft) ? cli_texts::kNoItemIdLeft
+                                                            : cli_texts::kTableFull);
     return cli_exit::kNoRoom;
 }
 

@@ -18,8 +18,8 @@ namespace {
 using Json = DumpJson;
 
 int noRoom(EditsJson& check, const std::string& path, const EditResult& result) {
-    check.fail(path, result.reason == item_edit_texts::kNoItemIdLeft ? cli_texts::kNoItemIdLeft
-                                                                     : cli_texts::kTableFull);
+    check.fail(path, result.says(item_edit_texts::kNoItemIdLeft) ? cli_texts::kNoItemIdLeft
+                                                                 : cli_texts::kTableFull);
     return cli_exit::kNoRoom;
 }
 
