@@ -67,10 +67,15 @@ CliSession::CliSession(const CliOptions& options)
 int CliSession::open(const std::string& path, std::ostream& err) {
     path_ = path;
     const int result = session_.open(path);
+    return answerOpen(result, session_.lastRead(), save().lastDamage(), err);
+}
+
+int CliSession::answerOpen(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
+                           std::ostream& err) {
     for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
         reportError(err, problem.file, cli_messages::listProblem(problem));
     if (result == 1) return 1;
-    reportOpenFailure(result, session_.lastRead(), save().lastDamage(), err);
+    reportOpenFailure(result, read, damage, err);
     return 0;
 }
 
@@ -129,11 +134,7 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
 int CliSession::openStream(SaveStream& stream, std::ostream& err) {
     path_ = stream.path();
     const int result = session_.openStream(stream);
-    for (const GameCatalogue::ListProblem& problem : catalogue().listProblems())
-        reportError(err, problem.file, cli_messages::listProblem(problem));
-    if (result == 1) return 1;
-    reportOpenFailure(result, stream.lastRead(), stream.lastDamage(), err);
-    return 0;
+    return answerOpen(result, stream.lastRead(), stream.lastDamage(), err);
 }
 
 int CliSession::openStreamForEditing(SaveStream& stream, const CliFiles& files, std::ostream& err) {

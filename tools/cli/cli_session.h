@@ -108,6 +108,10 @@ class CliSession {
     void waitOn(std::ostream& err);
     // The locks of files.save and files.output, after the wait; 1 held, 0 after an error line.
     int lockForEditing(const CliFiles& files, std::ostream& err);
+    // What an open (whole or streamed) answers: a line for each data list that was
+    // refused or cut, then 1 read, or 0 after the line saying why not.
+    int answerOpen(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
+                   std::ostream& err);
     void reportOpenFailure(int result, const SaveRead& read, const SaveFile::DamageReport& damage,
                            std::ostream& err);
     int reportWrite(SaveSession::WriteResult result, const WriteOutcome& outcome,
