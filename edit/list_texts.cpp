@@ -50,7 +50,7 @@ std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int r
         case kItemSlotCountColumn:
             return cell_number::format(item.slotCount);
         case kItemSoulColumn:
-            return item.soulId == kNoSoul ? scriptText(catalogue.state(), strings::kNoSoul)
+            return item.soulId == kNoSoul ? scriptText(catalogue.loadedScript(), strings::kNoSoul)
                                           : soulName(catalogue, item.soulId);
         default:
             break;
