@@ -29,6 +29,11 @@ bool SaveDerived::stackableIn(const AppState& state, std::int32_t kind) {
     return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
 }
 
+bool SaveDerived::listedAsGoods(const ItemData& item) {
+    // Goods with ids past the count table have no quantity to show or edit.
+    return isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds;
+}
+
 SaveDerived::CatalogueStamp SaveDerived::catalogueStamp() const {
     const GameCatalogue* catalogue = state_.catalogueRef;
     if (catalogue == nullptr) return {};
@@ -85,9 +90,7 @@ void SaveDerived::rebuildGoodsList() {
     const int known = catalogue->count(kKindItem);
     for (int row = 0; row < known; ++row) {
         const ItemData& item = catalogue->item(row);
-        // Goods with ids past the count table have no quantity to show or edit.
-        if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
-            itemList_.append(item.id);
+        if (listedAsGoods(item)) itemList_.append(item.id);
     }
 }
 
