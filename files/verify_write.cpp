@@ -14,7 +14,7 @@ namespace {
 
 // Large enough that the calls cost nothing beside the copy, small enough to stay
 // in the processor's cache while it is compared.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // Up to size bytes at the file's position; fewer only at its end.
 ssize_t readFull(int fd, unsigned char* buffer, std::size_t size) {
@@ -46,36 +46,42 @@ std::uint64_t rotate(std::uint64_t x, int by) { return (x << by) | (x >> (64 - b
 
 }  // namespace
 
-void ByteDigest::mix(std::uint64_t word) {
-    a_ = rotate(a_ ^ (word * 0x87c37b91114253d5ULL), 31) * 0x4cf5ad432745937fULL;
-    b_ = rotate(b_ + (word ^ a_), 27) * 0x9e3779b97f4a7c15ULL + 0x52dce729ULL;
+void ByteDigest::mix(const unsigned char* stripes, std::size_t count) {
+    // The lanes are worked on in locals: stored through the member they would be
+    // written back after every stripe, as the bytes may alias them.
+    std::array<std::uint64_t, kLanes> lanes = lanes_;
+    for (std::size_t s = 0; s < count; ++s, stripes += kStripe) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, stripes + lane * sizeof word, sizeof word);
+            lanes[lane] = rotate((lanes[lane] + word) * 0x9e3779b185ebca87ULL, 29);
+        }
+    }
+    lanes_ = lanes;
 }
 
 void ByteDigest::add(std::span<const unsigned char> bytes) {
     size_ += bytes.size();
-    const auto word = [](const unsigned char* at) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
     std::size_t at = 0;
     if (carried_ != 0) {
-        // The word begun by the last piece is finished first.
+        // The stripe begun by the last piece is finished first.
         const std::size_t take = std::min(carry_.size() - carried_, bytes.size());
         std::copy_n(bytes.begin(), take, carry_.begin() + static_cast<std::ptrdiff_t>(carried_));
         carried_ += take;
         at = take;
         if (carried_ < carry_.size()) return;
-        mix(word(carry_.data()));
+        mix(carry_.data(), 1);
         carried_ = 0;
     }
-    for (; bytes.size() - at >= carry_.size(); at += carry_.size()) mix(word(bytes.data() + at));
+    const std::size_t stripes = (bytes.size() - at) / kStripe;
+    mix(bytes.data() + at, stripes);
+    at += stripes * kStripe;
     carried_ = bytes.size() - at;
     std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), carry_.begin());
 }
 
 bool ByteDigest::operator==(const ByteDigest& other) const {
-    return size_ == other.size_ && a_ == other.a_ && b_ == other.b_ && carried_ == other.carried_ &&
+    return size_ == other.size_ && lanes_ == other.lanes_ && carried_ == other.carried_ &&
            std::memcmp(carry_.data(), other.carry_.data(), carried_) == 0;
 }
 

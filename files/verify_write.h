@@ -27,9 +27,11 @@ struct WriteCheck {
 WriteCheck verifyWritten(const std::string& path, ByteBlocks blocks);
 
 // A fingerprint of bytes as they pass, for a write whose bytes are not all held
-// (a save streamed from its file): its length and a 128-bit hash, so a file
-// that differs in any byte, or in length, is told apart with certainty short of
-// a deliberate collision.
+// (a save streamed from its file): its length and four 64-bit lanes over the
+// words in turn, so a file that differs in any byte, or in length, is told apart
+// with certainty short of a deliberate collision. Each lane's step is a bijection
+// of the lane for a given word, so one changed word is never undone by the words
+// after it; the four lanes are independent chains and run side by side.
 class ByteDigest {
   public:
     void add(std::span<const unsigned char> bytes);
@@ -37,11 +39,13 @@ class ByteDigest {
     bool operator==(const ByteDigest& other) const;
 
   private:
-    void mix(std::uint64_t word);
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kStripe = kLanes * sizeof(std::uint64_t);
+    void mix(const unsigned char* stripes, std::size_t count);
     std::uint64_t size_ = 0;
-    std::uint64_t a_ = 0x9e3779b97f4a7c15ULL;
-    std::uint64_t b_ = 0xc2b2ae3d27d4eb4fULL;
-    std::array<unsigned char, 8> carry_{};
+    std::array<std::uint64_t, kLanes> lanes_{0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
+                                             0x165667b19e3779f9ULL, 0x27d4eb2f165667c5ULL};
+    std::array<unsigned char, kStripe> carry_{};
     std::size_t carried_ = 0;
 };
 

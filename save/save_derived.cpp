@@ -28,6 +28,11 @@ bool SaveDerived::stackableIn(const GameCatalogue* catalogue, std::int32_t kind)
     return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
 }
 
+bool SaveDerived::listedAsGoods(const ItemData& item) {
+    // Goods with ids past the count table have no quantity to show or edit.
+    return isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds;
+}
+
 SaveDerived::CatalogueStamp SaveDerived::catalogueStamp() const {
     const GameCatalogue* catalogue = catalogue_;
     if (catalogue == nullptr) return {};
@@ -84,9 +89,7 @@ void SaveDerived::rebuildGoodsList() {
     const int known = catalogue->count(kKindItem);
     for (int row = 0; row < known; ++row) {
         const ItemData& item = catalogue->item(row);
-        // Goods with ids past the count table have no quantity to show or edit.
-        if (isStackableCategory(item.category) && item.id >= 0 && item.id < kItemCountKinds)
-            itemList_.append(item.id);
+        if (listedAsGoods(item)) itemList_.append(item.id);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "save/save_tables.h"
 
 class GameCatalogue;
+struct ItemData;
+
 class SaveFile;
 
 // What follows from the tables and the catalogue and is never saved: the
@@ -38,6 +40,9 @@ class SaveDerived {
     // Whether the catalogue has kind as stackable goods; never without a catalogue.
     bool stackableKind(std::int32_t kind) const { return stackableIn(catalogue_, kind); }
     static bool stackableIn(const GameCatalogue* catalogue, std::int32_t kind);
+    // Whether a catalogue item has a row of the goods list: stackable, with an id
+    // inside the item-count table.
+    static bool listedAsGoods(const ItemData& item);
 
     int RebuildLists();
     // The same from the kinds of table 1's rows as the open took them, one per

@@ -22,7 +22,7 @@
 class SaveStream {
   public:
     // Pieces are at most this large, and hold whole records.
-    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
     static constexpr int kHeaderBlock = -1;
     static constexpr int kTrailingBlock = layout::kTableCount;
 

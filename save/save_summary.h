@@ -24,10 +24,10 @@ class SaveSummary {
 
     int equipment() const { return equipment_; }
     const ItemCountTable& counts() const { return counts_; }
-
-  private:
+    // Whether records of kind are goods rather than equipment, remembered per kind.
     bool stackable(std::int32_t kind);
 
+  private:
     static constexpr std::int32_t kKnownKinds = 4096;
     const GameCatalogue* catalogue_;
     int equipment_ = 0;

@@ -63,18 +63,28 @@ TEST(ByteDigestOf, PiecesOfAnySizeGiveTheSameFingerprint) {
     ByteDigest whole;
     whole.add(bytes);
     for (const std::size_t step :
-         {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{4098}}) {
+         {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{31},
+          std::size_t{32}, std::size_t{33}, std::size_t{4098}}) {
         ByteDigest cut;
         for (std::size_t at = 0; at < bytes.size(); at += step)
             cut.add(std::span<const unsigned char>(bytes).subspan(
                 at, std::min(step, bytes.size() - at)));
         EXPECT_TRUE(cut == whole) << step;
     }
-    Bytes other = bytes;
-    other[4098] ^= 1;  // in the last, unfinished word
-    ByteDigest changed;
-    changed.add(other);
-    EXPECT_FALSE(changed == whole);
+    // A changed byte in the first stripe, in one of the middle, in the last unfinished one.
+    for (const std::size_t at : {std::size_t{0}, std::size_t{100}, std::size_t{4098}}) {
+        Bytes other = bytes;
+        other[at] ^= 1;
+        ByteDigest changed;
+        changed.add(other);
+        EXPECT_FALSE(changed == whole) << at;
+    }
+    // Two words that trade places in one stripe.
+    Bytes swapped = bytes;
+    std::swap_ranges(swapped.begin(), swapped.begin() + 8, swapped.begin() + 8);
+    ByteDigest traded;
+    traded.add(swapped);
+    EXPECT_FALSE(traded == whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
