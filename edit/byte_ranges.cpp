@@ -2,6 +2,7 @@
 #include "edit/byte_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace byte_ranges {
 namespace {
@@ -16,6 +17,9 @@ void appendHex(std::string& text, unsigned char byte) {
 
 void Collector::compare(std::size_t offset, std::span<const unsigned char> a,
                         std::span<const unsigned char> b, std::span<const Span> covered) {
+    // Most pieces of two versions are the same.
+    if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0))
+        return;
     std::vector<Span> spans(covered.begin(), covered.end());
     std::sort(spans.begin(), spans.end(),
               [](const Span& x, const Span& y) { return x.begin < y.begin; });

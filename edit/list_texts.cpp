@@ -41,7 +41,10 @@ std::string attributeCell(const GameCatalogue& catalogue, const AttributeSlot& s
 std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column) {
     if (row < 0 || column < 0 || column >= kItemColumns) return {};
     if (row >= save.equipList().size()) return {};
-    const CItem item = save.equipList().ListAt(row).get();
+    return itemRecordCell(save.equipList().ListAt(row).get(), catalogue, column);
+}
+
+std::string itemRecordCell(const CItem& item, const GameCatalogue& catalogue, int column) {
     switch (column) {
         case kItemIdColumn:
             return cell_number::format(item.id);
@@ -50,7 +53,7 @@ std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int r
         case kItemSlotCountColumn:
             return cell_number::format(item.slotCount);
         case kItemSoulColumn:
-            return item.soulId == kNoSoul ? scriptText(catalogue.state(), strings::kNoSoul)
+            return item.soulId == kNoSoul ? scriptText(catalogue.loadedScript(), strings::kNoSoul)
                                           : soulName(catalogue, item.soulId);
         default:
             break;
@@ -58,25 +61,31 @@ std::string itemCell(const SaveFile& save, const GameCatalogue& catalogue, int r
     // Columns stop at slot 16 of 20, so a slot count beyond the record never reaches
     // past its slots; a negative one shows none.
     const int slot = column - kItemFirstAttributeColumn;
-    if (slot >= item.slotCount) return {};
+    if (slot < 0 || column >= kItemColumns || slot >= item.slotCount) return {};
     return attributeCell(catalogue, item.attrSlots[static_cast<std::size_t>(slot)]);
 }
 
 std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue, int row,
                            int column) {
-    if (row < 0 || column < 0 || column > kQuantityColumn) return {};
-    if (row >= save.itemList().size()) return {};
-    const ItemCount& entry = save.itemList().ListAt(row);
+    if (row < 0 || row >= save.itemList().size()) return {};
+    return goodsCell(save.itemList().ListAt(row), catalogue, column);
+}
+
+std::string goodsCell(const ItemCount& entry, const GameCatalogue& catalogue, int column) {
     if (column == kNameColumn) return entryText(catalogue, kKindItem, entry.x);
-    return cell_number::format(entry.y);
+    if (column == kQuantityColumn) return cell_number::format(entry.y);
+    return {};
 }
 
 std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column) {
-    if (row < 0 || column < 0 || column > kQuantityColumn) return {};
-    if (row >= save.TableCount(layout::kSoulTable)) return {};
-    const SoulEntry soul = save.soulAt(row);
+    if (row < 0 || row >= save.TableCount(layout::kSoulTable)) return {};
+    return soulRecordCell(save.soulAt(row), catalogue, column);
+}
+
+std::string soulRecordCell(const SoulEntry& soul, const GameCatalogue& catalogue, int column) {
     if (column == kNameColumn) return soulName(catalogue, soul.soulId);
-    return cell_number::format(soul.soulValue);
+    if (column == kQuantityColumn) return cell_number::format(soul.soulValue);
+    return {};
 }
 
 std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/view_layout.h"
+#include "save/save_records.h"
 
 struct AppState;
 class GameCatalogue;
@@ -25,6 +26,12 @@ std::string consumableCell(const SaveFile& save, const GameCatalogue& catalogue,
                            int column);
 // Soul list 1105: the soul record at row r of table 4.
 std::string soulCell(const SaveFile& save, const GameCatalogue& catalogue, int row, int column);
+
+// The same cells of one record as it passes, for a save read piece by piece: an
+// equipment item, a goods entry (kind and quantity), a soul record.
+std::string itemRecordCell(const CItem& item, const GameCatalogue& catalogue, int column);
+std::string goodsCell(const ItemCount& entry, const GameCatalogue& catalogue, int column);
+std::string soulRecordCell(const SoulEntry& soul, const GameCatalogue& catalogue, int column);
 
 // The cell of the list with that control id (edit/list_table.h); empty for any other id.
 std::string cellText(int listId, const SaveFile& save, const GameCatalogue& catalogue, int row,

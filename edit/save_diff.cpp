@@ -14,10 +14,6 @@ namespace {
 using Json = DumpJson;
 using byte_ranges::Span;
 
-// The parts of the document in their order.
-constexpr const char* kParts[] = {"basic", "difficulty", "skills",      "equipSkills", "items",
-                                  "goods", "souls",      "tableCounts", "bytes"};
-
 Json pick(const Json& entry, const std::vector<const char*>& fields) {
     Json picked = Json::object();
     for (const char* field : fields) picked[field] = entry.value(field, Json());
@@ -121,43 +117,8 @@ Span entries(std::size_t firstEntry, int n) {
     return {firstEntry, firstEntry + 4 * static_cast<std::size_t>(n)};
 }
 
-// Header words whose change a named part of the diff already shows.
-std::vector<Span> coveredHeader(const SaveFile& save, const BasicPageLogic& logic, const Json& diff,
-                                const Json& basic) {
-    const layout::Shifts s = save.shifts();
-    std::vector<Span> covered{wordAt(layout::kDifficulty)};
-    for (const Json& value : basic) covered.push_back(wordAt(value["offset"].get<std::size_t>()));
-    for (int t = 0; t < layout::kTableCount; ++t)
-        covered.push_back(wordAt(layout::tableCountOffset(s, t)));
-    if (!diff["skills"].empty()) {
-        const int capacity = logic.skillCapacity();
-        covered.push_back(wordAt(layout::skillCountOffset(s)));
-        covered.push_back(entries(layout::skillIdOffset(s, 1), capacity));
-        covered.push_back(entries(layout::skillLevelOffset(s, 1), capacity));
-        covered.push_back(entries(layout::skillUsesOffset(s, 1), capacity));
-    }
-    if (!diff["equipSkills"].empty()) {
-        covered.push_back(wordAt(layout::equipSkillCountOffset(s)));
-        covered.push_back(entries(layout::equipSkillIdOffset(s, 1), layout::kEquipSkillSlots));
-        covered.push_back(entries(layout::equipSkillLevelOffset(s, 1), layout::kEquipSkillSlots));
-        covered.push_back(entries(layout::equipSkillExpOffset(s, 1), layout::kEquipSkillSlots));
-    }
-    // Adding items and changing quantities keep the bag in step.
-    if (!diff["items"].empty() || !diff["goods"].empty())
-        covered.push_back(
-            {layout::bagSlotCountOffset(s), layout::bagSlotOffset(s, layout::kBagSlots)});
-    return covered;
-}
-
-// Whether a named part shows the changes of table t's records.
-bool tableShown(const Json& diff, int t) {
-    if (t == layout::kItemTable || t == layout::kItemRefTable)
-        return !diff["items"].empty() || !diff["goods"].empty();
-    if (t == layout::kSoulTable) return !diff["souls"].empty();
-    return false;
-}
-
 Json bytesOf(const SaveEditor& a, const SaveEditor& b, const Json& diff, const Json& basic) {
+    const diff_parts::Shown shown = diff_parts::Shown::of(diff);
     std::vector<byte_ranges::Range> ranges;
     const auto take = [&](byte_ranges::Collector& collector) {
         for (byte_ranges::Range& range : collector.take()) ranges.push_back(std::move(range));
@@ -165,13 +126,14 @@ Json bytesOf(const SaveEditor& a, const SaveEditor& b, const Json& diff, const J
     const SaveFile& saveA = a.save();
     const SaveFile& saveB = b.save();
 
-    byte_ranges::Collector header("header");
+    byte_ranges::Collector header(diff_parts::kHeaderBlock);
     header.compare(0, saveA.headerBytes(), saveB.headerBytes(),
-                   coveredHeader(saveA, save_views::pageLogic(a), diff, basic));
+                   diff_parts::coveredHeader(
+                       saveA.shifts(), save_views::pageLogic(a).skillCapacity(), shown, basic));
     take(header);
     for (int t = 0; t < layout::kTableCount; ++t) {
-        if (tableShown(diff, t)) continue;
-        byte_ranges::Collector table("table" + std::to_string(t));
+        if (diff_parts::tableShown(shown, t)) continue;
+        byte_ranges::Collector table(diff_parts::tableBlock(t));
         const int rows = std::min(saveA.TableCount(t), saveB.TableCount(t));
         const std::size_t size = layout::kRecordSize[static_cast<std::size_t>(t)];
         for (int r = 0; r < rows; ++r) {
@@ -180,41 +142,93 @@ Json bytesOf(const SaveEditor& a, const SaveEditor& b, const Json& diff, const J
         }
         take(table);
     }
-    byte_ranges::Collector trailing("trailing");
+    byte_ranges::Collector trailing(diff_parts::kTrailingBlock);
     trailing.compare(0, saveA.trailingBytes(), saveB.trailingBytes());
     take(trailing);
 
     Json bytes = Json::array();
-    for (const byte_ranges::Range& range : ranges) {
-        bytes.push_back({{"block", range.block},
-                         {"offset", range.offset},
-                         {"length", range.length},
-                         {"old", range.oldHex},
-                         {"new", range.newHex}});
-    }
+    for (const byte_ranges::Range& range : ranges) bytes.push_back(diff_parts::bytesEntry(range));
     return bytes;
 }
 
 }  // namespace
 
+namespace diff_parts {
+
+Json part(std::string_view name, const Json& docA, const Json& docB) {
+    const std::string key(name);
+    if (!docA.contains(key) || !docB.contains(key)) return Json::array();
+    const Json& a = docA[key];
+    const Json& b = docB[key];
+    if (name == "basic") return diffValues(a, b, dump_keys::kBasic, {"name", "label"}, "value");
+    if (name == "difficulty") return diffDifficulty(a, b);
+    if (name == "skills")
+        return diffList(a, b, {dump_keys::kSkills, {"id", "name"}, {"level", "uses"}});
+    if (name == "equipSkills") return diffEquipSkills(a, b);
+    if (name == "items") {
+        return diffList(
+            a, b,
+            {dump_keys::kItems, {"id", "name"}, {"kind", "slotCount", "soulId", "attributes"}});
+    }
+    if (name == "goods") return diffValues(a, b, dump_keys::kGoods, {"id", "name"}, "quantity");
+    if (name == "souls")
+        return diffList(a, b, {dump_keys::kSouls, {"row"}, {"id", "name", "count"}});
+    if (name == "tableCounts") return diffTableCounts(a, b);
+    return Json::array();
+}
+
+Shown Shown::of(const Json& diff) {
+    return {!diff["skills"].empty(), !diff["equipSkills"].empty(), !diff["items"].empty(),
+            !diff["goods"].empty(), !diff["souls"].empty()};
+}
+
+std::vector<Span> coveredHeader(layout::Shifts s, int skillCapacity, const Shown& shown,
+                                const Json& basic) {
+    std::vector<Span> covered{wordAt(layout::kDifficulty)};
+    for (const Json& value : basic) covered.push_back(wordAt(value["offset"].get<std::size_t>()));
+    for (int t = 0; t < layout::kTableCount; ++t)
+        covered.push_back(wordAt(layout::tableCountOffset(s, t)));
+    if (shown.skills) {
+        covered.push_back(wordAt(layout::skillCountOffset(s)));
+        covered.push_back(entries(layout::skillIdOffset(s, 1), skillCapacity));
+        covered.push_back(entries(layout::skillLevelOffset(s, 1), skillCapacity));
+        covered.push_back(entries(layout::skillUsesOffset(s, 1), skillCapacity));
+    }
+    if (shown.equipSkills) {
+        covered.push_back(wordAt(layout::equipSkillCountOffset(s)));
+        covered.push_back(entries(layout::equipSkillIdOffset(s, 1), layout::kEquipSkillSlots));
+        covered.push_back(entries(layout::equipSkillLevelOffset(s, 1), layout::kEquipSkillSlots));
+        covered.push_back(entries(layout::equipSkillExpOffset(s, 1), layout::kEquipSkillSlots));
+    }
+    // Adding items and changing quantities keep the bag in step.
+    if (shown.items || shown.goods)
+        covered.push_back(
+            {layout::bagSlotCountOffset(s), layout::bagSlotOffset(s, layout::kBagSlots)});
+    return covered;
+}
+
+bool tableShown(const Shown& shown, int t) {
+    if (t == layout::kItemTable || t == layout::kItemRefTable) return shown.items || shown.goods;
+    if (t == layout::kSoulTable) return shown.souls;
+    return false;
+}
+
+std::string tableBlock(int t) { return "table" + std::to_string(t); }
+
+Json bytesEntry(const byte_ranges::Range& range) {
+    return {{"block", range.block},
+            {"offset", range.offset},
+            {"length", range.length},
+            {"old", range.oldHex},
+            {"new", range.newHex}};
+}
+
+}  // namespace diff_parts
+
 DumpJson diffDocuments(const DumpJson& docA, const DumpJson& docB) {
     Json diff;
     diff["variant"] = docA["variant"];
-    diff["basic"] =
-        diffValues(docA["basic"], docB["basic"], dump_keys::kBasic, {"name", "label"}, "value");
-    diff["difficulty"] = diffDifficulty(docA["difficulty"], docB["difficulty"]);
-    diff["skills"] = diffList(docA["skills"], docB["skills"],
-                              {dump_keys::kSkills, {"id", "name"}, {"level", "uses"}});
-    diff["equipSkills"] = diffEquipSkills(docA["equipSkills"], docB["equipSkills"]);
-    diff["items"] = diffList(
-        docA["items"], docB["items"],
-        {dump_keys::kItems, {"id", "name"}, {"kind", "slotCount", "soulId", "attributes"}});
-    diff["goods"] =
-        diffValues(docA["goods"], docB["goods"], dump_keys::kGoods, {"id", "name"}, "quantity");
-    diff["souls"] = diffList(docA["souls"], docB["souls"],
-                             {dump_keys::kSouls, {"row"}, {"id", "name", "count"}});
-    diff["tableCounts"] = diffTableCounts(docA["tableCounts"], docB["tableCounts"]);
-    diff["bytes"] = Json::array();
+    for (const char* name : diff_parts::kParts) diff[name] = diff_parts::part(name, docA, docB);
     return diff;
 }
 
@@ -226,7 +240,7 @@ DumpJson diffSaves(const SaveEditor& a, const SaveEditor& b) {
 }
 
 bool diffIsEmpty(const DumpJson& diff) {
-    for (const char* part : kParts) {
+    for (const char* part : diff_parts::kParts) {
         if (diff.contains(part) && !diff[part].empty()) return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "save/binary_access.h"
 #include "save/save_layout.h"
 
+namespace dump_parts {
 namespace {
 
 using Json = DumpJson;
@@ -30,9 +31,40 @@ Json orNull(const std::optional<std::int32_t>& value) {
 
 Json textOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
 
-Json basicValues(const SaveEditor& editor) {
+std::optional<std::int32_t> headerWord(std::span<const unsigned char> header, std::int32_t offset) {
+    std::int32_t word = 0;
+    if (offset < 0 || !binary::readInt32(header, static_cast<std::size_t>(offset), word))
+        return std::nullopt;
+    return word;
+}
+
+}  // namespace
+
+Json opening(const std::string& file, const Measure& measure, std::span<const unsigned char> header,
+             const AppState& state) {
+    Json tableCounts = Json::array();
+    for (const int count : measure.counts) tableCounts.push_back(count);
+    Json doc;
+    doc["file"] = file;
+    doc["variant"] = save_views::variantName(measure.variant);
+    doc["script"] = save_views::scriptName(state.textScript);
+    doc["headerSize"] = header.size();
+    doc["tableCounts"] = std::move(tableCounts);
+    doc["trailingLength"] = measure.trailingLength;
+    return doc;
+}
+
+Json difficulty(const BasicPageLogic& logic, std::span<const unsigned char> header,
+                const AppState& state) {
+    const save_views::Difficulty difficulty = save_views::difficulty(logic, header, state);
+    return {{"value", difficulty.stored},
+            {"name", textOrNull(difficulty.name)},
+            {"label", textOrNull(difficulty.label)}};
+}
+
+Json basicValues(const BasicPageLogic& logic, std::span<const unsigned char> header) {
     Json rows = Json::array();
-    for (const save_views::BasicValue& value : save_views::basicValues(editor)) {
+    for (const save_views::BasicValue& value : save_views::basicValues(logic, header)) {
         rows.push_back({{"name", value.name},
                         {"label", value.label},
                         {"offset", value.offset},
@@ -41,14 +73,10 @@ Json basicValues(const SaveEditor& editor) {
     return rows;
 }
 
-Json skills(const SaveEditor& editor) {
-    const SaveFile& save = editor.save();
+Json skills(const BasicPageLogic& logic, std::span<const unsigned char> header) {
     Json rows = Json::array();
-    const BasicPageLogic logic = save_views::pageLogic(editor);
-    for (const basic_page::SkillRow& skill : logic.skillRows(save.headerBytes())) {
-        const auto word = [&](std::int32_t offset) {
-            return orNull(save.headerInt(static_cast<std::size_t>(offset)));
-        };
+    for (const basic_page::SkillRow& skill : logic.skillRows(header)) {
+        const auto word = [&](std::int32_t offset) { return orNull(headerWord(header, offset)); };
         rows.push_back({{"id", word(skill.idOffset)},
                         {"name", skill.row.label},
                         {"level", word(skill.row.offset1)},
@@ -57,11 +85,9 @@ Json skills(const SaveEditor& editor) {
     return rows;
 }
 
-Json equipSkills(const SaveEditor& editor) {
+Json equipSkills(const BasicPageLogic& logic, std::span<const unsigned char> header) {
     Json rows = Json::array();
-    const BasicPageLogic logic = save_views::pageLogic(editor);
-    for (const basic_page::EquipSkillRow& skill :
-         logic.equipSkillRows(editor.save().headerBytes())) {
+    for (const basic_page::EquipSkillRow& skill : logic.equipSkillRows(header)) {
         rows.push_back({{"id", skill.id},
                         {"name", skill.name},
                         {"level", orNull(skill.level)},
@@ -70,98 +96,87 @@ Json equipSkills(const SaveEditor& editor) {
     return rows;
 }
 
-Json items(const SaveEditor& editor) {
-    const SaveFile& save = editor.save();
-    const GameCatalogue& catalogue = editor.catalogue();
-    Json rows = Json::array();
-    for (int i = 0; i < save.equipList().size(); ++i) {
-        const CItem item = save.equipList().ListAt(i).get();
-        Json attributes = Json::array();
-        // Every slot the record holds, also those past the list's sixteen columns.
-        const int slots = item_dialog::shownSlotCount(item);
-        for (int k = 0; k < slots; ++k) {
-            const AttributeSlot& slot = item.attrSlots[static_cast<std::size_t>(k)];
-            attributes.push_back(
-                {{"type", slot.attrGroup},
-                 {"id", slot.attrCode},
-                 {"value", slot.attrValue},
-                 {"name", entryText(catalogue, kKindItemSkill,
-                                    attributeKey(slot.attrGroup, slot.attrCode))}});
-        }
-        rows.push_back({{"row", save.equipList().rowAt(i)},
-                        {"id", item.id},
-                        {"kind", item.kind},
-                        {"name", list_texts::itemCell(save, catalogue, i, kItemNameColumn)},
-                        {"slotCount", item.slotCount},
-                        {"soulId", item.soulId},
-                        {"soul", list_texts::itemCell(save, catalogue, i, kItemSoulColumn)},
-                        {"attributes", std::move(attributes)}});
-    }
-    return rows;
+Json skillCount(const BasicPageLogic& logic, std::span<const unsigned char> header) {
+    return logic.skillCount(header);
 }
 
-Json goods(const SaveEditor& editor) {
-    const SaveFile& save = editor.save();
-    Json rows = Json::array();
-    for (int i = 0; i < save.itemList().size(); ++i) {
-        const ItemCount& entry = save.itemList().ListAt(i);
-        rows.push_back(
-            {{"id", entry.x},
-             {"name", list_texts::consumableCell(save, editor.catalogue(), i, kNameColumn)},
-             {"quantity", entry.y}});
-    }
-    return rows;
-}
-
-Json souls(const SaveEditor& editor) {
-    const SaveFile& save = editor.save();
-    Json rows = Json::array();
-    for (int r = 0; r < save.TableCount(layout::kSoulTable); ++r) {
-        const SoulEntry soul = save.soulAt(r);
-        rows.push_back({{"row", r},
-                        {"id", soul.soulId},
-                        {"name", list_texts::soulCell(save, editor.catalogue(), r, kNameColumn)},
-                        {"count", soul.soulValue}});
-    }
-    return rows;
-}
-
-Json itemRefs(const SaveFile& save) {
-    Json rows = Json::array();
-    for (int r = 0; r < save.TableCount(layout::kItemRefTable); ++r) {
-        const ItemRef ref = save.itemRefAt(r);
-        rows.push_back({{"row", r}, {"kind", ref.kind}, {"itemId", ref.itemId}});
-    }
-    return rows;
-}
-
-Json bag(const SaveFile& save) {
+Json bag(std::span<const unsigned char> header, layout::Shifts shifts) {
     Json slots = Json::array();
     for (int slot = 0; slot < layout::kBagSlots; ++slot) {
-        const BagSlot value = save.bagSlot(slot);
+        const std::size_t at = layout::bagSlotOffset(shifts, slot);
+        // Every variant's header holds the whole bag: the open measures it so.
+        const BagSlot value = binary::decodeRecord<BagSlot>(header, at);
         if (value == BagSlot{}) continue;
         slots.push_back({{"slot", slot},
                          {"kind", value.kind},
                          {"itemId", value.itemId},
                          {"count", value.count}});
     }
-    return {{"slotCount", orNull(save.headerInt(layout::bagSlotCountOffset(save.shifts())))},
-            {"slots", std::move(slots)}};
+    const auto slotCount =
+        headerWord(header, static_cast<std::int32_t>(layout::bagSlotCountOffset(shifts)));
+    return {{"slotCount", orNull(slotCount)}, {"slots", std::move(slots)}};
 }
 
-// A carried table, each record as its int32 words.
-Json wordTable(const SaveFile& save, int t) {
-    Json rows = Json::array();
-    for (int r = 0; r < save.TableCount(t); ++r) {
-        const auto bytes = save.recordBytes(t, r);
-        Json words = Json::array();
-        for (std::size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) {
-            std::int32_t word = 0;
-            binary::readInt32(bytes, offset, word);
-            words.push_back(word);
-        }
-        rows.push_back(std::move(words));
+Json item(int row, const CItem& item, const GameCatalogue& catalogue) {
+    Json attributes = Json::array();
+    // Every slot the record holds, also those past the list's sixteen columns.
+    const int slots = item_dialog::shownSlotCount(item);
+    for (int k = 0; k < slots; ++k) {
+        const AttributeSlot& slot = item.attrSlots[static_cast<std::size_t>(k)];
+        attributes.push_back({{"type", slot.attrGroup},
+                              {"id", slot.attrCode},
+                              {"value", slot.attrValue},
+                              {"name", entryText(catalogue, kKindItemSkill,
+                                                 attributeKey(slot.attrGroup, slot.attrCode))}});
     }
+    return {{"row", row},
+            {"id", item.id},
+            {"kind", item.kind},
+            {"name", list_texts::itemRecordCell(item, catalogue, kItemNameColumn)},
+            {"slotCount", item.slotCount},
+            {"soulId", item.soulId},
+            {"soul", list_texts::itemRecordCell(item, catalogue, kItemSoulColumn)},
+            {"attributes", std::move(attributes)}};
+}
+
+Json goods(const ItemCount& entry, const GameCatalogue& catalogue) {
+    return {{"id", entry.x},
+            {"name", list_texts::goodsCell(entry, catalogue, kNameColumn)},
+            {"quantity", entry.y}};
+}
+
+Json soul(int row, const SoulEntry& soul, const GameCatalogue& catalogue) {
+    return {{"row", row},
+            {"id", soul.soulId},
+            {"name", list_texts::soulRecordCell(soul, catalogue, kNameColumn)},
+            {"count", soul.soulValue}};
+}
+
+Json itemRef(int row, const ItemRef& ref) {
+    return {{"row", row}, {"kind", ref.kind}, {"itemId", ref.itemId}};
+}
+
+Json words(std::span<const unsigned char> record) {
+    Json words = Json::array();
+    for (std::size_t offset = 0; offset + 4 <= record.size(); offset += 4) {
+        std::int32_t word = 0;
+        binary::readInt32(record, offset, word);
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace dump_parts
+
+namespace {
+
+using Json = DumpJson;
+
+// A table of the loaded save, each record as its part gives it.
+template <class Entry>
+Json tableOf(const SaveFile& save, int t, Entry entry) {
+    Json rows = Json::array();
+    for (int r = 0; r < save.TableCount(t); ++r) rows.push_back(entry(r));
     return rows;
 }
 
@@ -169,31 +184,38 @@ Json wordTable(const SaveFile& save, int t) {
 
 DumpJson dumpDocument(const SaveEditor& editor, const std::string& file) {
     const SaveFile& save = editor.save();
-    Json tableCounts = Json::array();
-    for (int t = 0; t < layout::kTableCount; ++t) tableCounts.push_back(save.TableCount(t));
-    const save_views::Difficulty difficulty = save_views::difficulty(editor);
+    const GameCatalogue& catalogue = editor.catalogue();
+    const std::span<const unsigned char> header = save.headerBytes();
+    const BasicPageLogic logic = save_views::pageLogic(editor);
+    dump_parts::Measure measure{save.variant(), {}, save.trailingBytes().size()};
+    for (int t = 0; t < layout::kTableCount; ++t)
+        measure.counts[static_cast<std::size_t>(t)] = save.TableCount(t);
 
-    Json doc;
-    doc["file"] = file;
-    doc["variant"] = save_views::variantName(save.variant());
-    doc["script"] = save_views::scriptName(editor.state().textScript);
-    doc["headerSize"] = save.HeaderSize();
-    doc["tableCounts"] = std::move(tableCounts);
-    doc["trailingLength"] = save.trailingBytes().size();
-    doc["difficulty"] = {{"value", difficulty.stored},
-                         {"name", textOrNull(difficulty.name)},
-                         {"label", textOrNull(difficulty.label)}};
-    doc["basic"] = basicValues(editor);
-    doc["skills"] = skills(editor);
-    doc["equipSkills"] = equipSkills(editor);
-    doc["items"] = items(editor);
-    doc["goods"] = goods(editor);
-    doc["souls"] = souls(editor);
-    doc["skillCount"] = save_views::pageLogic(editor).skillCount(save.headerBytes());
-    doc["itemRefs"] = itemRefs(save);
-    doc["bag"] = bag(save);
-    doc["table0"] = wordTable(save, layout::kTable0);
-    doc["table2"] = wordTable(save, layout::kTable2);
+    Json doc = dump_parts::opening(file, measure, header, editor.state());
+    doc["difficulty"] = dump_parts::difficulty(logic, header, editor.state());
+    doc["basic"] = dump_parts::basicValues(logic, header);
+    doc["skills"] = dump_parts::skills(logic, header);
+    doc["equipSkills"] = dump_parts::equipSkills(logic, header);
+    Json items = Json::array();
+    for (int i = 0; i < save.equipList().size(); ++i) {
+        items.push_back(dump_parts::item(save.equipList().rowAt(i),
+                                         save.equipList().ListAt(i).get(), catalogue));
+    }
+    doc["items"] = std::move(items);
+    Json goods = Json::array();
+    for (int i = 0; i < save.itemList().size(); ++i)
+        goods.push_back(dump_parts::goods(save.itemList().ListAt(i), catalogue));
+    doc["goods"] = std::move(goods);
+    doc["souls"] = tableOf(save, layout::kSoulTable,
+                           [&](int r) { return dump_parts::soul(r, save.soulAt(r), catalogue); });
+    doc["skillCount"] = dump_parts::skillCount(logic, header);
+    doc["itemRefs"] = tableOf(save, layout::kItemRefTable,
+                              [&](int r) { return dump_parts::itemRef(r, save.itemRefAt(r)); });
+    doc["bag"] = dump_parts::bag(header, save.shifts());
+    for (const int t : {layout::kTable0, layout::kTable2}) {
+        doc["table" + std::to_string(t)] =
+            tableOf(save, t, [&](int r) { return dump_parts::words(save.recordBytes(t, r)); });
+    }
     return doc;
 }
 

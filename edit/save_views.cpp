@@ -9,6 +9,7 @@
 #include "res/field_names.h"
 #include "res/strings.h"
 #include "save/binary_access.h"
+#include "save/save_derived.h"
 #include "save/save_layout.h"
 
 namespace save_views {
@@ -90,8 +91,7 @@ GoodsTotals goodsTotals(const GameCatalogue* catalogue, const ItemCountTable& co
     // The goods list's rows: stackable catalogue items with a quantity entry.
     for (int row = 0; row < catalogue->count(kKindItem); ++row) {
         const ItemData& item = catalogue->item(row);
-        if (!isStackableCategory(item.category) || item.id < 0 || item.id >= kItemCountKinds)
-            continue;
+        if (!SaveDerived::listedAsGoods(item)) continue;
         const std::int32_t quantity = counts[static_cast<std::size_t>(item.id)].y;
         if (quantity <= 0) continue;
         ++totals.kinds;

@@ -68,6 +68,10 @@ inline constexpr const char* kStillLockedEnd =
 inline constexpr const char* kChangedOnDisk =
     "the save changed on disk since it was read (another program wrote or replaced it); "
     "nothing was written";
+// A save read twice (dump) that was not the same file the second time.
+inline constexpr const char* kChangedWhileRead =
+    "the save changed while it was read (another program wrote or replaced it); "
+    "run the command again";
 // "note: ..." N " other name(s) ...".
 inline constexpr const char* kOtherNames = "note: the file had ";
 inline constexpr const char* kOtherNamesEnd =

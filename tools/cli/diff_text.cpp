@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "edit/save_diff.h"
+
 namespace {
 
 using Json = DumpJson;
@@ -65,34 +67,40 @@ std::string difficultyText(const Json& side) {
 
 }  // namespace
 
+void printDiffEntry(std::string_view part, const DumpJson& entry, std::ostream& out) {
+    if (part == "basic") {
+        out << text(entry["name"]) << ": " << text(entry["old"]) << " -> " << text(entry["new"])
+            << '\n';
+    } else if (part == "difficulty") {
+        out << "difficulty: " << difficultyText(entry["old"]) << " -> "
+            << difficultyText(entry["new"]) << '\n';
+    } else if (part == "skills") {
+        out << "skill " << text(entry["id"]) << ' ' << text(entry["name"]) << ": " << change(entry)
+            << '\n';
+    } else if (part == "equipSkills") {
+        out << "equip skill " << text(entry["id"]) << ' ' << text(entry["name"]) << ": "
+            << change(entry) << '\n';
+    } else if (part == "items") {
+        out << "item " << text(entry["id"]) << ' ' << text(entry["name"]) << ": " << change(entry)
+            << '\n';
+    } else if (part == "goods") {
+        out << "goods " << text(entry["id"]) << ' ' << text(entry["name"]) << ": "
+            << text(entry["old"]) << " -> " << text(entry["new"]) << '\n';
+    } else if (part == "souls") {
+        out << "soul row " << text(entry["row"]) << ": " << change(entry) << '\n';
+    } else if (part == "tableCounts") {
+        out << "table" << text(entry["table"]) << ": " << text(entry["old"]) << " -> "
+            << text(entry["new"]) << " records\n";
+    } else if (part == "bytes") {
+        const std::size_t length = entry["length"].get<std::size_t>();
+        out << text(entry["block"]) << " +" << text(entry["offset"]) << " (" << length
+            << (length == 1 ? " byte" : " bytes") << "): " << text(entry["old"]) << " -> "
+            << text(entry["new"]) << '\n';
+    }
+}
+
 void printDiffText(const DumpJson& diff, std::ostream& out) {
-    for (const Json& value : diff["basic"])
-        out << text(value["name"]) << ": " << text(value["old"]) << " -> " << text(value["new"])
-            << '\n';
-    for (const Json& value : diff["difficulty"])
-        out << "difficulty: " << difficultyText(value["old"]) << " -> "
-            << difficultyText(value["new"]) << '\n';
-    for (const Json& skill : diff["skills"])
-        out << "skill " << text(skill["id"]) << ' ' << text(skill["name"]) << ": " << change(skill)
-            << '\n';
-    for (const Json& skill : diff["equipSkills"])
-        out << "equip skill " << text(skill["id"]) << ' ' << text(skill["name"]) << ": "
-            << change(skill) << '\n';
-    for (const Json& item : diff["items"])
-        out << "item " << text(item["id"]) << ' ' << text(item["name"]) << ": " << change(item)
-            << '\n';
-    for (const Json& goods : diff["goods"])
-        out << "goods " << text(goods["id"]) << ' ' << text(goods["name"]) << ": "
-            << text(goods["old"]) << " -> " << text(goods["new"]) << '\n';
-    for (const Json& soul : diff["souls"])
-        out << "soul row " << text(soul["row"]) << ": " << change(soul) << '\n';
-    for (const Json& count : diff["tableCounts"])
-        out << "table" << text(count["table"]) << ": " << text(count["old"]) << " -> "
-            << text(count["new"]) << " records\n";
-    for (const Json& range : diff["bytes"]) {
-        const std::size_t length = range["length"].get<std::size_t>();
-        out << text(range["block"]) << " +" << text(range["offset"]) << " (" << length
-            << (length == 1 ? " byte" : " bytes") << "): " << text(range["old"]) << " -> "
-            << text(range["new"]) << '\n';
+    for (const char* part : diff_parts::kParts) {
+        for (const Json& entry : diff[part]) printDiffEntry(part, entry, out);
     }
 }
