@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplicationName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build_config::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(build_config::kAppId));
-    QApplication::setWindowIcon(platform::programIcon());
+    QApplication::setWindowIcon(platform::windowIcon());
     StartOptions options;
     if (!line.file.empty()) {
         // The name as the system gave it, so one that is no valid text still opens.

@@ -219,7 +219,7 @@ void CMainFrame::fitOnScreen() {
 }
 
 void CMainFrame::loadPictures() {
-    setWindowIcon(platform::programIcon());
+    setWindowIcon(platform::windowIcon());
     platform::loadToolBarIcons(*toolBar_);
 }
 

@@ -104,7 +104,7 @@ void setUpAsMainDoes() {
     QCoreApplication::setApplicationName(QString::fromUtf8(settings::kApplicationName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build_config::kVersion));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(build_config::kAppId));
-    QApplication::setWindowIcon(platform::programIcon());
+    QApplication::setWindowIcon(platform::windowIcon());
 }
 
 int firstPaintEditor(int argc, char** argv, const char* save) {

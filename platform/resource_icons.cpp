@@ -10,7 +10,14 @@
 
 // The pictures live in a static library; nothing else would make the linker keep
 // their registration.
-static void registerIcons() { Q_INIT_RESOURCE(icons); }
+static void registerIcons() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(icons);
+        Q_INIT_RESOURCE(window_icon);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace platform {
 
@@ -43,8 +50,7 @@ QIcon greyIfDisabled(const QIcon& base, QSize size) {
 }
 
 QIcon resourceIcon(const char* path) {
-    static const bool registered = (registerIcons(), true);
-    (void)registered;
+    registerIcons();
     return QIcon(QString::fromUtf8(path));
 }
 
@@ -56,5 +62,14 @@ QIcon themedIcon(const char* path) {
 }
 
 QIcon programIcon() { return resourceIcon(icons::kProgram); }
+
+QIcon windowIcon() {
+    registerIcons();
+    QIcon icon;
+    for (const int side : icons::kWindowIconSizes)
+        icon.addPixmap(QPixmap(QString::fromUtf8(icons::kWindowIconFolder) + QString::number(side) +
+                               QStringLiteral(".png")));
+    return icon;
+}
 
 }  // namespace platform

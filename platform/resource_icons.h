@@ -24,5 +24,7 @@ QImage fadedGrey(const QImage& normal);
 
 // Icon 128, the program's own.
 QIcon programIcon();
+// The program's icon as its windows carry it: the pictures of icons::kWindowIconSizes.
+QIcon windowIcon();
 
 }  // namespace platform

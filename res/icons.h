@@ -16,6 +16,12 @@ inline constexpr const char* kPaste = ":/icons/paste.svg";
 inline constexpr const char* kPrint = ":/icons/print.svg";
 inline constexpr const char* kAbout = ":/icons/about.svg";
 
+// The program icon drawn from kProgram at build time (res/CMakeLists.txt) at each of
+// these sizes, the ones Qt gives an X window manager for a scalable icon; a window
+// that carries these needs no SVG renderer to start.
+inline constexpr std::array kWindowIconSizes{16, 32, 64, 128};
+inline constexpr const char* kWindowIconFolder = ":/window_icon/";
+
 // The desktop icon theme's name for a picture, where the theme has one that means
 // the same; the shipped picture is the fallback.
 struct ThemeName {
