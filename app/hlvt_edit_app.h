@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "edit/save_editor.h"
 #include "edit/save_session.h"
 #include "platform/command_target.h"

@@ -7,8 +7,8 @@
 #include "app/failure_reason.h"
 #include "app/local_path.h"
 #include "app/main_frame.h"
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/save_session.h"
 #include "files/backup.h"
 #include "platform/busy_dialog.h"
@@ -120,10 +120,10 @@ void CHLVT_EditDoc::tellSaveType(const std::string& path) {
 }
 
 void CHLVT_EditDoc::showListProblems() {
-    if (frame_ == nullptr || state_.catalogueRef == nullptr) return;
+    if (frame_ == nullptr) return;
     QStringList lines;
     using Kind = GameCatalogue::ListProblem::Kind;
-    for (const GameCatalogue::ListProblem& problem : state_.catalogueRef->listProblems()) {
+    for (const GameCatalogue::ListProblem& problem : session_.catalogue().listProblems()) {
         const QString file = local_path::decode(problem.file);
         switch (problem.kind) {
             case Kind::Missing:
@@ -144,10 +144,9 @@ void CHLVT_EditDoc::showListProblems() {
 }
 
 void CHLVT_EditDoc::tellMissingLists() {
-    if (state_.catalogueRef == nullptr) return;
     QString folder;
     QStringList names;
-    for (const GameCatalogue::ListProblem& problem : state_.catalogueRef->listProblems()) {
+    for (const GameCatalogue::ListProblem& problem : session_.catalogue().listProblems()) {
         if (problem.kind != GameCatalogue::ListProblem::Kind::Missing) continue;
         const std::filesystem::path file(problem.file);
         folder = local_path::decode(file.parent_path().string());

@@ -65,8 +65,7 @@ void print(const char* name, const Spread& s) {
 
 struct Catalogue {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue{state};
+    GameCatalogue catalogue;
     Catalogue() {
         std::string items;
         for (int id = 0; id < kGoodsKinds; ++id) items += std::to_string(id) + " 药 x 0 x 0 x 0\n";
@@ -74,7 +73,6 @@ struct Catalogue {
             items += std::to_string(id) + " 剑 x 0 x 0 x 4\n";
         root.writeList(0, 0, "ItemDataList.dat", items);
         catalogue.setDataRoot(root.path());
-        state.catalogueRef = &catalogue;
     }
 };
 
@@ -284,7 +282,7 @@ void printSides(const std::string& name, const std::string& anchorName, int n, c
 // last parse handed back), then the lists and one join.
 void parseFigure(Catalogue& c, const char* name, int records, int n) {
     const std::vector<unsigned char> image = mixedSave(records);
-    SaveFile save(c.state);
+    SaveFile save(&c.catalogue);
     std::vector<unsigned char> joined(image.size());
     Yardstick memcpyImage(image);
     ByteBuffer read;
@@ -346,7 +344,7 @@ void apply(SaveFile& save) {
 
 void applyFigures(Catalogue& c, int n) {
     const std::vector<unsigned char> image = mixedSave(kRecords);
-    SaveFile save(c.state);
+    SaveFile save(&c.catalogue);
     Yardstick memcpyImage(image);
     const auto openAndChange = [&] {
         save.ParseSave(image);
@@ -368,7 +366,7 @@ void applyFigures(Catalogue& c, int n) {
     // first left behind.
     std::vector<double> ratios;
     for (int i = 0; i < n; ++i) {
-        const auto again = std::make_unique<SaveFile>(c.state);
+        const auto again = std::make_unique<SaveFile>(&c.catalogue);
         again->ParseSave(image);
         changeKinds(*again);
         const double first = secondsOf([&] { apply(*again); });

@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "app/hlvt_edit_app.h"
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
+#include "edit/app_state.h"
 #include "edit/save_editor.h"
 #include "edit/save_session.h"
 #include "platform/resource_icons.h"

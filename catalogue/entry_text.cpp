@@ -15,7 +15,7 @@ namespace {
 
 std::string fallback(const GameCatalogue& catalogue, const char* pattern,
                      std::initializer_list<int> arguments) {
-    return numberedText(scriptText(catalogue.state(), pattern), arguments);
+    return numberedText(scriptText(catalogue.loadedScript(), pattern), arguments);
 }
 
 }  // namespace

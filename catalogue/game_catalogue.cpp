@@ -82,9 +82,8 @@ std::span<const DataRow> GameCatalogue::readRows(const std::string& file, int ca
     return table.first(static_cast<std::size_t>(produced));
 }
 
-GameCatalogue::GameCatalogue(AppState& state)
-    : state_(state),
-      souls_(limits::kSoulCapacity),
+GameCatalogue::GameCatalogue()
+    : souls_(limits::kSoulCapacity),
       items_(limits::kTableCapacity),
       skills_(limits::kTableCapacity),
       equipSkills_(limits::kTableCapacity),

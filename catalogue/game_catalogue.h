@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/data_list_reader.h"
 
@@ -59,7 +58,7 @@ class GameCatalogue {
   public:
     static constexpr int kAbsent = -1;
 
-    explicit GameCatalogue(AppState& state);
+    GameCatalogue();
 
     // Folder that holds hlvt_data/ and ostr_data/; empty (the default) means the
     // program's data folder (dataFolder()). A new folder makes the next load read,
@@ -68,7 +67,7 @@ class GameCatalogue {
     const std::string& dataRoot() const { return dataRoot_; }
 
     // Reads the five lists of the variant and script unless that pair is loaded
-    // already; sets the state's variant offsets when it reads.
+    // already.
     void load(int variant, int script);
 
     // Row of an id in the kind's table, or kAbsent.
@@ -92,9 +91,10 @@ class GameCatalogue {
     };
     const std::vector<ListProblem>& listProblems() const { return listProblems_; }
 
+    // The pair of the last load (-1 and 0 before any). The names are in the loaded
+    // script, and so are the built-in texts shown beside them.
     int loadedVariant() const { return loadedVariant_; }
     int loadedScript() const { return loadedScript_; }
-    AppState& state() const { return state_; }
 
   private:
     void loadSouls(const std::string& file, const ListTextDecoder& decoder);
@@ -108,7 +108,6 @@ class GameCatalogue {
     // The kind's map, created on first use, with every entry absent.
     std::vector<std::int32_t>& clearedMap(int kind, int size);
 
-    AppState& state_;
     std::string dataRoot_;
     int loadedVariant_ = -1;
     int loadedScript_ = 0;

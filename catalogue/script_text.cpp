@@ -7,8 +7,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "catalogue/app_state.h"
-
 namespace {
 
 // Taken by absolute path: a relative name would find a stray file in the current
@@ -63,8 +61,8 @@ class TraditionalConverter {
 
 }  // namespace
 
-std::string scriptText(const AppState& state, std::string_view text) {
-    if (state.textScript == 0 || text.empty()) return std::string(text);
+std::string scriptText(int script, std::string_view text) {
+    if (script == 0 || text.empty()) return std::string(text);
     static TraditionalConverter converter;
     return converter.convert(text);
 }

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-struct AppState;
-
-// A built-in (simplified, UTF-8) text in the state's current script: unchanged for
-// script 0, converted to traditional characters otherwise.
-std::string scriptText(const AppState& state, std::string_view text);
+// A built-in (simplified, UTF-8) text in a script: unchanged for script 0,
+// converted to traditional characters for any other.
+std::string scriptText(int script, std::string_view text);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "res/strings.h"
 #include "save/binary_access.h"
 #include "save/save_file.h"
@@ -41,18 +41,16 @@ BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue) : catalogue_(cata
 BasicPageLogic::BasicPageLogic(const GameCatalogue& catalogue, const HeaderLayout& header)
     : catalogue_(catalogue), header_(header) {}
 
-const AppState& BasicPageLogic::state() const { return catalogue_.state(); }
+int BasicPageLogic::labelScript() const { return script_.value_or(catalogue_.loadedScript()); }
 
-AppState BasicPageLogic::labelState() const {
-    AppState labels = state();
-    if (script_) labels.textScript = *script_;
-    return labels;
+int BasicPageLogic::variant() const {
+    if (header_) return header_->variant;
+    const int loaded = catalogue_.loadedVariant();
+    return loaded < 0 ? layout::kHalvet : loaded;
 }
 
-int BasicPageLogic::variant() const { return header_ ? header_->variant : state().currentVariant; }
-
 layout::Shifts BasicPageLogic::shifts() const {
-    return header_ ? header_->shifts : layout::shiftsOf(state());
+    return header_ ? header_->shifts : shiftsFor(variant());
 }
 
 std::vector<BoundRow> BasicPageLogic::valueRows() const {
@@ -66,7 +64,7 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
 
     std::vector<BoundRow> rows;
     rows.reserve(kValueRowCount);
-    const AppState labels = labelState();
+    const int labels = labelScript();
     for (std::size_t i = 0; i < kPartyOffsets.size(); ++i) {
         rows.push_back({scriptText(labels, strings::kPartyValueLabels[i]),
                         asOffset(kPartyOffsets[i]), -1, -1});

@@ -153,13 +153,12 @@ class BasicPageLogic {
     int raiseSkills(std::span<unsigned char> header, std::span<const basic_page::SkillRow> rows,
                     std::int32_t level) const;
 
-    // The script of the row labels; the state's when never set.
+    // The script of the row labels; the catalogue's when never set.
     void setScript(int script) { script_ = script; }
 
   private:
-    const AppState& state() const;
-    // The state with the labels' script.
-    AppState labelState() const;
+    int labelScript() const;
+    // The header's variant; without a header, the variant whose lists are loaded.
     int variant() const;
     layout::Shifts shifts() const;
 

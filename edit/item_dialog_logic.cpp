@@ -23,7 +23,7 @@ std::vector<Choice> itemChoices(const GameCatalogue& catalogue) {
 
 std::vector<Choice> soulChoices(const GameCatalogue& catalogue) {
     std::vector<Choice> out;
-    out.push_back({scriptText(catalogue.state(), strings::kNoSoul), kNoSoul});
+    out.push_back({scriptText(catalogue.loadedScript(), strings::kNoSoul), kNoSoul});
     for (int row = 0; row < catalogue.count(kKindSoul); ++row) {
         const SoulData& soul = catalogue.soul(row);
         out.push_back({soul.name, soul.id});

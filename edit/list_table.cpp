@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "catalogue/numbered_text.h"
-#include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "res/ids.h"
 #include "res/strings.h"
 #include "res/view_layout.h"

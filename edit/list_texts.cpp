@@ -53,7 +53,7 @@ std::string itemRecordCell(const CItem& item, const GameCatalogue& catalogue, in
         case kItemSlotCountColumn:
             return cell_number::format(item.slotCount);
         case kItemSoulColumn:
-            return item.soulId == kNoSoul ? scriptText(catalogue.state(), strings::kNoSoul)
+            return item.soulId == kNoSoul ? scriptText(catalogue.loadedScript(), strings::kNoSoul)
                                           : soulName(catalogue, item.soulId);
         default:
             break;

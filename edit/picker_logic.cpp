@@ -48,9 +48,9 @@ std::int32_t parseNumber(std::string_view text) { return cell_number::parse(text
 namespace {
 
 template <std::size_t N>
-void appendCategories(std::vector<picker::Category>& out, const AppState& state,
+void appendCategories(std::vector<picker::Category>& out, int script,
                       const std::array<picker_item_texts::CategoryText, N>& table) {
-    for (const auto& row : table) out.push_back({scriptText(state, row.text), row.code});
+    for (const auto& row : table) out.push_back({scriptText(script, row.text), row.code});
 }
 
 bool inCategory(int categoryCode, int recordCategory) {
@@ -64,18 +64,19 @@ PickerLogic::PickerLogic(const GameCatalogue& catalogue, int mode, std::int32_t 
     : catalogue_(catalogue), mode_(mode), currentValue_(currentValue), excluded_(excluded) {}
 
 std::vector<picker::Category> PickerLogic::categories() const {
-    const AppState& state = catalogue_.state();
+    // Built-in texts in the script the names are read in.
+    const int script = catalogue_.loadedScript();
     std::vector<picker::Category> out;
-    out.push_back({scriptText(state, strings::kPickerAll), picker::kAllCategories});
+    out.push_back({scriptText(script, strings::kPickerAll), picker::kAllCategories});
     switch (mode_) {
         case picker::kModeAttribute:
-            appendCategories(out, state, picker_item_texts::kAttributeCategories);
+            appendCategories(out, script, picker_item_texts::kAttributeCategories);
             break;
         case picker::kModeSoul:
-            appendCategories(out, state, picker_item_texts::kSoulCategories);
+            appendCategories(out, script, picker_item_texts::kSoulCategories);
             break;
         case picker::kModeSkill:
-            appendCategories(out, state, picker_item_texts::kSkillCategories);
+            appendCategories(out, script, picker_item_texts::kSkillCategories);
             break;
         default:
             break;
@@ -95,7 +96,7 @@ bool PickerLogic::isExcluded(std::int32_t id) const {
 
 picker::Entries PickerLogic::entries(int categoryCode, std::string_view filter) const {
     return picker::filterEntries(entries(categoryCode), filter,
-                                 scriptText(catalogue_.state(), filter));
+                                 scriptText(catalogue_.loadedScript(), filter));
 }
 
 picker::Entries PickerLogic::entries(int categoryCode) const {

@@ -14,10 +14,9 @@
 #include "save/binary_access.h"
 #include "save/soul_rows.h"
 
-SaveEditor::SaveEditor() : catalogue_(state_), save_(state_) {
-    // Reachable from the start, so any open can load the lists it needs.
-    state_.catalogueRef = &catalogue_;
-}
+// The save is given the catalogue from the start, so any open can load the lists it
+// needs.
+SaveEditor::SaveEditor() : save_(&catalogue_) {}
 
 int SaveEditor::addListener(Listener listener) {
     const int token = nextToken_++;
@@ -60,8 +59,9 @@ bool SaveEditor::hasRow(int table, int row) const {
 }
 
 int SaveEditor::parse(std::span<const unsigned char> image) {
-    const int result = save_.ParseSave(image);
+    const int result = save_.ParseSave(image, state_.openOptions());
     if (result == 1) {
+        followSave();
         startHistory();
         tell({EditPart::Everything});
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/edit_change.h"
 #include "edit/edit_history.h"
 #include "edit/edit_result.h"
@@ -127,6 +127,9 @@ class SaveEditor {
     void drop();
     // A new history for another save or document; marks it as the file's state.
     void startHistory();
+    // After an accepted open or parse: the variant in force is the save's (the
+    // save reloaded the catalogue for it).
+    void followSave() { state_.currentVariant = save_.variant(); }
     void markSaved();
     void tellHistory();
     // After an undo or redo: every part, with the goods rows that changed.

@@ -86,9 +86,11 @@ int SaveSession::open(const std::string& path) {
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
     int result = 0;
     SaveFile& save = editor_.save_;
+    const OpenOptions options = state().openOptions();
     run(Work::Open, sizeError ? 0 : static_cast<std::int64_t>(size), path,
-        [&] { result = save.ReadSaveFile(path); });
+        [&] { result = save.ReadSaveFile(path, options); });
     if (result != 1) return result;
+    editor_.followSave();
     path_ = path;
     stampPath_ = path;
     stamp_ = save.readStamp();

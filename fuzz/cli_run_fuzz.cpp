@@ -24,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/program_folder.h"
 #include "files/temporary_name.h"
 #include "fuzz/run_input.h"
@@ -126,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (toOutput && (!edits || code != 0) && slurp(output) != outputBefore)
         fail("the -o file changed");
     if (edits && code == 0) {
-        AppState state;
-        SaveFile reread(state);
+        SaveFile reread;
         if (reread.ReadSaveFile(written) != 1) fail("a written save does not open");
         const std::string backup = written + ".bak";
         const bool kept = std::filesystem::exists(backup);

@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/data_list_reader.h"
@@ -187,12 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    static AppState state;
-    static GameCatalogue catalogue(state);
+    static GameCatalogue catalogue;
     // A new root makes the next load read even for the pair loaded last.
     catalogue.setDataRoot("");
     catalogue.setDataRoot(dataRoot());
-    state.textScript = script;
     catalogue.load(variant, script);
     if (catalogue.loadedVariant() != variant || catalogue.loadedScript() != script)
         fail("the load did not take the pair asked for");

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/list_files.h"
@@ -58,8 +57,7 @@ struct Kinds {
 };
 
 Kinds kindsOf(int variant) {
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.load(variant, 0);
     Kinds kinds;
     bool haveGoods = false, haveEquipment = false;

@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/basic_page_logic.h"
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"
@@ -194,8 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (mode == 3) {
         // Before any lists are loaded: no catalogue, every item is equipment.
-        static AppState bare;
-        static SaveFile bareSave(bare);
+        static SaveFile bareSave;
         if (bareSave.ParseSave(image) == 1 && !joinsTo(bareSave, image))
             fail("an accepted image does not join to itself");
         return 0;

@@ -10,8 +10,8 @@
 
 using layout::kRecordSize;
 
-SaveDerived::SaveDerived(SaveFile& save, const AppState& state, SaveTables& tables)
-    : state_(state), tables_(tables), itemList_(itemCounts_), equipList_(save) {}
+SaveDerived::SaveDerived(SaveFile& save, const GameCatalogue* catalogue, SaveTables& tables)
+    : catalogue_(catalogue), tables_(tables), itemList_(itemCounts_), equipList_(save) {}
 
 void SaveDerived::BuildIdRowMap() { tables_.reindexItems(); }
 
@@ -22,8 +22,7 @@ void SaveDerived::CountKinds(ItemCountTable& counts) const {
         counts[static_cast<std::size_t>(i)] = {i, kept.units[static_cast<std::size_t>(i)]};
 }
 
-bool SaveDerived::stackableIn(const AppState& state, std::int32_t kind) {
-    const GameCatalogue* catalogue = state.catalogueRef;
+bool SaveDerived::stackableIn(const GameCatalogue* catalogue, std::int32_t kind) {
     if (catalogue == nullptr) return false;
     const int row = catalogue->rowOf(kKindItem, kind);
     return row != GameCatalogue::kAbsent && isStackableCategory(catalogue->item(row).category);
@@ -35,7 +34,7 @@ bool SaveDerived::listedAsGoods(const ItemData& item) {
 }
 
 SaveDerived::CatalogueStamp SaveDerived::catalogueStamp() const {
-    const GameCatalogue* catalogue = state_.catalogueRef;
+    const GameCatalogue* catalogue = catalogue_;
     if (catalogue == nullptr) return {};
     return {catalogue, catalogue->loadedVariant(), catalogue->loadedScript(),
             catalogue->count(kKindItem)};
@@ -85,7 +84,7 @@ void SaveDerived::rebuildEquipList(std::span<const std::int32_t> itemKinds) {
 void SaveDerived::rebuildGoodsList() {
     itemList_.clear();
     CountKinds(itemCounts_);
-    const GameCatalogue* catalogue = state_.catalogueRef;
+    const GameCatalogue* catalogue = catalogue_;
     if (catalogue == nullptr) return;
     const int known = catalogue->count(kKindItem);
     for (int row = 0; row < known; ++row) {

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "save/item_index.h"
 #include "save/item_lists.h"
 #include "save/save_tables.h"
 
+class GameCatalogue;
 struct ItemData;
 
 class SaveFile;
@@ -26,9 +26,9 @@ class SaveDerived {
     static constexpr std::int32_t kMaxItemId = ItemIndex::kMaxMappedId;
     static constexpr int kNoRow = ItemIndex::kNoRow;
 
-    // The equipment list hands out the save's records; the catalogue comes from
-    // the state.
-    SaveDerived(SaveFile& save, const AppState& state, SaveTables& tables);
+    // The equipment list hands out the save's records; the lists are derived by the
+    // catalogue's categories (none: every item counts as equipment).
+    SaveDerived(SaveFile& save, const GameCatalogue* catalogue, SaveTables& tables);
 
     // The id map and the largest id live with the tables (SaveTables keeps them
     // current); this derives them again from table 1.
@@ -38,8 +38,8 @@ class SaveDerived {
 
     void CountKinds(ItemCountTable& counts) const;
     // Whether the catalogue has kind as stackable goods; never without a catalogue.
-    bool stackableKind(std::int32_t kind) const { return stackableIn(state_, kind); }
-    static bool stackableIn(const AppState& state, std::int32_t kind);
+    bool stackableKind(std::int32_t kind) const { return stackableIn(catalogue_, kind); }
+    static bool stackableIn(const GameCatalogue* catalogue, std::int32_t kind);
     // Whether a catalogue item has a row of the goods list: stackable, with an id
     // inside the item-count table.
     static bool listedAsGoods(const ItemData& item);
@@ -81,7 +81,7 @@ class SaveDerived {
     class EquipFilter;
     void rebuildGoodsList();  // itemCounts and itemList
 
-    const AppState& state_;
+    const GameCatalogue* catalogue_;
     SaveTables& tables_;
     ItemCountTable itemCounts_{};
     SItemList itemList_;

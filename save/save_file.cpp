@@ -3,37 +3,38 @@
 
 #include "catalogue/game_catalogue.h"
 
-SaveFile::SaveFile(AppState& state)
-    : state_(state),
-      image_(state),
+SaveFile::SaveFile(GameCatalogue* catalogue)
+    : catalogue_(catalogue),
       tables_(image_),
-      derived_(*this, state, tables_),
+      derived_(*this, catalogue, tables_),
       editing_(image_, tables_, derived_) {}
 
-int SaveFile::ReadSaveFile(const std::string& path) {
+int SaveFile::ReadSaveFile(const std::string& path, const OpenOptions& options) {
+    image_.setSaveType(options.saveType);
     const int result = image_.ReadSaveFile(path);
-    if (result == 1) adopt();
+    if (result == 1) adopt(options.script);
     return result;
 }
 
-int SaveFile::ParseSave(std::span<const unsigned char> image) {
+int SaveFile::ParseSave(std::span<const unsigned char> image, const OpenOptions& options) {
+    image_.setSaveType(options.saveType);
     const int result = image_.ParseSave(image);
-    if (result == 1) adopt();
+    if (result == 1) adopt(options.script);
     return result;
 }
 
-int SaveFile::ParseSave(ByteBuffer& image) {
+int SaveFile::ParseSave(ByteBuffer& image, const OpenOptions& options) {
+    image_.setSaveType(options.saveType);
     const int result = image_.ParseSave(image);
-    if (result == 1) adopt();
+    if (result == 1) adopt(options.script);
     return result;
 }
 
-void SaveFile::adopt() {
-    // The variant in force, and so its shifts, is the loaded save's, with or without
-    // a catalogue.
+void SaveFile::adopt(int script) {
+    // The variant, and so its shifts, is the loaded save's, with or without a
+    // catalogue; the lists follow it.
     const int variant = image_.variant();
-    state_.currentVariant = variant;
-    if (state_.catalogueRef != nullptr) state_.catalogueRef->load(variant, state_.textScript);
+    if (catalogue_ != nullptr) catalogue_->load(variant, script);
     tables_.recountRefs();
     // The ids and kinds the open took in passing spare the index and the rebuild
     // a walk of table 1.

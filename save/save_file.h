@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "files/open_file.h"
 #include "files/safe_write.h"
 #include "save/item_lists.h"
+#include "save/open_options.h"
 #include "save/save_derived.h"
 #include "save/save_editing.h"
 #include "save/save_image.h"
@@ -26,16 +26,16 @@
 // The parts keep one subject each (SaveImage the blocks and the read and write
 // path, SaveTables the records, SaveDerived the id map and the lists, SaveEditing
 // the item edits); this class is what callers use, and it keeps the parts in step:
-// an accepted image sets the state and rebuilds the lists, a removed record of
-// table 1 or 3 rebuilds them.
+// an accepted image reloads the catalogue and rebuilds the lists, a removed record
+// of table 1 or 3 rebuilds them.
 //
 // Results follow the editor's rule: 1 done, 0 refused or not done, -1 where
 // noted. A refused operation changes nothing: a refused open leaves the loaded
-// save, the state (variant, offsets, catalogue) and the path of the last read as
+// save (its variant and shifts), the catalogue and the path of the last read as
 // they were, and a failed write leaves the file on disk as it was. Operations
-// that need a loaded save do nothing without one. The state's catalogueRef may
-// be null: then nothing is reloaded, every item counts as equipment and
-// itemList is empty.
+// that need a loaded save do nothing without one. The catalogue may be null:
+// then nothing is reloaded, every item counts as equipment and itemList is
+// empty.
 // Record access by a row outside 0..TableCount(t)-1 and list access outside the
 // list throw std::out_of_range: those are callers' faults, not file contents.
 class SaveFile {
@@ -53,7 +53,9 @@ class SaveFile {
     static constexpr int kNoItemIdLeft = SaveEditing::kNoItemIdLeft;
     static constexpr int kTableFull = SaveEditing::kTableFull;
 
-    explicit SaveFile(AppState& state);
+    // The lists are derived by catalogue's categories; an accepted open reloads it
+    // for the save's variant.
+    explicit SaveFile(GameCatalogue* catalogue = nullptr);
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
@@ -62,7 +64,7 @@ class SaveFile {
     // Reads and parses a whole file: the result of ParseSave, or 0 when it cannot
     // be read, is empty or is larger than layout::kMaxSaveSize. Only an accepted
     // file becomes the path of the last read (kept absolute).
-    int ReadSaveFile(const std::string& path);
+    int ReadSaveFile(const std::string& path, const OpenOptions& options = {});
     // Why the last ReadSaveFile got or did not get its bytes (bytes not kept).
     const SaveRead& lastRead() const { return image_.lastRead(); }
     // The file the loaded save was read from, as it was when read.
@@ -70,13 +72,14 @@ class SaveFile {
 
     // 1 accepted; 0 not a save of a known variant (shorter than 66624 bytes, or a
     // probe above 200 in automatic mode); -1 the header or the tables run past the
-    // end, a count or tailWordCount is negative. On 1 the state's currentVariant
-    // and variant offsets are set, the catalogue (when there is one) is reloaded
-    // for the variant, and the lists are rebuilt.
-    int ParseSave(std::span<const unsigned char> image);
+    // end, a count or tailWordCount is negative. The variant is decided by the
+    // options' save type. On 1 variant() and shifts() are the save's, the catalogue
+    // (when there is one) is reloaded for the variant in the options' script, and
+    // the lists are rebuilt.
+    int ParseSave(std::span<const unsigned char> image, const OpenOptions& options = {});
     // The same without copying table 1: it stays in image's memory, and image is
     // handed back empty with the memory the old table 1 had.
-    int ParseSave(ByteBuffer& image);
+    int ParseSave(ByteBuffer& image, const OpenOptions& options = {});
 
     // What the last ParseSave that answered -1 found wrong, for messages: the
     // part, the table (0..4, or -1) and the value read there.
@@ -246,11 +249,11 @@ class SaveFile {
     void redo(const SaveJournal& step);
 
   private:
-    // After the image accepted new blocks: the state follows the loaded save, the
-    // catalogue is reloaded for its variant and the lists are rebuilt.
-    void adopt();
+    // After the image accepted new blocks: the catalogue is reloaded for the loaded
+    // save's variant and the lists are rebuilt.
+    void adopt(int script);
 
-    AppState& state_;
+    GameCatalogue* catalogue_;
     SaveImage image_;
     SaveTables tables_;
     SaveDerived derived_;

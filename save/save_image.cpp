@@ -115,7 +115,7 @@ int SaveImage::readBlocks(SaveInput& input, Blocks& b) {
     // the tables are measured against the file's size before any is read.
     if (!readMore(input, image, kSmallestFixedHeader)) return cut();
     damage_ = {};
-    const int variant = decideVariant(state_, image);
+    const int variant = decideVariant(saveType_, image);
     if (variant < 0) return 0;
     const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
     if (!readMore(input, image, fixed - image.size())) return cut();
@@ -143,9 +143,8 @@ std::int64_t SaveImage::HeaderSize(std::span<const unsigned char> image, layout:
            4 * static_cast<std::int64_t>(words);
 }
 
-int SaveImage::decideVariant(const AppState& state, std::span<const unsigned char> head) {
-    if (state.saveTypeSetting == layout::kHalvet || state.saveTypeSetting == layout::kOstrel)
-        return state.saveTypeSetting;
+int SaveImage::decideVariant(int saveType, std::span<const unsigned char> head) {
+    if (saveType == layout::kHalvet || saveType == layout::kOstrel) return saveType;
     std::int32_t probe = 0;
     binary::readInt32(head, layout::kProbeOffset, probe);
     return layout::variantOfProbe(probe);
@@ -185,7 +184,7 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
     damage_ = {};
     if (image.size() < layout::kMinSaveSize) return 0;
     // Decide and measure everything before touching any state.
-    const int variant = decideVariant(state_, image);
+    const int variant = decideVariant(saveType_, image);
     if (variant < 0) return 0;
     Measure m;
     const int measured = measure(image, image.size(), variant, m, damage_);
@@ -216,7 +215,7 @@ int SaveImage::ParseSave(std::span<const unsigned char> image) {
 int SaveImage::ParseSave(ByteBuffer& image) {
     damage_ = {};
     if (image.size() < layout::kMinSaveSize) return 0;
-    const int variant = decideVariant(state_, image);
+    const int variant = decideVariant(saveType_, image);
     if (variant < 0) return 0;
     Measure m;
     const int measured = measure(image, image.size(), variant, m, damage_);

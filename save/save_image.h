@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "files/open_file.h"
 #include "files/safe_write.h"
 #include "save/byte_buffer.h"
@@ -21,8 +20,7 @@
 // The blocks of one save as its file holds them: the header (with the bag and the
 // table directory), the arrays of the five record tables, the trailing block; and
 // the one path that reads them from a file or an image and writes them back.
-// Accepting an image only replaces the blocks: SaveFile sets the state and the
-// lists from them.
+// Accepting an image only replaces the blocks: SaveFile derives the lists from them.
 class SaveImage {
   public:
     struct Table {
@@ -56,8 +54,9 @@ class SaveImage {
         std::int64_t value = 0;
     };
 
-    // Reads the save-type setting when it decides a variant.
-    explicit SaveImage(const AppState& state) : state_(state) {}
+    SaveImage() = default;
+    // The save-type setting the next reads and parses decide the variant by.
+    void setSaveType(int setting) { saveType_ = setting; }
 
     // --- Read and parse ----------------------------------------------------------
 
@@ -161,10 +160,10 @@ class SaveImage {
     };
     // The open's own checks, for a reader that does not keep the blocks: the
     // variant an image's first bytes say (at least up to the probe) under the
-    // state's setting, or -1 when automatic mode refuses it; and the measure of an
+    // save-type setting, or -1 when automatic mode refuses it; and the measure of an
     // image of length bytes whose first bytes are head (the variant's whole fixed
     // header when the image holds it): 1 with m filled, or -1 with damage set.
-    static int decideVariant(const AppState& state, std::span<const unsigned char> head);
+    static int decideVariant(int saveType, std::span<const unsigned char> head);
     static int measure(std::span<const unsigned char> head, std::size_t length, int variant,
                        Measure& m, DamageReport& damage);
     // Whether a header of size bytes under shifts takes a word at offset: not
@@ -205,7 +204,7 @@ class SaveImage {
     // Header, the records of tables 0..4 by their directory counts, trailing block.
     std::array<std::span<const unsigned char>, layout::kTableCount + 2> imageBlocks() const;
 
-    const AppState& state_;
+    int saveType_ = layout::kAutomatic;
     std::string lastPath_;
     DamageReport damage_;
     bool loaded_ = false;

@@ -5,15 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalogue/app_state.h"
+// How far a variant's header fields lie past Halvet's: the one statement of the
+// shifts, from which every offset that depends on the variant is derived. A save
+// measured with a variant carries that variant's shifts; nothing keeps them apart
+// from it.
+struct VariantShifts {
+    std::int32_t a, b, c, d;
+};
+constexpr VariantShifts shiftsFor(int variant) {
+    return variant != 0 ? VariantShifts{0, 400, 800, 800} : VariantShifts{0, 0, 0, 0};
+}
 
 // Where everything lies in a save image. Header offsets are byte offsets from the
 // start of the file; the shifted ones take the variant's shifts (see shiftsFor).
 namespace layout {
 
 using Shifts = VariantShifts;
-
-inline Shifts shiftsOf(const AppState& state) { return state.shifts(); }
 
 // --- Sizes and the accept rules --------------------------------------------------
 
@@ -32,6 +39,9 @@ inline constexpr std::int32_t kOstrelMaxProbe = 200;
 
 inline constexpr int kHalvet = 0;
 inline constexpr int kOstrel = 1;
+// The save-type setting that decides the variant by the probe; kHalvet or kOstrel
+// force it.
+inline constexpr int kAutomatic = -1;
 // The variant a probe value tells, or -1 for a value no variant has.
 constexpr int variantOfProbe(std::int32_t probe) {
     if (probe > kOstrelMaxProbe) return -1;

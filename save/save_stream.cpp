@@ -22,8 +22,8 @@ std::string absolutePath(const std::string& path) {
 
 }  // namespace
 
-SaveStream::SaveStream(const AppState& state, const std::string& path, const RawReader& reader)
-    : state_(state), path_(path), reader_(reader) {}
+SaveStream::SaveStream(int saveType, const std::string& path, const RawReader& reader)
+    : saveType_(saveType), path_(path), reader_(reader) {}
 
 bool SaveStream::readHeader(std::size_t n) {
     const std::size_t had = header_.size();
@@ -38,7 +38,7 @@ int SaveStream::cut(std::size_t got) {
     ended_ = true;
     if (!input_->readable() || got == 0) return 0;
     if (got < layout::kMinSaveSize) return 0;
-    const int variant = SaveImage::decideVariant(state_, header_);
+    const int variant = SaveImage::decideVariant(saveType_, header_);
     if (variant < 0) return 0;
     SaveImage::Measure m;
     const int measured = SaveImage::measure(header_, got, variant, m, damage_);
@@ -70,7 +70,7 @@ int SaveStream::open() {
         return answer;
     };
     if (!readHeader(kSmallestFixedHeader)) return stop(cut(got_));
-    const int variant = SaveImage::decideVariant(state_, header_);
+    const int variant = SaveImage::decideVariant(saveType_, header_);
     if (variant < 0) return stop(0);
     const std::size_t fixed = std::min(length, layout::headerFixedSize(shiftsFor(variant)));
     if (!readHeader(fixed - header_.size())) return stop(cut(got_));

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "catalogue/app_state.h"
 #include "files/open_file.h"
 #include "files/safe_write.h"
 #include "save/byte_buffer.h"
@@ -33,8 +32,9 @@ class SaveStream {
         std::span<const unsigned char> bytes;
     };
 
-    // Nothing is opened before open(): a caller may take the file's lock first.
-    SaveStream(const AppState& state, const std::string& path, const RawReader& reader = {});
+    // Nothing is opened before open(): a caller may take the file's lock first. The
+    // variant is decided by saveType as an open decides it (layout::kAutomatic probes).
+    SaveStream(int saveType, const std::string& path, const RawReader& reader = {});
 
     // Opens the file, reads and checks the header: 1 when the header and the tables fit the file;
     // 0 not a save (or not read: lastRead() says why); -1 damaged (lastDamage()).
@@ -78,7 +78,7 @@ class SaveStream {
     // they were the whole file.
     int cut(std::size_t got);
 
-    const AppState& state_;
+    int saveType_ = layout::kAutomatic;
     std::string path_;
     RawReader reader_;
     std::optional<SaveInput> input_;

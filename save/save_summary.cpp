@@ -20,8 +20,8 @@ void SaveSummary::take(const SaveStream::Piece& piece) {
 }
 
 bool SaveSummary::stackable(std::int32_t kind) {
-    if (kind < 0 || kind >= kKnownKinds) return SaveDerived::stackableIn(state_, kind);
+    if (kind < 0 || kind >= kKnownKinds) return SaveDerived::stackableIn(catalogue_, kind);
     signed char& seen = known_[static_cast<std::size_t>(kind)];
-    if (seen < 0) seen = SaveDerived::stackableIn(state_, kind) ? 1 : 0;
+    if (seen < 0) seen = SaveDerived::stackableIn(catalogue_, kind) ? 1 : 0;
     return seen == 1;
 }

@@ -4,17 +4,21 @@
 #include <array>
 #include <cstdint>
 
-#include "catalogue/app_state.h"
 #include "save/item_lists.h"
 #include "save/save_stream.h"
+
+class GameCatalogue;
 
 // What a pass over a save's tables tells without keeping them: how many records
 // of table 1 the equipment list would hold and the quantity of every kind in
 // table 3, by the same rules as the lists of a loaded save.
 class SaveSummary {
   public:
-    // Kinds are judged by the state's catalogue as it is when they pass.
-    explicit SaveSummary(const AppState& state) : state_(state) { known_.fill(-1); }
+    // Kinds are judged by the catalogue as it is when they pass; without one every
+    // kind counts as equipment.
+    explicit SaveSummary(const GameCatalogue* catalogue) : catalogue_(catalogue) {
+        known_.fill(-1);
+    }
 
     void take(const SaveStream::Piece& piece);
 
@@ -25,7 +29,7 @@ class SaveSummary {
 
   private:
     static constexpr std::int32_t kKnownKinds = 4096;
-    const AppState& state_;
+    const GameCatalogue* catalogue_;
     int equipment_ = 0;
     ItemCountTable counts_ = [] {
         ItemCountTable counts{};

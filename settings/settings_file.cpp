@@ -8,8 +8,8 @@
 #include <QVariant>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/list_numbers.h"
+#include "edit/app_state.h"
 #include "res/settings_keys.h"
 
 SettingsFile::SettingsFile(std::string folder)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/state_commands.h"
 
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "res/ids.h"
 #include "settings/settings_file.h"
 

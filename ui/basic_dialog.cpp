@@ -37,25 +37,24 @@ namespace {
 
 template <std::size_t N>
 void retitleColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
-                    const AppState& state) {
+                    int script) {
     for (std::size_t c = 0; c < N; ++c)
-        list.setColumnTitle(static_cast<int>(c), scriptText(state, columns[c].title));
+        list.setColumnTitle(static_cast<int>(c), scriptText(script, columns[c].title));
 }
 
 template <std::size_t N>
-void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns,
-                const AppState& state) {
+void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& columns, int script) {
     for (const view_layout::Column& column : columns) {
         const Qt::Alignment align =
             column.align == view_layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
-        list.insertColumn(scriptText(state, column.title), column.width, align);
+        list.insertColumn(scriptText(script, column.title), column.width, align);
     }
 }
 
 }  // namespace
 
 CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
-    : CBasicDialog(catalogue, catalogue.state().textScript, parent) {}
+    : CBasicDialog(catalogue, catalogue.loadedScript(), parent) {}
 
 CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent)
     : QWidget(parent), catalogue_(catalogue), logic_(catalogue) {
@@ -71,25 +70,23 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent
     equipSkillList_ = builder.controlAs<CListCtrlEx>(ids::kEquipSkillList);
     difficultyBox_ = builder.controlAs<QComboBox>(ids::kDifficultyCombo);
 
-    AppState state = catalogue_.state();
-    state.textScript = script;
-    addColumns(*valueList_, view_layout::kValueListColumns, state);
-    addColumns(*skillList_, view_layout::kSkillListColumns, state);
-    addColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
+    addColumns(*valueList_, view_layout::kValueListColumns, script);
+    addColumns(*skillList_, view_layout::kSkillListColumns, script);
+    addColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, script);
     for (CListCtrlEx* list : {valueList_, skillList_, equipSkillList_}) {
         list->CreateCellEditor();
         list->SetRowHeight(view_layout::kListRowHeight);
     }
     valueList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kValueListName)));
+        QString::fromStdString(scriptText(script, strings::kValueListName)));
     skillList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kSkillListName)));
+        QString::fromStdString(scriptText(script, strings::kSkillListName)));
     equipSkillList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kEquipSkillListName)));
+        QString::fromStdString(scriptText(script, strings::kEquipSkillListName)));
     skillList_->SetColumnEditable(2, true);
     equipSkillList_->SetColumnEditable(2, true);
     for (const char* name : strings::kDifficultyNames) {
-        difficultyBox_->addItem(QString::fromStdString(scriptText(state, name)));
+        difficultyBox_->addItem(QString::fromStdString(scriptText(script, name)));
     }
     difficultyBox_->setCurrentIndex(-1);
 
@@ -145,16 +142,16 @@ void CBasicDialog::SetSaveHeader(SaveEditor* editor) {
 }
 
 void CBasicDialog::showInScript() {
-    const AppState& state = catalogue_.state();
-    logic_.setScript(state.textScript);
+    const int script = catalogue_.loadedScript();
+    logic_.setScript(script);
     platform::showTextsInScript(*this);
-    retitleColumns(*valueList_, view_layout::kValueListColumns, state);
-    retitleColumns(*skillList_, view_layout::kSkillListColumns, state);
-    retitleColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, state);
+    retitleColumns(*valueList_, view_layout::kValueListColumns, script);
+    retitleColumns(*skillList_, view_layout::kSkillListColumns, script);
+    retitleColumns(*equipSkillList_, view_layout::kEquipSkillListColumns, script);
     for (int i = 0; i < difficultyBox_->count(); ++i) {
         difficultyBox_->setItemText(
             i, QString::fromStdString(
-                   scriptText(state, strings::kDifficultyNames.at(static_cast<std::size_t>(i)))));
+                   scriptText(script, strings::kDifficultyNames.at(static_cast<std::size_t>(i)))));
     }
     // Labels only: the cells hold what was typed.
     const auto values = logic_.valueRows();
@@ -174,11 +171,11 @@ void CBasicDialog::showInScript() {
             equipSkillList_->setCellText(r, 0, equip[static_cast<std::size_t>(r)].name);
     }
     valueList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kValueListName)));
+        QString::fromStdString(scriptText(script, strings::kValueListName)));
     skillList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kSkillListName)));
+        QString::fromStdString(scriptText(script, strings::kSkillListName)));
     equipSkillList_->setAccessibleName(
-        QString::fromStdString(scriptText(state, strings::kEquipSkillListName)));
+        QString::fromStdString(scriptText(script, strings::kEquipSkillListName)));
     fitLabelColumns();
 }
 
@@ -407,10 +404,10 @@ void CBasicDialog::raiseSelectedSkills() {
         chosen.push_back(skillRows_[static_cast<std::size_t>(row)]);
         highest = std::max(highest, skillList_->GetCellInt(row, 1));
     }
-    const AppState& state = catalogue_.state();
+    const int script = catalogue_.loadedScript();
     const auto level = askNumber(
-        this, state,
-        QString::fromStdString(scriptText(state, strings::kAskSkillLevel)).arg(rows.size()),
+        this, script,
+        QString::fromStdString(scriptText(script, strings::kAskSkillLevel)).arg(rows.size()),
         highest);
     if (!level) return;
     // The level as a cell reads it: digits only, bounded by the word that keeps it.
@@ -423,6 +420,6 @@ void CBasicDialog::raiseSelectedSkills() {
 }
 
 void CBasicDialog::showMessage(const char* text) {
-    platform::messageBox(this, QString::fromStdString(scriptText(catalogue_.state(), text)),
+    platform::messageBox(this, QString::fromStdString(scriptText(catalogue_.loadedScript(), text)),
                          platform::BoxKind::Warning);
 }

@@ -58,16 +58,16 @@ void CComboDialog::OnInitDialog() {
     }
     {
         // The script may have changed since the last run.
-        const AppState& state = catalogue_.state();
+        const int script = catalogue_.loadedScript();
         const char* caption = picker_item_texts::kPickerCaption;
         for (const auto& [mode, text] : picker_item_texts::kPickerCaptions) {
             if (mode == m_nMode) caption = text;
         }
-        setWindowTitle(qtText(scriptText(state, caption)));
+        setWindowTitle(qtText(scriptText(script, caption)));
         const QSignalBlocker quiet(filter_);
         filter_->clear();
-        filter_->setPlaceholderText(qtText(scriptText(state, strings::kPickerFilterHint)));
-        filter_->setAccessibleName(qtText(scriptText(state, strings::kPickerFilterName)));
+        filter_->setPlaceholderText(qtText(scriptText(script, strings::kPickerFilterHint)));
+        filter_->setAccessibleName(qtText(scriptText(script, strings::kPickerFilterName)));
     }
     refillEntries();
     number_->setText(QString::number(m_nNumber));
@@ -85,8 +85,9 @@ void CComboDialog::refillEntries() {
     // Only an empty list says so: without a preselection a list with entries shows
     // nothing chosen either.
     entries_->setPlaceholderText(
-        shown.entries.empty() ? qtText(scriptText(catalogue_.state(), strings::kPickerNoMatch))
-                              : QString());
+        shown.entries.empty()
+            ? qtText(scriptText(catalogue_.loadedScript(), strings::kPickerNoMatch))
+            : QString());
 }
 
 void CComboDialog::onCategoryChanged(int index) {
@@ -103,8 +104,8 @@ bool CComboDialog::OnCommand(int id) {
 void CComboDialog::OnOK() {
     const int chosen = entries_->currentIndex();
     if (chosen < 0) {
-        platform::messageBox(this,
-                             qtText(scriptText(catalogue_.state(), strings::kPickerNoChoice)));
+        platform::messageBox(
+            this, qtText(scriptText(catalogue_.loadedScript(), strings::kPickerNoChoice)));
         return;
     }
     m_nValue = entries_->itemData(chosen).toInt();

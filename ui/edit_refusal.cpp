@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "edit/edit_result.h"
 #include "platform/message_box.h"
 

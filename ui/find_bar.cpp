@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "platform/key_sequences.h"
 #include "res/ids.h"
 #include "res/key_bindings.h"

@@ -50,9 +50,9 @@ CItemDialog::CItemDialog(const GameCatalogue& catalogue, CItem& item, QWidget* p
     soulBox_ = builder.controlAs<QComboBox>(ids::kSoulCombo);
 
     namespace t = picker_item_texts;
-    const AppState& state = catalogue_.state();
-    list_->insertColumn(scriptText(state, t::kAttributeColumnTitle), t::kAttributeColumnWidth);
-    list_->insertColumn(scriptText(state, t::kValueColumnTitle), t::kValueColumnWidth);
+    const int script = catalogue_.loadedScript();
+    list_->insertColumn(scriptText(script, t::kAttributeColumnTitle), t::kAttributeColumnWidth);
+    list_->insertColumn(scriptText(script, t::kValueColumnTitle), t::kValueColumnWidth);
     list_->CreateCellEditor();
     list_->SetRowHeight(t::kAttributeRowHeight);
     connect(list_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
@@ -72,11 +72,11 @@ void CItemDialog::showEvent(QShowEvent* event) {
 }
 
 void CItemDialog::OnInitDialog() {
-    const AppState& state = catalogue_.state();
+    const int script = catalogue_.loadedScript();
     namespace t = picker_item_texts;
-    QString caption = QString::fromStdString(scriptText(state, t::kItemCaption));
+    QString caption = QString::fromStdString(scriptText(script, t::kItemCaption));
     if (modifying_) {
-        caption = QString::fromStdString(scriptText(state, t::kItemCaptionOf))
+        caption = QString::fromStdString(scriptText(script, t::kItemCaptionOf))
                       .arg(item_.id)
                       .arg(QString::fromStdString(entryText(catalogue_, kKindItem, item_.kind)));
     }

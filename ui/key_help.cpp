@@ -11,7 +11,7 @@
 #include <set>
 #include <span>
 
-#include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "platform/dialog_builder.h"
 #include "res/key_bindings.h"
 #include "res/menus.h"

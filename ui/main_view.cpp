@@ -9,8 +9,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "edit/list_table.h"
 #include "edit/list_texts.h"
 #include "edit/save_editor.h"

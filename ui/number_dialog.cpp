@@ -14,17 +14,16 @@
 #include "res/ids.h"
 #include "res/strings.h"
 
-CNumberDialog::CNumberDialog(const AppState& state, const QString& prompt, std::int32_t start,
-                             QWidget* parent)
+CNumberDialog::CNumberDialog(int script, const QString& prompt, std::int32_t start, QWidget* parent)
     : QDialog(parent) {
     platform::DialogBuilder builder(dialogs::numberDialog());
     builder.build(*this);
-    setWindowTitle(QString::fromStdString(scriptText(state, strings::kNumberCaption)));
+    setWindowTitle(QString::fromStdString(scriptText(script, strings::kNumberCaption)));
     prompt_ = builder.controlAs<QLabel>(ids::kNumberPrompt);
     number_ = builder.controlAs<QLineEdit>(ids::kNumberEdit);
     for (const int button : {ids::kOk, ids::kCancel}) {
         if (auto* push = builder.controlAs<QPushButton>(button))
-            push->setText(QString::fromStdString(scriptText(state, push->text().toStdString())));
+            push->setText(QString::fromStdString(scriptText(script, push->text().toStdString())));
     }
     prompt_->setWordWrap(true);
     prompt_->setText(prompt);
@@ -41,9 +40,9 @@ std::optional<std::int64_t> CNumberDialog::number() const {
     return cell_number::parseDigits(number_->text().toStdString());
 }
 
-std::optional<std::int64_t> askNumber(QWidget* parent, const AppState& state, const QString& prompt,
+std::optional<std::int64_t> askNumber(QWidget* parent, int script, const QString& prompt,
                                       std::int32_t start) {
-    CNumberDialog dialog(state, prompt, start, parent);
+    CNumberDialog dialog(script, prompt, start, parent);
     // OK on an empty box gives no number, as an emptied cell does.
     if (platform::execDialog(dialog) != ids::kOk) return std::nullopt;
     return dialog.number();

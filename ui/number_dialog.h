@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-struct AppState;
 class QLabel;
 class QLineEdit;
 
@@ -16,8 +15,7 @@ class CNumberDialog : public QDialog {
     Q_OBJECT
 
   public:
-    CNumberDialog(const AppState& state, const QString& prompt, std::int32_t start,
-                  QWidget* parent = nullptr);
+    CNumberDialog(int script, const QString& prompt, std::int32_t start, QWidget* parent = nullptr);
 
     QLineEdit* numberBox() const { return number_; }
     QLabel* prompt() const { return prompt_; }
@@ -30,5 +28,5 @@ class CNumberDialog : public QDialog {
 };
 
 // Runs the dialog; the number on OK, none on Cancel or an empty box.
-std::optional<std::int64_t> askNumber(QWidget* parent, const AppState& state, const QString& prompt,
+std::optional<std::int64_t> askNumber(QWidget* parent, int script, const QString& prompt,
                                       std::int32_t start);

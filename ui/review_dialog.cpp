@@ -5,8 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "catalogue/app_state.h"
-#include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "platform/dialog_builder.h"
 #include "res/dialog_templates.h"
 #include "res/ids.h"

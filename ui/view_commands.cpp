@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "edit/find_logic.h"
 #include "edit/list_cell_number.h"
 #include "edit/list_texts.h"
@@ -251,7 +251,8 @@ void CHLVT_EditView::askQuantities(bool everyShown) {
     if (rows.empty()) return;
     const char* prompt = everyShown ? strings::kAskAllQuantity : strings::kAskQuantity;
     const auto quantity =
-        askNumber(this, state_, QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
+        askNumber(this, state_.textScript,
+                  QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
                   save_.itemList().ListAt(rows.front()).y);
     if (quantity) setQuantities(rows, *quantity);
 }
@@ -283,7 +284,8 @@ void CHLVT_EditView::askSoulCounts(bool everyShown) {
     if (rows.empty()) return;
     const char* prompt = everyShown ? strings::kAskAllSoulCount : strings::kAskSoulCount;
     const auto count =
-        askNumber(this, state_, QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
+        askNumber(this, state_.textScript,
+                  QString::fromStdString(scriptText(state_, prompt)).arg(rows.size()),
                   save_.soulAt(rows.front()).soulValue);
     if (count) setSoulCounts(rows, *count);
 }

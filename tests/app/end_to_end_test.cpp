@@ -25,10 +25,10 @@
 #include "app/hlvt_edit_doc.h"
 #include "app/main_frame.h"
 #include "app/shell_fixture.h"
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
+#include "edit/app_state.h"
 #include "edit/save_dump.h"
 #include "platform/dialog_builder.h"
 #include "platform/file_chooser.h"
@@ -214,11 +214,9 @@ struct Edits {
 // The same edits on a SaveFile of its own, as the operations define them.
 std::vector<unsigned char> editedDirectly(const std::vector<unsigned char>& original,
                                           const std::string& dataRoot, const Edits& edits) {
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(dataRoot);
-    state.catalogueRef = &catalogue;
-    SaveFile save(state);
+    SaveFile save(&catalogue);
     if (save.ParseSave(original) != 1) return {};
     save.setHeaderInt(layout::kMoney, edits.money);
     const KindCount count{save.itemList().kindAt(edits.goodsRow),
@@ -409,11 +407,9 @@ TEST(EndToEnd, EditsOnEveryPageReachTheWrittenFileAndNothingElse) {
     EXPECT_EQ(now.table(layout::kSoulTable), soulTable);
 
     // The written file read back by a save of its own holds each edit.
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(host.path);
-    state.catalogueRef = &catalogue;
-    SaveFile reopened(state);
+    SaveFile reopened(&catalogue);
     ASSERT_EQ(reopened.ReadSaveFile(path.toStdString()), 1);
     EXPECT_EQ(reopened.JoinSave(), written);
     EXPECT_EQ(reopened.headerInt(layout::kMoney), edits.money);

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/app_host.h"
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/entry_text.h"
+#include "edit/app_state.h"
 #include "res/build_config.h"
 #include "res/ids.h"
 #include "settings/settings_file.h"

@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 #include "app/app_host.h"
-#include "catalogue/app_state.h"
 #include "catalogue/script_text.h"
+#include "edit/app_state.h"
 #include "platform/dialog_builder.h"
 #include "platform/menu_builder.h"
 #include "res/ids.h"

@@ -32,8 +32,7 @@ constexpr int kSoulsTab = 3;
 constexpr int kQuantityColumn = 1;
 
 int unitsInFile(const QString& path, int kind) {
-    AppState state;
-    SaveFile save(state);
+    SaveFile save;
     if (save.ParseSave(readFile(path.toStdString())) != 1) return -1;
     return refsOfKind(save, kind);
 }
@@ -82,8 +81,7 @@ TEST(OpenCellEdit, IsWrittenByCtrlSAndByTheToolBar) {
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(host.frame().toolBar()->widgetForAction(save), Qt::LeftButton);
     EXPECT_EQ(host.boxes.texts(), QStringList{QString::fromUtf8("保存成功")});
-    AppState state;
-    SaveFile written(state);
+    SaveFile written;
     ASSERT_EQ(written.ParseSave(readFile(host.path.toStdString())), 1);
     EXPECT_EQ(written.soulAt(1).soulValue, 77);
 }
@@ -212,8 +210,7 @@ TEST(BasicPageValues, TypedButNotStoredAreOfferedBySave) {
     CBasicDialog& page = *host.view().basicDialog();
     constexpr int kMoneyRow = 4;
     const auto moneyInFile = [&] {
-        AppState state;
-        SaveFile save(state);
+        SaveFile save;
         EXPECT_EQ(save.ParseSave(readFile(host.path.toStdString())), 1);
         return save.headerInt(layout::kMoney).value_or(-1);
     };

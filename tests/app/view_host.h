@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "edit/save_editor.h"
 #include "save/save_file.h"
 #include "settings/settings_file.h"

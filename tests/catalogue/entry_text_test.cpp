@@ -45,14 +45,12 @@ TEST_P(EntryTexts, NameOrFallback) {
     TempDataRoot root;
     writeLists(root, 0);
     writeLists(root, 1);
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
 
     catalogue.load(0, 0);
     EXPECT_EQ(entryText(catalogue, c.kind, c.value), c.simplified);
 
-    state.textScript = 1;
     catalogue.load(0, 1);
     EXPECT_EQ(entryText(catalogue, c.kind, c.value), c.traditional);
 }
@@ -89,8 +87,7 @@ TEST(EntryText, FollowsAReloadOfTheLists) {
     TempDataRoot root;
     root.writeList(0, 0, "ItemDataList.dat", "7 old\n");
     root.writeList(1, 0, "ItemDataList.dat", "8 new\n");
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
     EXPECT_EQ(entryText(catalogue, 1, 7), "old");
@@ -100,8 +97,7 @@ TEST(EntryText, FollowsAReloadOfTheLists) {
 }
 
 TEST(EntryText, HugeKindDoesNotOverflow) {
-    AppState state;
-    const GameCatalogue catalogue(state);
+    const GameCatalogue catalogue;
     EXPECT_EQ(entryText(catalogue, 2147483647, key(5, 1)), "未知2147483647,1");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "support/case_printer.h"
 #include "support/temp_data_root.h"
 
@@ -28,8 +29,7 @@ class CatalogueLoad : public ::testing::Test {
     }
 
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue{state};
+    GameCatalogue catalogue;
 };
 
 TEST_F(CatalogueLoad, FirstSoulRowOfAnIdWins) {
@@ -239,6 +239,9 @@ TEST_P(VariantShiftsOfState, FollowTheCurrentVariant) {
     EXPECT_EQ((std::array<std::int32_t, 4>{state.shiftA(), state.shiftB(), state.shiftC(),
                                            state.shiftD()}),
               s);
+    // The state derives its shifts from the one statement of them.
+    const VariantShifts stated = shiftsFor(GetParam().variant);
+    EXPECT_EQ((std::array<std::int32_t, 4>{stated.a, stated.b, stated.c, stated.d}), s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, VariantShiftsOfState,
@@ -331,8 +334,7 @@ TEST_F(CatalogueLoad, RowOfAnswersAbsentOutsideMaps) {
 }
 
 TEST(CatalogueUnloaded, HasNoRecordsAndNoMaps) {
-    AppState state;
-    const GameCatalogue catalogue(state);
+    const GameCatalogue catalogue;
     EXPECT_EQ(catalogue.loadedVariant(), -1);
     EXPECT_EQ(catalogue.count(kKindItem), 0);
     EXPECT_EQ(catalogue.rowOf(kKindItem, 0), GameCatalogue::kAbsent);

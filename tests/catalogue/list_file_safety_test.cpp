@@ -89,8 +89,7 @@ TEST_F(ListFileSafety, CatalogueNamesEachListThatWasRefusedOrCut) {
     ASSERT_EQ(mkfifo(souls.c_str(), 0644), 0);
     root.writeList(0, 0, "SkillDataList.dat", "80 10 Fist 50 x 1 0\n");
 
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
     // In load order: souls, items, skills, equipment skills, item skills; the last two

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "res/catalogue_texts.h"
 #include "support/case_printer.h"
 

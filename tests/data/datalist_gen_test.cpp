@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
 #include "catalogue/program_folder.h"
+#include "edit/app_state.h"
 #include "support/temp_data_root.h"
 
 namespace {
@@ -98,8 +98,7 @@ TEST_F(Generator, WritesBothCodePagesLineForLine) {
 
 TEST_F(Generator, ListsLoadBackAsTheMasterSaysInEitherScript) {
     ASSERT_EQ(run().exitCode, 0);
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root_.path());
 
     catalogue.load(0, 0);

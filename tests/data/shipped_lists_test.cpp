@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/catalogue_limits.h"
 #include "catalogue/data_list_reader.h"
@@ -58,12 +57,11 @@ testing::AssertionResult cleanName(std::string_view name) {
 
 class ShippedLists : public testing::TestWithParam<ListSet> {
   protected:
-    ShippedLists() : catalogue_(state_) {
+    ShippedLists() {
         catalogue_.setDataRoot(programFolder());
         catalogue_.load(GetParam().variant, GetParam().script);
     }
 
-    AppState state_;
     GameCatalogue catalogue_;
 };
 
@@ -199,7 +197,7 @@ class Traditional {
 
 class ScriptPair : public testing::TestWithParam<int> {
   protected:
-    ScriptPair() : gb_(gbState_), big5_(big5State_) {
+    ScriptPair() {
         gb_.setDataRoot(programFolder());
         big5_.setDataRoot(programFolder());
         gb_.load(GetParam(), 0);
@@ -225,8 +223,6 @@ class ScriptPair : public testing::TestWithParam<int> {
         EXPECT_GT(changed, 0);
     }
 
-    AppState gbState_;
-    AppState big5State_;
     GameCatalogue gb_;
     GameCatalogue big5_;
     Traditional toTraditional_;
@@ -257,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(BothVariants, ScriptPair, testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Ostrel" : "Halvet"; });
 
 TEST(ShippedVariants, OstrelOffersMoreThanHalvet) {
-    AppState halvetState, ostrelState;
-    GameCatalogue halvet(halvetState), ostrel(ostrelState);
+    GameCatalogue halvet, ostrel;
     halvet.setDataRoot(programFolder());
     ostrel.setDataRoot(programFolder());
     halvet.load(0, 0);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/save_editor.h"
 #include "save/binary_access.h"
 #include "save/save_layout.h"

@@ -65,9 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BasicPageLogicTest, ValueLabelsFollowTheScript) {
-    fx.state.textScript = 1;
+    // The script the lists are read in, unless the page sets its own.
+    fx.catalogue.load(fx.catalogue.loadedVariant(), 1);
     EXPECT_EQ(logic.valueRows()[5].label, "生命值");  // same in both scripts
     EXPECT_EQ(logic.valueRows()[6].label, "內力值");
+    logic.setScript(0);
+    EXPECT_EQ(logic.valueRows()[6].label, "内力值");
 }
 
 // ---- Skill rows ---------------------------------------------------------------------

@@ -191,8 +191,7 @@ TEST_P(RaiseSkills, LowerLevelsRiseAndHigherOnesStay) {
     rows.push_back(outside);
     const std::vector<unsigned char> tail(header.begin() + 48, header.end());
 
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     const BasicPageLogic logic(catalogue);
     EXPECT_EQ(logic.raiseSkills(header, rows, c.level), c.raised);
     for (std::size_t i = 0; i < c.after.size(); ++i) {

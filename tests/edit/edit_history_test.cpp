@@ -142,7 +142,7 @@ void randomEdit(std::mt19937& random, SaveEditor& editor) {
 // The derived lists after a step are what a fresh rebuild of the same tables makes.
 void expectListsCurrent(const SaveFile& save, const std::string& when, bool idsCurrent = true) {
     SaveFixture fresh;
-    fresh.state.saveTypeSetting = save.variant();
+    fresh.options.saveType = save.variant();
     ASSERT_EQ(fresh.parse(save.JoinSave()), 1) << when;
     ASSERT_EQ(save.equipList().size(), fresh.save.equipList().size()) << when;
     for (int i = 0; i < save.equipList().size(); ++i)

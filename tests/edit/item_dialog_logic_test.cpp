@@ -33,7 +33,7 @@ CItem itemWithSlots(int count) {
 
 class ItemDialogLogicTest : public ::testing::Test {
   protected:
-    ItemDialogLogicTest() : catalogue(state) {
+    ItemDialogLogicTest() {
         // id name text2 real3 text4 value5 text6 category
         root.writeList(0, 0, "ItemDataList.dat",
                        "1 pill a 0.1 i 5 e 0 1\n"
@@ -47,7 +47,6 @@ class ItemDialogLogicTest : public ::testing::Test {
     }
 
     TempDataRoot root;
-    AppState state;
     GameCatalogue catalogue;
 };
 
@@ -60,7 +59,7 @@ TEST_F(ItemDialogLogicTest, BoxesOfferEquipmentItemsAndNoSoulFirst) {
     EXPECT_EQ(item_dialog::indexOfId(souls, 101), 2);
     EXPECT_EQ(item_dialog::indexOfId(souls, 555), -1);
     // "No soul" is a text of ours: it follows the script the names are read in.
-    state.textScript = 1;
+    catalogue.load(0, 1);
     EXPECT_EQ(item_dialog::soulChoices(catalogue).front(), (Choice{"無", -1}));
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "edit/app_state.h"
 #include "res/ids.h"
 #include "save/save_fixture.h"
 
@@ -49,7 +50,7 @@ TEST_P(ListTables, DescribeTheirList) {
     EXPECT_EQ(list->rowCount(f.save), c.rows);
     EXPECT_EQ(list->nameColumn, c.nameColumn);
     EXPECT_EQ(list_texts::nameColumnOf(c.listId), c.nameColumn);
-    const auto columns = list->columns(f.state);
+    const auto columns = list->columns(AppState{});
     ASSERT_GT(static_cast<int>(columns.size()), c.nameColumn);
     // Every row has a name; past the last row or column there is no text.
     for (int row = 0; row < c.rows; ++row)

@@ -20,7 +20,7 @@ using case_printer::PrintTo;
 // item skills with a duplicated key.
 class PickerLogicTest : public ::testing::Test {
   protected:
-    PickerLogicTest() : catalogue(state) {
+    PickerLogicTest() {
         std::string skills;
         // id, category
         const std::array<std::array<int, 2>, 12> rows{{{79, 0},
@@ -65,7 +65,6 @@ class PickerLogicTest : public ::testing::Test {
     }
 
     TempDataRoot root;
-    AppState state;
     GameCatalogue catalogue;
 };
 
@@ -138,7 +137,7 @@ TEST_F(PickerLogicTest, SoulsOfShoesAndAccessoriesOnlyUnderAll) {
 }
 
 TEST_F(PickerLogicTest, CategoryTextsFollowTheScript) {
-    state.textScript = 1;
+    catalogue.load(0, 1);
     const auto souls = PickerLogic(catalogue, picker::kModeSoul, 0).categories();
     EXPECT_EQ(souls[0].text, "全部");
     EXPECT_EQ(souls[2], (picker::Category{"劍", 1}));
@@ -155,8 +154,7 @@ TEST_F(PickerLogicTest, OtherModesOfferOnlyAllAndNoEntries) {
 
 TEST(PickerLogicEmpty, EmptyCatalogueGivesNoEntries) {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
     for (int mode : {picker::kModeSoul, picker::kModeSkill, picker::kModeAttribute}) {
@@ -193,21 +191,26 @@ TEST_F(PickerLogicTest, FilterAndCategoryNarrowTogether) {
 
 TEST(PickerFilterScript, SimplifiedTypingFindsTraditionalNames) {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue(state);
-    // 剑气 and 劍魂 in the GB set's code page.
+    GameCatalogue catalogue;
+    // 剑气 and 劍魂 in the GB set's code page; 劍氣 and 劍魂 in the Big5 set's.
     root.writeList(0, 0, "SoulDataList.dat",
                    "301 \xbd\xa3\xc6\xf8 0 0 0 1 0 x\n302 \x84\xa6\xbb\xea 0 0 0 1 0 x\n");
+    root.writeList(0, 1, "SoulDataList.dat",
+                   "301 \xbc\x43\xae\xf0 0 0 0 1 0 x\n302 \xbc\x43\xbb\xee 0 0 0 1 0 x\n");
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
     const PickerLogic logic(catalogue, picker::kModeSoul, 0);
+    // Simplified names: the filter is taken as typed, in either script.
     EXPECT_EQ(logic.entries(picker::kAllCategories, "剑").entries,
               (std::vector<picker::Entry>{{"剑气", 301}}));
-    state.textScript = 1;
-    EXPECT_EQ(logic.entries(picker::kAllCategories, "剑").entries,
-              (std::vector<picker::Entry>{{"剑气", 301}, {"劍魂", 302}}));
     EXPECT_EQ(logic.entries(picker::kAllCategories, "劍").entries,
               (std::vector<picker::Entry>{{"劍魂", 302}}));
+    // Traditional names: a simplified filter finds them through its traditional form.
+    catalogue.load(0, 1);
+    EXPECT_EQ(logic.entries(picker::kAllCategories, "剑").entries,
+              (std::vector<picker::Entry>{{"劍氣", 301}, {"劍魂", 302}}));
+    EXPECT_EQ(logic.entries(picker::kAllCategories, "气").entries,
+              (std::vector<picker::Entry>{{"劍氣", 301}}));
 }
 
 struct FilterCase {

@@ -330,7 +330,12 @@ TEST(Editor, WithoutASaveNothingIsEditedOrTold) {
     EXPECT_EQ(e.editor.storeHeaderWords(std::vector<unsigned char>(64, 1)), none);
     EXPECT_EQ(e.editor.setHeaderWord(layout::kMoney, 1), none);
     EXPECT_TRUE(e.told.empty());
-    EXPECT_EQ(e.editor.state().catalogueRef, &e.editor.catalogue()) << "reachable from the start";
+    // The first save it takes finds the catalogue it needs: loaded for the save's variant.
+    const auto ostrel = SaveBuilder(layout::kOstrel).probe(150).unit(1, kinds::kPotion).build();
+    ASSERT_EQ(e.editor.parse(ostrel), 1);
+    EXPECT_EQ(e.editor.catalogue().loadedVariant(), layout::kOstrel);
+    EXPECT_EQ(e.editor.state().currentVariant, layout::kOstrel);
+    EXPECT_GE(e.goodsRow(kinds::kPotion), 0);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class ParseDecision : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(ParseDecision, DecidesVariantFromSettingOrProbe) {
     const LengthCase& c = GetParam();
     SaveFixture f;
-    f.state.saveTypeSetting = c.setting;
+    f.options.saveType = c.setting;
     const Image image = SaveBuilder(c.variant).probe(c.probe).build();
     ASSERT_EQ(f.parse(image), c.expected);
     if (c.expected != 1) {
@@ -37,9 +37,9 @@ TEST_P(ParseDecision, DecidesVariantFromSettingOrProbe) {
         return;
     }
     const VariantShifts shifts = shiftsFor(c.expectedVariant);
-    EXPECT_EQ(f.state.currentVariant, c.expectedVariant);
-    EXPECT_EQ(f.state.shiftD(), shifts.d);
-    EXPECT_EQ(f.state.shiftB(), shifts.b);
+    EXPECT_EQ(f.save.variant(), c.expectedVariant);
+    EXPECT_EQ(f.save.shifts().d, shifts.d);
+    EXPECT_EQ(f.save.shifts().b, shifts.b);
     EXPECT_EQ(f.catalogue.loadedVariant(), c.expectedVariant);
     EXPECT_EQ(f.save.HeaderSize(), layout::headerFixedSize(shifts) + 4);
     EXPECT_EQ(f.save.JoinSave(), image);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseSave, OstrelForcedOnAnImageTooShortForItsDirectoryIsRefused) {
     SaveFixture f;
-    f.state.saveTypeSetting = 1;
+    f.options.saveType = 1;
     // 66624 bytes: Ostrel's tailWordCount (67300) lies past the end.
     EXPECT_EQ(f.parse(SaveBuilder().build()), -1);
     EXPECT_FALSE(f.save.hasHeader());
@@ -231,7 +231,7 @@ TEST_P(RefusedOpen, KeepsLoadedSaveStateAndPath) {
 
     EXPECT_EQ(f.save.ReadSaveFile(refused), GetParam().expected);
     EXPECT_EQ(f.save.JoinSave(), loaded);
-    EXPECT_EQ(f.state.currentVariant, 1);
+    EXPECT_EQ(f.save.variant(), 1);
     EXPECT_EQ(f.catalogue.loadedVariant(), 1);
     EXPECT_EQ(f.save.itemList().size(), listSize);
     EXPECT_EQ(f.listed(kinds::kPotion), 1);
@@ -294,12 +294,11 @@ namespace {
 
 TEST(ParseSave, WithoutACatalogueTheOffsetsStillFollowTheSave) {
     // Opened from the command line before the view has set the catalogue.
-    AppState state;
-    SaveFile save(state);
+    SaveFile save;
     const Image image = SaveBuilder(1).probe(130).unit(4, kinds::kPotion).build();
     ASSERT_EQ(save.ParseSave(image), 1);
-    EXPECT_EQ(state.currentVariant, 1);
-    EXPECT_EQ(state.shiftD(), 800);
+    EXPECT_EQ(save.variant(), 1);
+    EXPECT_EQ(save.shifts().d, 800);
     EXPECT_EQ(save.TableCount(1), 1);
     EXPECT_EQ(save.equipList().size(), 1);
     EXPECT_EQ(save.itemList().size(), 0);

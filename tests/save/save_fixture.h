@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
 #include "save/save_file.h"
 #include "support/save_builder.h"
@@ -53,21 +52,20 @@ inline std::string testItemList() {
            "30 丹 x 0 x 0 x 0\n";
 }
 
-// A state, a catalogue over a private data root and a save, as the application
-// holds them.
+// A catalogue over a private data root and a save given it, as the editor holds
+// them, and the options parse() opens with.
 struct SaveFixture {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue{state};
-    SaveFile save{state};
+    GameCatalogue catalogue;
+    SaveFile save{&catalogue};
+    OpenOptions options;
 
     SaveFixture() {
         for (int variant : {0, 1}) root.writeList(variant, 0, "ItemDataList.dat", testItemList());
         catalogue.setDataRoot(root.path());
-        state.catalogueRef = &catalogue;
     }
 
-    int parse(const std::vector<unsigned char>& image) { return save.ParseSave(image); }
+    int parse(const std::vector<unsigned char>& image) { return save.ParseSave(image, options); }
 
     // Quantity shown for a kind in itemList, or -1 when the list has no row for it.
     int listed(int kind) const {

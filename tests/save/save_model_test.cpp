@@ -200,11 +200,9 @@ TEST(RebuildLists, AKindIsGoodsOrEquipmentByTheSavesVariant) {
     TempDataRoot root;
     root.writeList(layout::kHalvet, 0, "ItemDataList.dat", "40 剑 x 0 x 0 x 4\n5 药 x 0 x 0 x 0\n");
     root.writeList(layout::kOstrel, 0, "ItemDataList.dat", "40 符 x 0 x 0 x 0\n5 药 x 0 x 0 x 0\n");
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
-    state.catalogueRef = &catalogue;
-    SaveFile save(state);
+    SaveFile save(&catalogue);
     const auto image = [](int variant) {
         SaveBuilder builder(variant);
         if (variant == layout::kOstrel) builder.probe(150);

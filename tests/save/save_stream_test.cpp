@@ -34,7 +34,7 @@ struct StreamCase {
     Image image;
     Reads reads = Reads::Whole;
     std::size_t bytes = 0;  // where the reads stop or fail
-    int saveType = AppState::kAutomatic;
+    int saveType = layout::kAutomatic;
 };
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
@@ -60,16 +60,16 @@ class StreamAnswersAsTheOpen : public testing::TestWithParam<StreamCase> {};
 TEST_P(StreamAnswersAsTheOpen, SameResultBytesAndLists) {
     const StreamCase& c = GetParam();
     SaveFixture f;
-    f.state.saveTypeSetting = c.saveType;
+    f.options.saveType = c.saveType;
     const std::string path = f.root.path() + "/game.sav";
     writeBytes(path, c.image);
     f.save.setRawReader(readerFor(c));
-    const int opened = f.save.ReadSaveFile(path);
+    const int opened = f.save.ReadSaveFile(path, f.options);
 
-    SaveStream stream(f.state, path, readerFor(c));
+    SaveStream stream(f.options.saveType, path, readerFor(c));
     int streamed = stream.open();
     Image bytes(stream.header().begin(), stream.header().end());
-    SaveSummary summary(f.state);
+    SaveSummary summary(&f.catalogue);
     if (streamed == 1) {
         SaveStream::Piece piece;
         while (stream.next(piece)) {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "res/ids.h"
 #include "settings/settings_file.h"
 #include "support/case_printer.h"

@@ -25,11 +25,9 @@ class CliCount : public CliFixture {
     // The window's operation on the same input: quantities typed into the list,
     // each bounded as the list bounds it, then one ApplyItemCounts.
     Image windowResult(const Image& input, const std::map<int, std::int64_t>& quantities) const {
-        AppState state;
-        GameCatalogue catalogue(state);
+        GameCatalogue catalogue;
         catalogue.setDataRoot(root().path());
-        state.catalogueRef = &catalogue;
-        SaveFile save(state);
+        SaveFile save(&catalogue);
         EXPECT_EQ(save.ParseSave(input), 1);
         std::vector<KindCount> counts;
         for (int i = 0; i < save.itemList().size(); ++i) {

@@ -127,8 +127,7 @@ TEST_F(CliDiskSafety, SaveInAFolderThatCannotBeSyncedSucceeds) {
 // every edit lands and every new item gets an id of its own.
 TEST_F(CliDiskSafety, ConcurrentEditsOfOneSaveAreNeverLost) {
     const std::string path = saveFile("shared.sav", original);
-    AppState state;
-    SaveFile save(state);
+    SaveFile save;
     ASSERT_EQ(save.ReadSaveFile(path), 1);
     const int itemsBefore = save.TableCount(layout::kItemTable);
     const auto race = [&](const std::vector<std::string>& first,

@@ -17,13 +17,11 @@ class CliEdit : public CliFixture {
   protected:
     // A save parsed with the fixture's lists, for comparing with the window's calls.
     struct Opened {
-        AppState state;
-        GameCatalogue catalogue{state};
-        SaveFile save{state};
+        GameCatalogue catalogue;
+        SaveFile save{&catalogue};
     };
     void open(Opened& opened, const Image& image) const {
         opened.catalogue.setDataRoot(root().path());
-        opened.state.catalogueRef = &opened.catalogue;
         ASSERT_EQ(opened.save.ParseSave(image), 1);
     }
 

@@ -156,8 +156,7 @@ TEST_F(CliTruthful, ClosedStandardOutputIsAFailure) {
     const Image written = readBytes(path);
     EXPECT_EQ(written.size(), original.size());
     EXPECT_EQ(moneyOf(written), 8);
-    AppState state;
-    SaveFile save(state);
+    SaveFile save;
     EXPECT_EQ(save.ReadSaveFile(path), 1);
 }
 
@@ -237,7 +236,7 @@ TEST_P(ChangedOnDisk, IsRefusedAndTheirFileStays) {
     const CliFiles files{path, c.toOutput ? out : ""};
     std::optional<SaveStream> stream;
     if (c.streamed) {
-        stream.emplace(session.state(), path);
+        stream.emplace(session.state().saveTypeSetting, path);
         ASSERT_EQ(session.openStreamForEditing(*stream, files, err), 1);
         ASSERT_TRUE(binary::writeInt32(stream->header(), layout::kMoney, 99));
     } else {

@@ -39,13 +39,11 @@ void writeLists(const TempDataRoot& root) {
 // Parses an image the way the editor opens one and checks that its three
 // records of what the party owns agree.
 void expectConsistent(const Image& image, int variant, const std::string& dataRoot) {
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(dataRoot);
-    state.catalogueRef = &catalogue;
-    SaveFile save(state);
+    SaveFile save(&catalogue);
     ASSERT_EQ(save.ParseSave(image), 1);
-    EXPECT_EQ(state.currentVariant, variant);
+    EXPECT_EQ(save.variant(), variant);
     EXPECT_EQ(save.JoinSave(), image);
 
     std::map<std::int32_t, CItem> byId;

@@ -70,20 +70,22 @@ int runWith(CComboDialog& dialog, const std::function<void(PickerHand&)>& act) {
 
 class ComboDialogTest : public ::testing::Test {
   protected:
-    ComboDialogTest() : catalogue(state) {
-        root.writeList(0, 0, "SoulDataList.dat",
-                       "101 blade 0 0 0 0 0 x\n102 sword 0 0 0 1 0 x\n103 palm 0 0 0 3 0 x\n");
-        root.writeList(0, 0, "SkillDataList.dat",
-                       "79 1 low 0 t 0 0\n80 1 fist 0 t 0 0\n85 1 heal 0 t 0 1\n"
-                       "150 1 game 0 t 0 0\n201 1 wind 0 t 0 2\n1000 1 top 0 t 0 0\n");
-        root.writeList(0, 0, "ItemSkillDataList.txt",
-                       "0 1 strength u\n2 5 blade-level u\n2 7 fist-level u\n4 2 ratio u\n");
+    ComboDialogTest() {
+        // The same names in both scripts' sets.
+        for (int script : {0, 1}) {
+            root.writeList(0, script, "SoulDataList.dat",
+                           "101 blade 0 0 0 0 0 x\n102 sword 0 0 0 1 0 x\n103 palm 0 0 0 3 0 x\n");
+            root.writeList(0, script, "SkillDataList.dat",
+                           "79 1 low 0 t 0 0\n80 1 fist 0 t 0 0\n85 1 heal 0 t 0 1\n"
+                           "150 1 game 0 t 0 0\n201 1 wind 0 t 0 2\n1000 1 top 0 t 0 0\n");
+            root.writeList(0, script, "ItemSkillDataList.txt",
+                           "0 1 strength u\n2 5 blade-level u\n2 7 fist-level u\n4 2 ratio u\n");
+        }
         catalogue.setDataRoot(root.path());
         catalogue.load(0, 0);
     }
 
     TempDataRoot root;
-    AppState state;
     GameCatalogue catalogue;
 };
 
@@ -106,7 +108,7 @@ TEST_F(ComboDialogTest, CaptionSaysWhatIsChosen) {
         runWith(dialog, [&shown](PickerHand& hand) { shown = hand.dialog.windowTitle(); });
         EXPECT_EQ(shown.toStdString(), row.caption);
     }
-    state.textScript = 1;
+    catalogue.load(0, 1);
     CComboDialog dialog(catalogue);
     dialog.m_nMode = 3;
     QString shown;
@@ -186,7 +188,7 @@ TEST_F(ComboDialogTest, OkWithoutChoiceWarnsAndStaysOpen) {
 }
 
 TEST_F(ComboDialogTest, TraditionalScriptConvertsBuiltInTextsOnly) {
-    state.textScript = 1;
+    catalogue.load(0, 1);
     platform::MessageBoxRecorder boxes;
     CComboDialog dialog(catalogue);
     dialog.m_nMode = 2;
@@ -423,8 +425,7 @@ TEST_F(ComboDialogTest, PickEntryAnswersTheChoiceOfOneRun) {
 
 TEST(ComboDialogEmpty, EmptyListOnlyCancelOrWarning) {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue(state);
+    GameCatalogue catalogue;
     catalogue.setDataRoot(root.path());
     catalogue.load(0, 0);
     platform::MessageBoxRecorder boxes;

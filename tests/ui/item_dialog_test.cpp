@@ -121,7 +121,7 @@ int runItemDialog(CItemDialog& dialog, PickerScript& picker,
 
 class ItemDialogTest : public ::testing::Test {
   protected:
-    ItemDialogTest() : catalogue(state) {
+    ItemDialogTest() {
         root.writeList(0, 0, "ItemDataList.dat",
                        "1 pill a 0.1 i 5 e 0 1\n"
                        "301 sabre a 1 i 5 e 4 1\n"
@@ -135,7 +135,6 @@ class ItemDialogTest : public ::testing::Test {
     }
 
     TempDataRoot root;
-    AppState state;
     GameCatalogue catalogue;
     PickerScript picker;
 };
@@ -160,12 +159,13 @@ TEST_F(ItemDialogTest, OpensOnTheRecord) {
     EXPECT_EQ(item, before);
 }
 
-// The attribute list's titles are texts of ours: they follow the window's script.
+// The attribute list's titles are texts of ours: they follow the window's script, the
+// one its lists are read in.
 TEST_F(ItemDialogTest, AttributeTitlesAreInTheWindowsScript) {
     const std::pair<int, std::vector<std::string>> cases[] = {{0, {"属性", "数值"}},
                                                               {1, {"屬性", "數值"}}};
     for (const auto& [script, titles] : cases) {
-        state.textScript = script;
+        catalogue.load(0, script);
         CItem item = itemWith(1);
         CItemDialog dialog(catalogue, item);
         auto* list = qobject_cast<CListCtrlEx*>(platform::findControl(dialog, ids::kAttributeList));

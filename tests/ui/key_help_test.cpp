@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/view_host.h"
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "platform/command_target.h"
 #include "platform/modal_dialog.h"
 #include "res/ids.h"

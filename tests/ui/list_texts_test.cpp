@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/shell_fixture.h"
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "res/ids.h"
 #include "save/save_file.h"
 #include "support/case_printer.h"
@@ -50,14 +50,12 @@ std::vector<unsigned char> textsSave() {
 
 struct Fixture {
     TempDataRoot root;
-    AppState state;
-    GameCatalogue catalogue{state};
-    SaveFile save{state};
+    GameCatalogue catalogue;
+    SaveFile save{&catalogue};
 
     Fixture() {
         writeLists(root);
         catalogue.setDataRoot(root.path());
-        state.catalogueRef = &catalogue;
         catalogue.load(0, 0);
     }
 };

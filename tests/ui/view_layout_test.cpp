@@ -22,7 +22,7 @@ QString headerTitle(const CListCtrlEx& list, int column) {
 TEST(ViewLayout, FirstUpdateBuildsFourPagesAndEmptyLists) {
     ViewHost host;
     CHLVT_EditView& view = host.view;
-    EXPECT_EQ(host.state.catalogueRef, &view.catalogue());
+    EXPECT_EQ(&view.catalogue(), &host.editor.catalogue());
     EXPECT_EQ(view.catalogue().loadedVariant(), 0);
     EXPECT_EQ(view.property("controlId").toInt(), ids::kTabControl);
 

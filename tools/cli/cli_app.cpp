@@ -7,7 +7,7 @@
 #include <iostream>
 #include <map>
 
-#include "catalogue/app_state.h"
+#include "edit/app_state.h"
 #include "files/resolve_path.h"
 #include "res/build_config.h"
 #include "tools/cli/cli_exit.h"

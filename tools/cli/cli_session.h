@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/app_state.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/basic_page_logic.h"
 #include "edit/save_editor.h"
 #include "edit/save_session.h"

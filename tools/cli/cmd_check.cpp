@@ -9,7 +9,7 @@ namespace cli_commands {
 // The save passes once through a small buffer, checked as it goes.
 int check(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    SaveStream stream(session.state(), files.save);
+    SaveStream stream(session.state().saveTypeSetting, files.save);
     if (!session.openStream(stream, err)) return cli_exit::kFile;
     SaveChecker checker(session.catalogue(), stream.header(), stream.variant(), stream.shifts());
     SaveStream::Piece piece;

@@ -278,7 +278,7 @@ class Side {
   private:
     CliSession& session_;
     SaveStream& stream_;
-    SaveSummary summary_{session_.state()};
+    SaveSummary summary_{&session_.catalogue()};
     Piece piece_;
     bool held_ = false;
     bool ended_ = false;
@@ -436,10 +436,10 @@ bool compare(Side& a, Side& b, Parts& parts) {
 int diff(const CliOptions& options, const CliFiles& files, const std::string& other, bool json,
          std::ostream& out, std::ostream& err) {
     CliSession sessionA(options);
-    SaveStream streamA(sessionA.state(), files.save);
+    SaveStream streamA(sessionA.state().saveTypeSetting, files.save);
     if (!sessionA.openStream(streamA, err)) return cli_exit::kFile;
     CliSession sessionB(options);
-    SaveStream streamB(sessionB.state(), other);
+    SaveStream streamB(sessionB.state().saveTypeSetting, other);
     if (!sessionB.openStream(streamB, err)) return cli_exit::kFile;
     if (streamA.variant() != streamB.variant()) {
         reportError(err, other,

@@ -169,7 +169,7 @@ class ListPage {
 int dumpText(const CliSession& session, SaveStream& stream, std::ostream& out) {
     const GameCatalogue& catalogue = session.catalogue();
     TableWriter table(out, session.state());
-    SaveSummary summary(session.state());
+    SaveSummary summary(&session.catalogue());
     std::optional<ListPage> page;
     basicPage(session, stream, table);
     walk(
@@ -277,7 +277,7 @@ class LaterTables {
 
     // Another pass over the same file: it must still be the one the first pass read.
     bool reopen(std::ostream& err) {
-        again_.emplace(session_.state(), first_.path());
+        again_.emplace(session_.state().saveTypeSetting, first_.path());
         held_.reset();
         if (again_->open() != 1 || again_->openStamp() != first_.readStamp() ||
             !std::ranges::equal(again_->header(), first_.header()))
@@ -311,7 +311,7 @@ int dumpJsonDocument(const CliSession& session, SaveStream& stream, const std::s
     json.member("skills", dump_parts::skills(logic, header));
     json.member("equipSkills", dump_parts::equipSkills(logic, header));
 
-    SaveSummary summary(session.state());
+    SaveSummary summary(&session.catalogue());
     LaterTables later(session, stream);
     walk(
         stream,
@@ -382,7 +382,7 @@ int dumpJsonDocument(const CliSession& session, SaveStream& stream, const std::s
 int dump(const CliOptions& options, const CliFiles& files, bool json, std::ostream& out,
          std::ostream& err) {
     CliSession session(options);
-    SaveStream stream(session.state(), files.save);
+    SaveStream stream(session.state().saveTypeSetting, files.save);
     if (!session.openStream(stream, err)) return cli_exit::kFile;
     const int code = json ? dumpJsonDocument(session, stream, files.save, out, err)
                           : dumpText(session, stream, out);

@@ -14,9 +14,9 @@ namespace cli_commands {
 // counts, never its tables.
 int info(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    SaveStream stream(session.state(), files.save);
+    SaveStream stream(session.state().saveTypeSetting, files.save);
     if (!session.openStream(stream, err)) return cli_exit::kFile;
-    SaveSummary summary(session.state());
+    SaveSummary summary(&session.catalogue());
     SaveStream::Piece piece;
     while (stream.next(piece)) summary.take(piece);
     if (stream.result() != 1) {
@@ -41,7 +41,7 @@ int info(const CliOptions& options, const CliFiles& files, std::ostream& out, st
         << difficulty.stored << ")\n";
 
     const save_views::GoodsTotals goods =
-        save_views::goodsTotals(session.state().catalogueRef, summary.counts());
+        save_views::goodsTotals(&session.catalogue(), summary.counts());
     out << "items: " << summary.equipment() << '\n';
     out << "goods: " << goods.kinds << " kinds, " << goods.units << " units\n";
     out << "souls: " << stream.count(layout::kSoulTable) << '\n';

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "catalogue/app_state.h"
 #include "catalogue/catalogue_kind.h"
 #include "catalogue/game_catalogue.h"
+#include "edit/app_state.h"
 #include "edit/save_editor.h"
 #include "files/safe_write.h"
 #include "save/binary_access.h"
