@@ -139,6 +139,8 @@ int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
                            !tables_.canAppend(kItemRefTable, units);
     if (mayNotFit)
         kept = Kept{image_.header(), image_.table(kItemTable), image_.table(kItemRefTable)};
+    unitsFit_ = !mayNotFit;
+    readBagKinds();
 
     int result = 1;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -172,6 +174,8 @@ int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
     freeItemRows_.clear();
     freeRefRows_.clear();
     itemRowFreed_.clear();
+    bagKinds_.clear();
+    unitsFit_ = false;
     return result;
 }
 
@@ -224,48 +228,61 @@ int SaveEditing::RemoveItems(std::span<const int> itemRows) {
     return removed;
 }
 
-// Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
-// is emptied for 0); with none, n > 0 takes the first slot of negative kind.
-void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
-    // The editable slots checked once: this runs for every changed kind.
+// The bag's editable slots, checked once: their kinds for the steps of one apply.
+std::span<const unsigned char> SaveEditing::editableBag() const {
     const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
     const std::size_t length = layout::kBagSlotSize * layout::kBagEditableSlots;
     const std::span<const unsigned char> header = image_.headerBytes();
     if (!binary::fits(header.size(), first, length)) throw std::out_of_range("bag slots");
-    const std::span<const unsigned char> bag = header.subspan(first, length);
-    const auto kindAt = [&bag](std::size_t at) {
-        return binary::loadWord(bag.data() + at + kBagKind);
-    };
-    const auto put = [this, first](std::size_t at, const BagSlot& value) {
+    return header.subspan(first, length);
+}
+
+void SaveEditing::readBagKinds() {
+    const std::span<const unsigned char> bag = editableBag();
+    bagKinds_.resize(layout::kBagEditableSlots);
+    for (std::size_t slot = 0; slot < bagKinds_.size(); ++slot)
+        bagKinds_[slot] = binary::loadWord(bag.data() + slot * layout::kBagSlotSize + kBagKind);
+}
+
+// Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
+// is emptied for 0); with none, n > 0 takes the first slot of negative kind.
+void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
+    const std::span<const unsigned char> bag = editableBag();
+    const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
+    const auto put = [this, first](std::size_t slot, const BagSlot& value) {
         std::array<unsigned char, sizeof(BagSlot)> bytes{};
         binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
-        image_.writeHeader(first + at, bytes);
+        image_.writeHeader(first + slot * layout::kBagSlotSize, bytes);
+        bagKinds_[slot] = value.kind;
     };
+    // The slots are found in the column of kinds; the local span keeps the scan
+    // free of reloads of the vector through this.
+    const std::span<const std::int32_t> kinds(bagKinds_);
+    const auto slotOf = [&kinds](auto at) { return static_cast<std::size_t>(at - kinds.begin()); };
     bool inBag = false;
-    for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
-        if (kindAt(at) != kind) continue;
+    for (auto at = std::find(kinds.begin(), kinds.end(), kind); at != kinds.end();
+         at = std::find(at + 1, kinds.end(), kind)) {
         inBag = true;
-        BagSlot value = binary::decodeRecord<BagSlot>(bag, at);
+        BagSlot value = binary::decodeRecord<BagSlot>(bag, slotOf(at) * layout::kBagSlotSize);
         if (n != 0) {
             value.count = n;
         } else {
             value = {layout::kEmptyBagKind, -1, 0};
         }
-        put(at, value);
+        put(slotOf(at), value);
     }
     if (!inBag && n > 0) {
-        for (std::size_t at = 0; at < length; at += layout::kBagSlotSize) {
-            if (kindAt(at) < 0) {
-                put(at, BagSlot{kind, -1, n});
-                break;
-            }
-        }
+        const auto empty =
+            std::find_if(kinds.begin(), kinds.end(), [](std::int32_t k) { return k < 0; });
+        if (empty != kinds.end()) put(slotOf(empty), BagSlot{kind, -1, n});
     }
     image_.writeBagSlotCount();
 }
 
 int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> refRows) {
     setBagQuantity(kind, n);
+    // Asked of the catalogue once per kind, not once per unit.
+    const bool stackable = derived_.stackableKind(kind);
 
     // The first n units in table order survive; the rest are marked and freed.
     std::int32_t missing = n;
@@ -279,7 +296,11 @@ int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> ref
         const int itemRow = derived_.idRow(tables_.field(kItemRefTable, row, field::kRefItemId));
         if (itemRow != SaveDerived::kNoRow) {
             const std::int32_t itemKind = tables_.field(kItemTable, itemRow, field::kItemKind);
-            if (itemKind == kind || itemKind < 0) freeItemRow(itemRow);
+            if (itemKind == kind) {
+                freeItemRow(itemRow, stackable);
+            } else if (itemKind < 0) {
+                freeItemRow(itemRow, derived_.stackableKind(itemKind));
+            }
         }
         tables_.setField(kItemRefTable, row, field::kRefKind, kMarked);
         ++refsMarked_;
@@ -287,32 +308,33 @@ int SaveEditing::SetKindCount(int kind, std::int32_t n, std::span<const int> ref
     }
 
     for (; missing > 0; --missing) {
-        const int made = createUnit(kind);
+        const int made = createUnit(kind, stackable);
         if (made != 1) return made;
     }
     return 1;
 }
 
-void SaveEditing::freeItemRow(int row) {
-    const std::int32_t kind = tables_.field(kItemTable, row, field::kItemKind);
+void SaveEditing::freeItemRow(int row, bool stackable) {
     tables_.setField(kItemTable, row, field::kItemKind, kMarked);
     const auto at = static_cast<std::size_t>(row);
     if (at >= itemRowFreed_.size()) itemRowFreed_.resize(at + 1, false);
     if (itemRowFreed_[at]) return;
-    if (!derived_.stackableKind(kind)) equipMayChange_ = true;
+    if (!stackable) equipMayChange_ = true;
     itemRowFreed_[at] = true;
     freeItemRows_.push_back(row);
 }
 
 // One new unit of kind: a freed row (last freed first) keeps its id and place;
 // otherwise a new id one above maxItemId. 1 made, or why not.
-int SaveEditing::createUnit(int kind) {
+int SaveEditing::createUnit(int kind, bool stackable) {
     const bool reuseItem = !freeItemRows_.empty();
-    if (!reuseItem && derived_.maxItemId() == std::numeric_limits<std::int32_t>::max())
-        return kNoItemIdLeft;
-    if ((!reuseItem && !tables_.canAppend(kItemTable, 1)) ||
-        (freeRefRows_.empty() && !tables_.canAppend(kItemRefTable, 1))) {
-        return kTableFull;
+    if (!unitsFit_) {
+        if (!reuseItem && derived_.maxItemId() == std::numeric_limits<std::int32_t>::max())
+            return kNoItemIdLeft;
+        if ((!reuseItem && !tables_.canAppend(kItemTable, 1)) ||
+            (freeRefRows_.empty() && !tables_.canAppend(kItemRefTable, 1))) {
+            return kTableFull;
+        }
     }
 
     std::int32_t id = 0;
@@ -325,7 +347,7 @@ int SaveEditing::createUnit(int kind) {
         id = derived_.maxItemId() + 1;
         tables_.appendItem(CItem::fresh(id, kind));
     }
-    if (!derived_.stackableKind(kind)) equipMayChange_ = true;
+    if (!stackable) equipMayChange_ = true;
     if (!freeRefRows_.empty()) {
         const int row = freeRefRows_.back();
         freeRefRows_.pop_back();

@@ -50,10 +50,14 @@ class SaveEditing {
     int RemoveItems(std::span<const int> itemRows);
 
   private:
+    std::span<const unsigned char> editableBag() const;
+    void readBagKinds();
     void setBagQuantity(int kind, std::int32_t n);
     int SetKindCount(int kind, std::int32_t n, std::span<const int> refRows);
-    int createUnit(int kind);
-    void freeItemRow(int row);
+    // stackable: whether kind's units are goods, as the catalogue says.
+    int createUnit(int kind, bool stackable);
+    // stackable: whether the kind the row had is goods.
+    void freeItemRow(int row, bool stackable);
     std::vector<int> CompactItems();
 
     SaveImage& image_;
@@ -71,4 +75,10 @@ class SaveEditing {
     // or joined the equipment.
     int refsMarked_ = 0;
     bool equipMayChange_ = false;
+    // During one ApplyItemCounts: every new unit is known to fit (ids left, room in
+    // tables 1 and 3), so a unit need not ask again; and the kinds of the bag's
+    // editable slots, read once, so that each changed kind finds its slots
+    // without decoding the whole bag again.
+    bool unitsFit_ = false;
+    std::vector<std::int32_t> bagKinds_;
 };

@@ -8,8 +8,11 @@
 # with a sync of just the copy and its folder; the peak memory of crvn-cli info,
 # set, dump, dump --json and diff (against an edited copy) is taken from
 # /usr/bin/time -v against the file's size. Each figure is the median of its
-# rounds, with their min and max. save_bench prints the save layer's
-# figures the same way, each against its anchor and its floor.
+# rounds, with their min and max. save_bench prints the save layer's figures the
+# same way, each against its anchor and its floor. Then set once more on a save of
+# about 1 GB, the window's start to its first paint (on Xvfb when it is installed)
+# against a bare main window, and one goods quantity +1 and -1 in the window on
+# both saves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -105,9 +108,40 @@ printf '%-58s %s\n' "peak memory of crvn-cli dump BIG / file size" "$dump_memory
 printf '%-58s %s\n' "peak memory of crvn-cli dump --json BIG / file size" "$dump_json_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli diff BIG EDITED / file size" "$diff_memory"
 "$bin/save_bench" "$pairs"
+
+# The same set on a save of about 1 GB, fewer rounds: the file is ten times larger.
+huge=$work/huge.sav
+"$bin/make_big_save" "$huge" 1000 >/dev/null
+huge_pairs=$(((pairs + 1) / 2))
+"$bin/crvn-cli" --no-backup set "$huge" money=5 -o "$work/out.sav" >/dev/null
+huge_cp=()
+for ((i = 0; i < huge_pairs; i++)); do
+    rm -f "$work/out.sav" "$work/copy.sav"
+    s=$(timed "$bin/crvn-cli" set "$huge" money=5 -o "$work/out.sav")
+    c=$(timed sh -c 'cp "$0" "$1" && sync' "$huge" "$work/copy.sav")
+    huge_cp+=("$(ratio "$s" "$c")")
+done
+rm -f "$work/out.sav" "$work/copy.sav"
+row "crvn-cli set, save of $(stat -c %s "$huge") bytes / cp + sync" "${huge_cp[@]}"
+
 if [ -x "$bin/ui_bench" ]; then
-    # The offscreen platform warns of every window it cannot size; only the figure counts.
-    "$bin/ui_bench" open 2> >(grep -v propagateSizeHints >&2) | grep "ratio editor/bare"
-    # One goods quantity +1 and -1 in turn on the big save, in the window.
-    "$bin/ui_bench" quantity "$big" 20 2> >(grep -v propagateSizeHints >&2)
+    # The start is timed on a real X server when there is one to start, as a user
+    # sees it; otherwise on the offscreen platform. The offscreen platform warns of
+    # every window it cannot size; only the figure counts.
+    quiet() { grep -v propagateSizeHints >&2; }
+    if command -v Xvfb >/dev/null; then
+        display=:$((200 + RANDOM % 300))
+        Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+        sleep 1
+        echo "window start on Xvfb $display"
+        DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/ui_bench" open 2> >(quiet) | grep "ratio editor/bare"
+    else
+        echo "window start on the offscreen platform (no Xvfb)"
+        "$bin/ui_bench" open 2> >(quiet) | grep "ratio editor/bare"
+    fi
+    # One goods quantity +1 and -1 in turn, in the window: the big save and the 1 GB one.
+    "$bin/ui_bench" quantity "$big" 20 2> >(quiet)
+    "$bin/ui_bench" quantity "$huge" 20 2> >(quiet)
 fi
