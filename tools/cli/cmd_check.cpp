@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "save/save_layout.h"
 #include "tools/cli/cli_exit.h"
 #include "tools/cli/cli_messages.h"
 #include "tools/cli/commands.h"
@@ -11,7 +12,8 @@ int check(const CliOptions& options, const CliFiles& files, std::ostream& out, s
     CliSession session(options);
     SaveStream stream(session.state().saveTypeSetting, files.save);
     if (!session.openStream(stream, err)) return cli_exit::kFile;
-    SaveChecker checker(session.catalogue(), stream.header(), stream.variant(), stream.shifts());
+    SaveChecker checker(session.catalogue(), stream.header(), stream.variant(), stream.shifts(),
+                        static_cast<std::size_t>(stream.count(layout::kItemTable)));
     SaveStream::Piece piece;
     while (stream.next(piece)) checker.take(piece);
     if (stream.result() != 1) {

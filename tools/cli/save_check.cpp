@@ -21,8 +21,10 @@ int firstRowOf(const SaveStream::Piece& piece) {
 }  // namespace
 
 SaveChecker::SaveChecker(const GameCatalogue& catalogue, std::span<const unsigned char> header,
-                         int variant, layout::Shifts shifts)
-    : catalogue_(catalogue), header_(header), variant_(variant), shifts_(shifts) {}
+                         int variant, layout::Shifts shifts, std::size_t items)
+    : catalogue_(catalogue), header_(header), variant_(variant), shifts_(shifts) {
+    items_.reserve(items);
+}
 
 void SaveChecker::take(const SaveStream::Piece& piece) {
     if (piece.block == layout::kItemTable) {
@@ -62,19 +64,20 @@ void SaveChecker::itemsDone() {
     itemsSorted_ = true;
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.id < b.id; });
-    std::vector<Item> first;
-    first.reserve(items_.size());
-    for (const Item& item : items_) {
-        if (!first.empty() && first.back().id == item.id) {
+    // The first row of each id is kept in place: a second array, or shrinking
+    // this one, would hold the column twice at the peak.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item item = items_[i];
+        if (kept > 0 && items_[kept - 1].id == item.id) {
             itemRows_.push_back({item.row, 1,
                                  "CItem id " + str(item.id) + " is in rows " +
-                                     str(first.back().row) + " and " + str(item.row)});
+                                     str(items_[kept - 1].row) + " and " + str(item.row)});
             continue;
         }
-        first.push_back(item);
+        items_[kept++] = item;
     }
-    items_ = std::move(first);
-    items_.shrink_to_fit();
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
     std::stable_sort(itemRows_.begin(), itemRows_.end(),
                      [](const RowProblem& a, const RowProblem& b) {
                          return a.row != b.row ? a.row < b.row : a.order < b.order;

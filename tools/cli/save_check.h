@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -41,8 +42,10 @@ class SaveChecker {
   public:
     // header: the save's header as read, which outlives the checker; variant and
     // shifts measure it.
+    // items: the records table 1 holds by the stream's measure, room for which is
+    // taken once rather than grown as they pass.
     SaveChecker(const GameCatalogue& catalogue, std::span<const unsigned char> header, int variant,
-                layout::Shifts shifts);
+                layout::Shifts shifts, std::size_t items);
 
     void take(const SaveStream::Piece& piece);
     // Once every piece has passed.
