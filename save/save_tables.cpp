@@ -45,11 +45,10 @@ std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
 
 void SaveTables::writeRow(int t, int row, std::size_t offset,
                           std::span<const unsigned char> bytes) {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t) ||
-        !binary::fits(kRecordSize[t], offset, bytes.size())) {
+    if (t < 0 || t >= kTableCount || !binary::fits(kRecordSize[t], offset, bytes.size()))
         throw std::out_of_range("table row");
-    }
-    // What the id map and the quantities follow, before and after the write.
+    // What the id map and the quantities follow, before and after the write; the
+    // row is checked against the table's count here.
     const std::span<const unsigned char> record = rowSpan(t, row);
     const std::int32_t id = binary::loadWord(record.data() + field::kItemId);
     const std::int32_t kind = binary::loadWord(record.data() + field::kItemKind);

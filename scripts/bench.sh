@@ -5,13 +5,14 @@
 #   scripts/bench.sh [PAIRS] [MEGABYTES]   default 7 pairs on a save of about 100 MB
 # crvn-cli set on the big save is timed against cp + sync of the same file and
 # against its floor (bench/floor_set.cpp), run in turn, and once more against cp
-# with a sync of just the copy and its folder; the peak memory of crvn-cli info and
-# set is taken from /usr/bin/time -v against the file's size. Each figure is the
-# median of its rounds, with their min and max. save_bench prints the save layer's
-# figures the same way, each against its anchor and its floor. Then set once more
-# on a save of about 1 GB, the window's start to its first paint (on Xvfb when it
-# is installed) against a bare main window, and one goods quantity +1 and -1 in
-# the window on both saves.
+# with a sync of just the copy and its folder; the peak memory of crvn-cli info,
+# set, dump, dump --json and diff (against an edited copy) is taken from
+# /usr/bin/time -v against the file's size. Each figure is the median of its
+# rounds, with their min and max. save_bench prints the save layer's figures the
+# same way, each against its anchor and its floor. Then set once more on a save of
+# about 1 GB, the window's start to its first paint (on Xvfb when it is installed)
+# against a bare main window, and one goods quantity +1 and -1 in the window on
+# both saves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -79,7 +80,8 @@ peak_memory() {
     local figures=() kb
     for ((i = 0; i < pairs; i++)); do
         rm -f "$work/out.sav"
-        kb=$( { /usr/bin/time -v "$@" >/dev/null; } 2>&1 |
+        # diff answers 1 for saves that differ.
+        kb=$( { /usr/bin/time -v "$@" >/dev/null || [ $? -eq 1 ]; } 2>&1 |
             awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
         figures+=("$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')")
     done
@@ -87,6 +89,11 @@ peak_memory() {
 }
 info_memory=$(peak_memory "$bin/crvn-cli" info "$big")
 set_memory=$(peak_memory "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/out.sav")
+# dump and diff stream the save too; diff against an edited copy, as after a set.
+"$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/edited.sav" >/dev/null
+dump_memory=$(peak_memory "$bin/crvn-cli" dump "$big")
+dump_json_memory=$(peak_memory "$bin/crvn-cli" dump --json "$big")
+diff_memory=$(peak_memory "$bin/crvn-cli" diff "$big" "$work/edited.sav")
 
 echo
 echo "save of $size bytes, $pairs rounds"
@@ -97,6 +104,9 @@ row "  floor / cp BIG OUT && sync" "${floor_cp[@]}"
 row "crvn-cli set / cp, sync OUT and folder" "${set_cp_file[@]}"
 printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$info_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli set BIG / file size" "$set_memory"
+printf '%-58s %s\n' "peak memory of crvn-cli dump BIG / file size" "$dump_memory"
+printf '%-58s %s\n' "peak memory of crvn-cli dump --json BIG / file size" "$dump_json_memory"
+printf '%-58s %s\n' "peak memory of crvn-cli diff BIG EDITED / file size" "$diff_memory"
 "$bin/save_bench" "$pairs"
 
 # The same set on a save of about 1 GB, fewer rounds: the file is ten times larger.

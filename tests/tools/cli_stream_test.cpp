@@ -4,6 +4,7 @@
 // document is the reference here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -314,6 +315,60 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CliStreamShape, ::testing::ValuesIn(kShapes),
 TEST_F(CliStream, DumpNamesAFileOfOddBytesAsTheWholeDocument) {
     // Not valid UTF-8: the document replaces the bytes as the whole one did.
     expectDumpAsWhole(saveFile("odd-\xff\xfe-\xc3.sav", knownSave().build()));
+}
+
+// Output that runs an action once the text written so far holds a mark: what
+// another program does while the tool is at that point of its work.
+class MarkedOutput : public std::stringbuf {
+  public:
+    MarkedOutput(std::string mark, std::function<void()> action)
+        : mark_(std::move(mark)), action_(std::move(action)) {}
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        const std::streamsize written = std::stringbuf::xsputn(text, n);
+        check();
+        return written;
+    }
+    int_type overflow(int_type c) override {
+        const int_type written = std::stringbuf::overflow(c);
+        check();
+        return written;
+    }
+
+  private:
+    void check() {
+        if (done_ || str().find(mark_) == std::string::npos) return;
+        done_ = true;
+        action_();
+    }
+    std::string mark_;
+    std::function<void()> action_;
+    bool done_ = false;
+};
+
+TEST_F(CliStream, DumpJsonRefusesASaveReplacedBetweenItsTwoPasses) {
+    // Table 3 is too large to keep: it is read again after souls.
+    SaveBuilder builder = knownSave();
+    for (int i = 0; i < 140000; ++i) builder.itemRef({i % 7, i});
+    const std::string path = saveFile("a.sav", builder.build());
+    const std::vector<unsigned char> other = builder.headerInt(layout::kMoney, 1).build();
+
+    // Another program replaces the save once the first pass has ended.
+    MarkedOutput buffer("\"skillCount\"", [&] {
+        writeBytes(path + ".new", other);
+        std::filesystem::rename(path + ".new", path);
+    });
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    const int code =
+        runCli({"crvn-cli", "--data", root().path(), "dump", "--json", path}, out, err);
+    EXPECT_EQ(code, cli_exit::kFile);
+    EXPECT_NE(err.str().find("the save changed while it was read"), std::string::npos) << err.str();
+    EXPECT_EQ(buffer.str().find("\"itemRefs\": [\n"), std::string::npos);
+
+    // Read again as it is now, it dumps as the whole save.
+    expectDumpAsWhole(path);
 }
 
 TEST_F(CliStream, RandomPairsDiffAsTheWholeSaves) {

@@ -157,7 +157,7 @@ class ItemMatcher {
         const ItemKey key{item.id, occurrencesA_.next(item.id)};
         const auto found = waitingB_.find(key);
         if (found != waitingB_.end()) {
-            const Held b = std::move(orderB_.at(found->second));
+            const Held b = orderB_.at(found->second);
             orderB_.erase(found->second);
             waitingB_.erase(found);
             queueA_.push_back({{row, item}, true, changeOf({row, item}, b)});

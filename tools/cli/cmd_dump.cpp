@@ -330,11 +330,12 @@ int dumpJsonDocument(const CliSession& session, SaveStream& stream, const std::s
             }
         },
         [&](int ended) {
-            if (ended == layout::kTable0) {
+            // items and souls close as their tables end.
+            if (ended == layout::kItemTable || ended == layout::kSoulTable) {
+                json.end();
+            } else if (ended == layout::kTable0) {
                 json.key("items");
                 json.beginArray();
-            } else if (ended == layout::kItemTable) {
-                json.end();
             } else if (ended == layout::kItemRefTable) {
                 Json goods = Json::array();
                 forEachGoods(catalogue, summary.counts(), [&](const ItemCount& entry) {
@@ -343,8 +344,6 @@ int dumpJsonDocument(const CliSession& session, SaveStream& stream, const std::s
                 json.member("goods", goods);
                 json.key("souls");
                 json.beginArray();
-            } else if (ended == layout::kSoulTable) {
-                json.end();
             }
         });
     if (stream.result() != 1) return cli_exit::kFile;
