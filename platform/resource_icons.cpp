@@ -2,6 +2,7 @@
 #include "platform/resource_icons.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -66,9 +67,15 @@ QIcon programIcon() { return resourceIcon(icons::kProgram); }
 QIcon windowIcon() {
     registerIcons();
     QIcon icon;
-    for (const int side : icons::kWindowIconSizes)
-        icon.addPixmap(QPixmap(QString::fromUtf8(icons::kWindowIconFolder) + QString::number(side) +
-                               QStringLiteral(".png")));
+    for (const int side : icons::kWindowIconSizes) {
+        // Read as PNG and nothing else: a reader free to guess would first load every
+        // image format plugin to ask whether it reads this file.
+        QImageReader reader(QString::fromUtf8(icons::kWindowIconFolder) + QString::number(side) +
+                                QStringLiteral(".png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
