@@ -103,6 +103,11 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
         frame_->fitOnScreen();
     platform::attachRecentFiles(*frame_->fileMenu(), *recent_, *frame_);
 
+    // The opened save's entry in the recent-file list is written after the first
+    // paint: the write waits on the disk for its flush.
+    recent_->hold();
+    frame_->setAfterFirstPaint([this] { recent_->release(); });
+
     // The catalogue is reachable before the file is read, so the parse can use it.
     view_->OnInitialUpdate();
     document_->tellMissingLists();

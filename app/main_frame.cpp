@@ -221,6 +221,7 @@ void CMainFrame::fitOnScreen() {
 void CMainFrame::loadPictures() {
     setWindowIcon(platform::windowIcon());
     platform::loadToolBarIcons(*toolBar_);
+    if (afterFirstPaint_) std::exchange(afterFirstPaint_, {})();
 }
 
 bool CMainFrame::event(QEvent* event) {

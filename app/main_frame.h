@@ -52,6 +52,8 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     // Gets the file of a save dropped onto the window, as the file system's bytes.
+    // Work that waits for the first paint: it runs right after it, with the pictures.
+    void setAfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
     void setDropHandler(std::function<void(const std::string&)> handler) {
         dropHandler_ = std::move(handler);
     }
@@ -85,6 +87,7 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
     QTimer lockKeyTimer_;
     std::function<bool()> closeGuard_;
     std::function<void(const std::string&)> dropHandler_;
+    std::function<void()> afterFirstPaint_;
     // The message pane's text while a button's fly-by help covers it.
     std::optional<QString> coveredMessage_;
     bool picturesLoaded_ = false;

@@ -22,6 +22,15 @@ RecentFiles::RecentFiles(QSettings& store, int capacity)
     load();
 }
 
+RecentFiles::~RecentFiles() { release(); }
+
+void RecentFiles::release() {
+    held_ = false;
+    if (!changedWhileHeld_) return;
+    changedWhileHeld_ = false;
+    store();
+}
+
 namespace {
 
 // One name per file where the text alone can tell: "." parts and doubled slashes
@@ -60,7 +69,13 @@ void RecentFiles::load() {
     store_.endGroup();
 }
 
-void RecentFiles::store() const {
+void RecentFiles::store() {
+    // Not even set in the store: its own write would come on the next pass of the
+    // event loop, still before the first paint.
+    if (held_) {
+        changedWhileHeld_ = true;
+        return;
+    }
     store_.remove(QString::fromUtf8(kGroup));
     store_.beginGroup(QString::fromUtf8(kGroup));
     for (int i = 0; i < entries_.size(); ++i) store_.setValue(keyOf(i), entries_.at(i));

@@ -13,6 +13,10 @@ namespace platform {
 class RecentFiles {
   public:
     explicit RecentFiles(QSettings& store, int capacity = kDefaultCapacity);
+    // A held change is stored when the hold ends, at the latest when the list goes.
+    ~RecentFiles();
+    RecentFiles(const RecentFiles&) = delete;
+    RecentFiles& operator=(const RecentFiles&) = delete;
 
     // Puts path at the top; a path already listed moves up instead of appearing twice.
     void add(const QString& path);
@@ -20,15 +24,23 @@ class RecentFiles {
     const QStringList& entries() const { return entries_; }
     int capacity() const { return capacity_; }
 
+    // While held, the list changes at once but reaches the store, and its flush to
+    // the disk, only at release(): the start stores the opened save's entry after
+    // the window's first paint instead of waiting on the disk before it.
+    void hold() { held_ = true; }
+    void release();
+
     static constexpr int kDefaultCapacity = 10;
 
   private:
     void load();
-    void store() const;
+    void store();
 
     QSettings& store_;
     int capacity_;
     QStringList entries_;
+    bool held_ = false;
+    bool changedWhileHeld_ = false;
 };
 
 // The per-user settings store under the company key.

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QSettings>
 
 #include "app/app_host.h"
 #include "platform/recent_files.h"
@@ -35,6 +36,21 @@ TEST(DocumentOpen, ValidSaveShowsNoMessageSetsCaptionStatusAndRows) {
     EXPECT_EQ(host.app->recentFiles().entries(), QStringList{host.path});
     EXPECT_EQ(host.rows(ids::kSoulList), 3);
     EXPECT_FALSE(host.doc().IsModified());
+}
+
+// The start stores the opened save's entry only after the window's first paint; it
+// must still reach the disk then, not wait for a later change of the list.
+TEST(DocumentOpen, TheStartsSaveReachesTheStoredRecentListOnceTheWindowHasPainted) {
+    AppHost host;
+    const QString path = host.saveFile("start.sav", smallSave(3));
+    ASSERT_TRUE(host.start({path}));
+    EXPECT_EQ(host.app->recentFiles().entries(), QStringList{path});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.frame()));
+    const auto stored = [&host] {
+        const QSettings disk(host.userDir.filePath("user.ini"), QSettings::IniFormat);
+        return disk.value("Recent File List/File1").toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == path; })) << stored().toStdString();
 }
 
 struct BadFile {

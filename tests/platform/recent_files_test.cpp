@@ -75,6 +75,34 @@ TEST_F(RecentFilesTest, RemovedPathsAndOrderSurviveANewStart) {
     store.endGroup();
 }
 
+// A held change shows in the list at once and reaches the disk at the release, or
+// when the list goes without one.
+TEST_F(RecentFilesTest, AHeldChangeIsStoredAtTheReleaseOrWhenTheListGoes) {
+    const auto onDisk = [this] {
+        QSettings disk(dir.filePath("user.ini"), QSettings::IniFormat);
+        disk.beginGroup("Recent File List");
+        QStringList paths;
+        for (const QString& key : disk.childKeys()) paths << disk.value(key).toString();
+        return paths;
+    };
+    {
+        platform::RecentFiles recent(store);
+        recent.add(savePath(1));
+        recent.hold();
+        recent.add(savePath(2));
+        EXPECT_EQ(recent.entries(), (QStringList{savePath(2), savePath(1)}));
+        EXPECT_EQ(onDisk(), QStringList{savePath(1)});
+        recent.release();
+        EXPECT_EQ(onDisk(), (QStringList{savePath(2), savePath(1)}));
+        // Released, a change is stored at once again.
+        recent.remove(savePath(1));
+        EXPECT_EQ(onDisk(), QStringList{savePath(2)});
+        recent.hold();
+        recent.add(savePath(3));
+    }
+    EXPECT_EQ(onDisk(), (QStringList{savePath(3), savePath(2)}));
+}
+
 TEST_F(RecentFilesTest, AnAmpersandOfAPathIsShownNotTakenAsAMnemonic) {
     platform::RecentFiles recent(store);
     recent.add(QStringLiteral("/saves/Tom & Jerry.sav"));
