@@ -105,7 +105,7 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
 
     // The opened save's entry in the recent-file list is written after the first
     // paint: the write waits on the disk for its flush.
-    recent_->hold();
+    if (!file.empty()) recent_->holdNextChange();
     frame_->setAfterFirstPaint([this] { recent_->release(); });
 
     // The catalogue is reachable before the file is read, so the parse can use it.

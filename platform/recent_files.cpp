@@ -25,10 +25,8 @@ RecentFiles::RecentFiles(QSettings& store, int capacity)
 RecentFiles::~RecentFiles() { release(); }
 
 void RecentFiles::release() {
-    held_ = false;
-    if (!changedWhileHeld_) return;
-    changedWhileHeld_ = false;
-    store();
+    holdNext_ = false;
+    if (changeHeld_) store();
 }
 
 namespace {
@@ -72,10 +70,12 @@ void RecentFiles::load() {
 void RecentFiles::store() {
     // Not even set in the store: its own write would come on the next pass of the
     // event loop, still before the first paint.
-    if (held_) {
-        changedWhileHeld_ = true;
+    if (holdNext_) {
+        holdNext_ = false;
+        changeHeld_ = true;
         return;
     }
+    changeHeld_ = false;
     store_.remove(QString::fromUtf8(kGroup));
     store_.beginGroup(QString::fromUtf8(kGroup));
     for (int i = 0; i < entries_.size(); ++i) store_.setValue(keyOf(i), entries_.at(i));

@@ -24,10 +24,11 @@ class RecentFiles {
     const QStringList& entries() const { return entries_; }
     int capacity() const { return capacity_; }
 
-    // While held, the list changes at once but reaches the store, and its flush to
-    // the disk, only at release(): the start stores the opened save's entry after
-    // the window's first paint instead of waiting on the disk before it.
-    void hold() { held_ = true; }
+    // The next change shows in the list at once but reaches the store, and its flush
+    // to the disk, only at release() or with the change after it: the start stores
+    // the opened save's entry after the window's first paint instead of waiting on
+    // the disk before it.
+    void holdNextChange() { holdNext_ = true; }
     void release();
 
     static constexpr int kDefaultCapacity = 10;
@@ -39,8 +40,8 @@ class RecentFiles {
     QSettings& store_;
     int capacity_;
     QStringList entries_;
-    bool held_ = false;
-    bool changedWhileHeld_ = false;
+    bool holdNext_ = false;
+    bool changeHeld_ = false;
 };
 
 // The per-user settings store under the company key.

@@ -75,9 +75,9 @@ TEST_F(RecentFilesTest, RemovedPathsAndOrderSurviveANewStart) {
     store.endGroup();
 }
 
-// A held change shows in the list at once and reaches the disk at the release, or
-// when the list goes without one.
-TEST_F(RecentFilesTest, AHeldChangeIsStoredAtTheReleaseOrWhenTheListGoes) {
+// A held change shows in the list at once and reaches the disk at the release, with
+// the change after it, or when the list goes.
+TEST_F(RecentFilesTest, AHeldChangeIsStoredAtTheReleaseTheNextChangeOrWhenTheListGoes) {
     const auto onDisk = [this] {
         QSettings disk(dir.filePath("user.ini"), QSettings::IniFormat);
         disk.beginGroup("Recent File List");
@@ -88,19 +88,23 @@ TEST_F(RecentFilesTest, AHeldChangeIsStoredAtTheReleaseOrWhenTheListGoes) {
     {
         platform::RecentFiles recent(store);
         recent.add(savePath(1));
-        recent.hold();
+        recent.holdNextChange();
         recent.add(savePath(2));
         EXPECT_EQ(recent.entries(), (QStringList{savePath(2), savePath(1)}));
         EXPECT_EQ(onDisk(), QStringList{savePath(1)});
         recent.release();
         EXPECT_EQ(onDisk(), (QStringList{savePath(2), savePath(1)}));
-        // Released, a change is stored at once again.
+        // Only the one change is held.
         recent.remove(savePath(1));
         EXPECT_EQ(onDisk(), QStringList{savePath(2)});
-        recent.hold();
+        recent.holdNextChange();
         recent.add(savePath(3));
+        recent.add(savePath(4));
+        EXPECT_EQ(onDisk(), (QStringList{savePath(4), savePath(3), savePath(2)}));
+        recent.holdNextChange();
+        recent.add(savePath(5));
     }
-    EXPECT_EQ(onDisk(), (QStringList{savePath(3), savePath(2)}));
+    EXPECT_EQ(onDisk(), (QStringList{savePath(5), savePath(4), savePath(3), savePath(2)}));
 }
 
 TEST_F(RecentFilesTest, AnAmpersandOfAPathIsShownNotTakenAsAMnemonic) {
