@@ -44,6 +44,8 @@
 CHLVT_EditApp::CHLVT_EditApp() = default;
 
 CHLVT_EditApp::~CHLVT_EditApp() {
+    // The converter reads this application's state: it must not outlive it.
+    platform::setTextConverter({});
     session_.editor().removeHistoryListener(historyToken_);
     // The view reads the document's save until it goes.
     frame_.reset();

@@ -135,7 +135,8 @@ TEST(MainFrame, ToolBarPicturesAndWindowIconFollowTheFirstPaint) {
     AppHost host;
     ASSERT_TRUE(host.start());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.frame()));
-    QTRY_VERIFY(!host.frame().windowIcon().isNull());
+    // QTRY_ macros report to QtTest, not to GoogleTest: waited for here instead.
+    ASSERT_TRUE(QTest::qWaitFor([&host] { return !host.frame().windowIcon().isNull(); }));
     QToolBar* bar = host.frame().toolBar();
     const QSize size = bar->iconSize();
     for (const menus::ToolBarButton& button : menus::toolBar()) {

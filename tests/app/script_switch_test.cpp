@@ -17,7 +17,9 @@
 #include "edit/app_state.h"
 #include "platform/dialog_builder.h"
 #include "platform/menu_builder.h"
+#include "platform/shown_text.h"
 #include "res/ids.h"
+#include "res/strings.h"
 #include "ui/basic_dialog.h"
 #include "ui/find_bar.h"
 
@@ -150,6 +152,23 @@ TEST(ScriptSwitch, TheIdleStatusFollows) {
     host.frame().setMessageText("Halvet");
     host.action(ids::kScriptSimplified)->trigger();
     EXPECT_EQ(host.frame().messageText(), "Halvet") << "a message is not the idle text";
+}
+
+// The texts outside any window follow the application's script only while it
+// lives: after it, they are the built-in texts as written, not a read of a state
+// that is gone.
+TEST(ScriptSwitch, BuiltInTextsStopFollowingAnApplicationThatIsGone) {
+    const char* filter = strings::kSaveFilesFilter;
+    {
+        Switched host;
+        host.action(ids::kScriptTraditional)->trigger();
+        AppState traditional;
+        traditional.textScript = 1;
+        ASSERT_NE(scriptText(traditional, filter), filter);
+        EXPECT_EQ(platform::shownText(filter),
+                  QString::fromStdString(scriptText(traditional, filter)));
+    }
+    EXPECT_EQ(platform::shownText(filter), QString::fromUtf8(filter));
 }
 
 }  // namespace
