@@ -31,13 +31,6 @@ Json orNull(const std::optional<std::int32_t>& value) {
 
 Json textOrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
 
-std::optional<std::int32_t> headerWord(std::span<const unsigned char> header, std::int32_t offset) {
-    std::int32_t word = 0;
-    if (offset < 0 || !binary::readInt32(header, static_cast<std::size_t>(offset), word))
-        return std::nullopt;
-    return word;
-}
-
 }  // namespace
 
 Json opening(const std::string& file, const Measure& measure, std::span<const unsigned char> header,
@@ -76,7 +69,9 @@ Json basicValues(const BasicPageLogic& logic, std::span<const unsigned char> hea
 Json skills(const BasicPageLogic& logic, std::span<const unsigned char> header) {
     Json rows = Json::array();
     for (const basic_page::SkillRow& skill : logic.skillRows(header)) {
-        const auto word = [&](std::int32_t offset) { return orNull(headerWord(header, offset)); };
+        const auto word = [&](std::int32_t offset) {
+            return orNull(binary::wordAt(header, offset));
+        };
         rows.push_back({{"id", word(skill.idOffset)},
                         {"name", skill.row.label},
                         {"level", word(skill.row.offset1)},
@@ -113,7 +108,7 @@ Json bag(std::span<const unsigned char> header, layout::Shifts shifts) {
                          {"count", value.count}});
     }
     const auto slotCount =
-        headerWord(header, static_cast<std::int32_t>(layout::bagSlotCountOffset(shifts)));
+        binary::wordAt(header, static_cast<std::int32_t>(layout::bagSlotCountOffset(shifts)));
     return {{"slotCount", orNull(slotCount)}, {"slots", std::move(slots)}};
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -42,6 +43,15 @@ inline bool readInt32(std::span<const unsigned char> bytes, std::size_t offset,
     if (!fits(bytes.size(), offset, 4)) return false;
     value = loadWord(bytes.data() + offset);
     return true;
+}
+
+// The word at a signed offset, as layouts give them; nothing where it does not fit.
+inline std::optional<std::int32_t> wordAt(std::span<const unsigned char> bytes,
+                                          std::int32_t offset) {
+    std::int32_t value = 0;
+    if (offset < 0 || !readInt32(bytes, static_cast<std::size_t>(offset), value))
+        return std::nullopt;
+    return value;
 }
 
 inline bool writeInt32(std::span<unsigned char> bytes, std::size_t offset, std::int32_t value) {

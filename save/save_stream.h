@@ -30,6 +30,11 @@ class SaveStream {
         int block = kHeaderBlock;  // kHeaderBlock, a table 0..4, or kTrailingBlock
         std::size_t offset = 0;    // of its first byte within its block
         std::span<const unsigned char> bytes;
+
+        // The row of its first record within its table (a piece holds whole records).
+        int firstRow() const {
+            return static_cast<int>(offset / layout::kRecordSize[static_cast<std::size_t>(block)]);
+        }
     };
 
     // Nothing is opened before open(): a caller may take the file's lock first. The

@@ -355,7 +355,7 @@ bool compare(Side& a, Side& b, Parts& parts) {
             if (pb != nullptr) b.summary().take(*pb);
             const std::size_t size = layout::kRecordSize[static_cast<std::size_t>(block)];
             const Piece& piece = pa != nullptr ? *pa : *pb;
-            const int firstRow = static_cast<int>(piece.offset / size);
+            const int firstRow = piece.firstRow();
             const int rowsA = rowsIn(pa, size);
             const int rowsB = rowsIn(pb, size);
             const int both = std::min(rowsA, rowsB);

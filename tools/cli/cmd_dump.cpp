@@ -33,15 +33,10 @@ namespace {
 using Json = DumpJson;
 using Piece = SaveStream::Piece;
 
-int firstRowOf(const Piece& piece) {
-    return static_cast<int>(piece.offset /
-                            layout::kRecordSize[static_cast<std::size_t>(piece.block)]);
-}
-
 // Each record of a piece of a table with its row.
 template <class Record, class Take>
 void forEachOf(const Piece& piece, Take take) {
-    const int first = firstRowOf(piece);
+    const int first = piece.firstRow();
     binary::forEachRecord(piece.bytes, sizeof(Record), [&](int local, const unsigned char* bytes) {
         take(first + local, binary::decodeRecord<Record>(
                                 std::span<const unsigned char>(bytes, sizeof(Record)), 0));
@@ -113,13 +108,6 @@ std::string number(const std::optional<std::int32_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
 
-std::optional<std::int32_t> headerWord(std::span<const unsigned char> header, std::int32_t offset) {
-    std::int32_t word = 0;
-    if (offset < 0 || !binary::readInt32(header, static_cast<std::size_t>(offset), word))
-        return std::nullopt;
-    return word;
-}
-
 void basicPage(const CliSession& session, const SaveStream& stream, TableWriter& table) {
     const std::span<const unsigned char> header = stream.header();
     const BasicPageLogic logic = session.pageLogic(stream);
@@ -134,8 +122,8 @@ void basicPage(const CliSession& session, const SaveStream& stream, TableWriter&
 
     table.titles(view_layout::kSkillListColumns);
     for (const basic_page::SkillRow& skill : logic.skillRows(header)) {
-        table.row({skill.row.label, number(headerWord(header, skill.row.offset1)),
-                   number(headerWord(header, skill.row.offset2))});
+        table.row({skill.row.label, number(binary::wordAt(header, skill.row.offset1)),
+                   number(binary::wordAt(header, skill.row.offset2))});
     }
 
     table.titles(view_layout::kEquipSkillListColumns);
@@ -240,7 +228,7 @@ class LaterTables {
     bool table(int t, Take take, std::ostream& err) {
         const std::size_t size = layout::kRecordSize[static_cast<std::size_t>(t)];
         const auto pieceOf = [&](const Piece& piece) {
-            const int first = firstRowOf(piece);
+            const int first = piece.firstRow();
             binary::forEachRecord(piece.bytes, size, [&](int local, const unsigned char* bytes) {
                 take(first + local, std::span<const unsigned char>(bytes, size));
             });

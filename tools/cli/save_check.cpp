@@ -12,12 +12,6 @@ namespace {
 
 std::string str(std::int64_t n) { return std::to_string(n); }
 
-// The first row of the records of piece within its table.
-int firstRowOf(const SaveStream::Piece& piece) {
-    return static_cast<int>(piece.offset /
-                            layout::kRecordSize[static_cast<std::size_t>(piece.block)]);
-}
-
 }  // namespace
 
 SaveChecker::SaveChecker(const GameCatalogue& catalogue, std::span<const unsigned char> header,
@@ -28,13 +22,13 @@ SaveChecker::SaveChecker(const GameCatalogue& catalogue, std::span<const unsigne
 
 void SaveChecker::take(const SaveStream::Piece& piece) {
     if (piece.block == layout::kItemTable) {
-        takeItems(firstRowOf(piece), piece.bytes);
+        takeItems(piece.firstRow(), piece.bytes);
     } else if (piece.block == layout::kItemRefTable) {
         itemsDone();
-        takeRefs(firstRowOf(piece), piece.bytes);
+        takeRefs(piece.firstRow(), piece.bytes);
     } else if (piece.block == layout::kSoulTable) {
         itemsDone();
-        takeSouls(firstRowOf(piece), piece.bytes);
+        takeSouls(piece.firstRow(), piece.bytes);
     }
 }
 
