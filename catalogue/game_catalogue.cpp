@@ -107,9 +107,11 @@ void GameCatalogue::setDataRoot(std::string folder) {
     hasLoaded_ = false;
 }
 
-void GameCatalogue::load(int variant, int script) {
+void GameCatalogue::load(int variant, int script, Texts texts) {
     // The lists are opened by absolute path; the current folder is the caller's.
-    if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
+    if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_ &&
+        (loadedTexts_ == Texts::Decoded || texts == Texts::Skipped))
+        return;
 
     const std::string root = dataRoot_.empty() ? dataFolder() : dataRoot_;
     const auto path = [&](const char* name) {
@@ -117,8 +119,9 @@ void GameCatalogue::load(int variant, int script) {
     };
 
     listProblems_.clear();
-    const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
-                                              : list_files::kSimplifiedCodePage);
+    const ListTextDecoder decoder(texts == Texts::Skipped ? nullptr
+                                  : script != 0           ? list_files::kTraditionalCodePage
+                                                          : list_files::kSimplifiedCodePage);
     loadSouls(path(list_files::kSoulList), decoder);
     loadItems(path(list_files::kItemList), decoder);
     loadSkills(path(list_files::kSkillList), decoder, kKindSkill, skills_);
@@ -127,6 +130,7 @@ void GameCatalogue::load(int variant, int script) {
 
     loadedVariant_ = variant;
     loadedScript_ = script;
+    loadedTexts_ = texts;
     hasLoaded_ = true;
 }
 

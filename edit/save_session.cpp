@@ -157,7 +157,11 @@ int SaveSession::openStream(SaveStream& stream, Lists lists) {
     if (result != 1) return result;
     // As after an open: the variant in force is the save's, the lists are its.
     state().currentVariant = stream.variant();
-    if (lists == Lists::Load) catalogue().load(stream.variant(), state().textScript);
+    if (lists != Lists::Skip) {
+        catalogue().load(
+            stream.variant(), state().textScript,
+            lists == Lists::Load ? GameCatalogue::Texts::Decoded : GameCatalogue::Texts::Skipped);
+    }
     path_ = stream.path();
     stampPath_ = stream.path();
     stamp_ = stream.openStamp();

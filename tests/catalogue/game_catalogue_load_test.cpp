@@ -245,6 +245,29 @@ TEST_F(CatalogueLoad, SecondLoadOfThePairReadsNothing) {
     EXPECT_EQ(catalogue.count(kKindItem), 0);
 }
 
+// A load without texts has every id and number and no text; one that wants the
+// texts reads the lists again, and a later load without them keeps them.
+TEST_F(CatalogueLoad, ALoadWithoutTextsKeepsIdsAndNumbersOnly) {
+    write(kItems, "7 sword t2 1.5 t4 5 t6 4 8 9 10 11 t12\n");
+    write(kSouls, "3 ember 1 2 3 4 5 soul-text\n");
+    catalogue.load(0, 0, GameCatalogue::Texts::Skipped);
+    ASSERT_EQ(catalogue.rowOf(kKindItem, 7), 0);
+    EXPECT_EQ(catalogue.item(0).category, 4);
+    EXPECT_FLOAT_EQ(catalogue.item(0).real3, 1.5F);
+    EXPECT_EQ(catalogue.item(0).name, "");
+    EXPECT_EQ(catalogue.item(0).text12, "");
+    EXPECT_EQ(catalogue.soul(0).value6, 5);
+    EXPECT_EQ(catalogue.soul(0).name, "");
+
+    catalogue.load(0, 0);
+    EXPECT_EQ(catalogue.item(0).name, "sword");
+    EXPECT_EQ(catalogue.soul(0).text, "soul-text");
+
+    root.removeList(0, 0, kItems);
+    catalogue.load(0, 0, GameCatalogue::Texts::Skipped);
+    EXPECT_EQ(catalogue.item(0).name, "sword");
+}
+
 TEST_F(CatalogueLoad, VariantsReadTheirOwnFolder) {
     write(kItems, "1 halvet\n", 0, 0);
     write(kItems, "1 ostrel\n", 1, 0);
