@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "save/save_records.h"
@@ -65,6 +66,10 @@ class SEquipItemList {
 
     void clear() { rows_.clear(); }
     void append(int row) { rows_.push_back(row); }
+    // After the rows dropped (ascending) left table 1: their entries go, and each
+    // row after them moves up by the number dropped below it. Entries below the
+    // first dropped row are not touched, so dropping the last rows costs nothing.
+    void rowsDropped(std::span<const int> dropped);
 
   private:
     SaveFile* save_;
