@@ -35,6 +35,15 @@ const Record& recordAt(const std::vector<Record>& table, int count, int row, con
 
 bool inMap(int id, int size) { return id >= 0 && id < size; }
 
+// Records for the rows a list read, at most its capacity, before they are placed.
+// A table only grows, inside the room reserved for it, so a record a caller holds
+// stays where it is through a later load.
+template <typename Record>
+void makeRows(std::vector<Record>& table, std::size_t rows, int capacity) {
+    const std::size_t wanted = std::min(rows, static_cast<std::size_t>(capacity));
+    if (table.size() < wanted) table.resize(wanted);
+}
+
 // How a list treats a repeated id: souls keep their first row, items and skills let
 // the last row overwrite the record at the place of the first.
 enum class Repeat { FirstWins, LastWins };
@@ -82,12 +91,15 @@ std::span<const DataRow> GameCatalogue::readRows(const std::string& file, int ca
     return table.first(static_cast<std::size_t>(produced));
 }
 
-GameCatalogue::GameCatalogue()
-    : souls_(limits::kSoulCapacity),
-      items_(limits::kTableCapacity),
-      skills_(limits::kTableCapacity),
-      equipSkills_(limits::kTableCapacity),
-      itemSkills_(limits::kTableCapacity) {}
+// Room for every table's largest count is taken once, so a record never moves;
+// only the rows a list fills are made (and their memory touched).
+GameCatalogue::GameCatalogue() {
+    souls_.reserve(limits::kSoulCapacity);
+    items_.reserve(limits::kTableCapacity);
+    skills_.reserve(limits::kTableCapacity);
+    equipSkills_.reserve(limits::kTableCapacity);
+    itemSkills_.reserve(limits::kTableCapacity);
+}
 
 void GameCatalogue::setDataRoot(std::string folder) {
     if (folder == dataRoot_) return;
@@ -95,9 +107,11 @@ void GameCatalogue::setDataRoot(std::string folder) {
     hasLoaded_ = false;
 }
 
-void GameCatalogue::load(int variant, int script) {
+void GameCatalogue::load(int variant, int script, Texts texts) {
     // The lists are opened by absolute path; the current folder is the caller's.
-    if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_) return;
+    if (hasLoaded_ && variant == loadedVariant_ && script == loadedScript_ &&
+        (loadedTexts_ == Texts::Decoded || texts == Texts::Skipped))
+        return;
 
     const std::string root = dataRoot_.empty() ? dataFolder() : dataRoot_;
     const auto path = [&](const char* name) {
@@ -105,8 +119,9 @@ void GameCatalogue::load(int variant, int script) {
     };
 
     listProblems_.clear();
-    const ListTextDecoder decoder(script != 0 ? list_files::kTraditionalCodePage
-                                              : list_files::kSimplifiedCodePage);
+    const ListTextDecoder decoder(texts == Texts::Skipped ? nullptr
+                                  : script != 0           ? list_files::kTraditionalCodePage
+                                                          : list_files::kSimplifiedCodePage);
     loadSouls(path(list_files::kSoulList), decoder);
     loadItems(path(list_files::kItemList), decoder);
     loadSkills(path(list_files::kSkillList), decoder, kKindSkill, skills_);
@@ -115,6 +130,7 @@ void GameCatalogue::load(int variant, int script) {
 
     loadedVariant_ = variant;
     loadedScript_ = script;
+    loadedTexts_ = texts;
     hasLoaded_ = true;
 }
 
@@ -129,6 +145,7 @@ void GameCatalogue::loadSouls(const std::string& file, const ListTextDecoder& de
     const std::span<const DataRow> rows =
         readRows(file, limits::kSoulCapacity, limits::kSoulColumns);
     std::vector<std::int32_t>& map = clearedMap(kKindSoul, limits::kSoulMapSize);
+    makeRows(souls_, rows.size(), limits::kSoulCapacity);
     counts_[kKindSoul] =
         placeKeyedRows(rows, map, limits::kSoulMapSize, limits::kSoulCapacity, Repeat::FirstWins,
                        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
@@ -149,6 +166,7 @@ void GameCatalogue::loadItems(const std::string& file, const ListTextDecoder& de
     const std::span<const DataRow> rows =
         readRows(file, limits::kTableCapacity, limits::kListColumns);
     std::vector<std::int32_t>& map = clearedMap(kKindItem, limits::kItemMapSize);
+    makeRows(items_, rows.size(), limits::kTableCapacity);
     counts_[kKindItem] =
         placeKeyedRows(rows, map, limits::kItemMapSize, limits::kTableCapacity, Repeat::LastWins,
                        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
@@ -176,6 +194,7 @@ void GameCatalogue::loadSkills(const std::string& file, const ListTextDecoder& d
     const std::span<const DataRow> rows =
         readRows(file, limits::kTableCapacity, limits::kListColumns);
     std::vector<std::int32_t>& map = clearedMap(kind, mapSize);
+    makeRows(table, rows.size(), limits::kTableCapacity);
     counts_[static_cast<std::size_t>(kind)] =
         placeKeyedRows(rows, map, limits::kMaxSkillId, limits::kTableCapacity, Repeat::LastWins,
                        [&](std::size_t row, std::int32_t id, const DataRow& columns) {
@@ -197,6 +216,7 @@ void GameCatalogue::loadItemSkills(const std::string& file, const ListTextDecode
     for (int type = 0; type < limits::kItemSkillTypes; ++type) {
         clearedMap(kKindItemSkill + type, limits::kItemSkillMapSize);
     }
+    makeRows(itemSkills_, rows.size(), limits::kTableCapacity);
     int count = 0;
     for (const DataRow& columns : rows) {
         if (count >= limits::kTableCapacity) break;

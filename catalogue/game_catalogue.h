@@ -67,8 +67,11 @@ class GameCatalogue {
     const std::string& dataRoot() const { return dataRoot_; }
 
     // Reads the five lists of the variant and script unless that pair is loaded
-    // already.
-    void load(int variant, int script);
+    // already. Texts::Skipped reads their ids and numbers and leaves every text
+    // empty, for work that shows none (their decoding is most of a load); a later
+    // load that wants the texts reads the lists again.
+    enum class Texts { Decoded, Skipped };
+    void load(int variant, int script, Texts texts = Texts::Decoded);
 
     // Row of an id in the kind's table, or kAbsent.
     int rowOf(int kind, int id) const;
@@ -112,7 +115,8 @@ class GameCatalogue {
     int loadedVariant_ = -1;
     int loadedScript_ = 0;
     bool hasLoaded_ = false;  // the first load reads whatever pair it asks for
-    // Fixed capacities, sized once by the constructor; rows past a count are stale.
+    Texts loadedTexts_ = Texts::Decoded;
+    // Capacities reserved once by the constructor; rows past a count are stale.
     std::vector<SoulData> souls_;
     std::vector<ItemData> items_;
     std::vector<SkillData> skills_;

@@ -51,7 +51,8 @@ std::size_t doubleByteCut(std::string_view bytes, std::size_t maxBytes) {
     return pos;
 }
 
-ListTextDecoder::ListTextDecoder(const char* codePage) {
+ListTextDecoder::ListTextDecoder(const char* codePage) : skipped_(codePage == nullptr) {
+    if (skipped_) return;
     UErrorCode error = U_ZERO_ERROR;
     converter_ = ucnv_open(codePage, &error);
     if (U_FAILURE(error)) {
@@ -66,7 +67,7 @@ ListTextDecoder::~ListTextDecoder() {
 }
 
 std::string ListTextDecoder::decode(std::string_view bytes) const {
-    if (bytes.empty()) return {};
+    if (bytes.empty() || skipped_) return {};
     if (converter_ == nullptr) return asciiOnly(bytes);
 
     std::vector<UChar> wide(bytes.size() * 2 + 1);

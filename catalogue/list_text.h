@@ -10,7 +10,8 @@ struct UConverter;
 // Decodes the text fields of one file set (GBK or Big5 bytes) into UTF-8.
 class ListTextDecoder {
   public:
-    // codePage is an ICU converter name, "windows-936" or "windows-950".
+    // codePage is an ICU converter name, "windows-936" or "windows-950"; null
+    // decodes nothing, every text empty, for a load whose texts are not shown.
     explicit ListTextDecoder(const char* codePage);
     ~ListTextDecoder();
     ListTextDecoder(const ListTextDecoder&) = delete;
@@ -26,6 +27,7 @@ class ListTextDecoder {
 
   private:
     UConverter* converter_ = nullptr;
+    bool skipped_ = false;
 };
 
 // Length of the longest prefix of a double-byte code-page text (GBK, Big5) that

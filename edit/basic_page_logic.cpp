@@ -53,7 +53,7 @@ layout::Shifts BasicPageLogic::shifts() const {
     return header_ ? header_->shifts : shiftsFor(variant());
 }
 
-std::vector<BoundRow> BasicPageLogic::valueRows() const {
+std::array<std::int32_t, kValueRowCount> BasicPageLogic::valueOffsets() const {
     static constexpr std::array<std::size_t, 12> kPartyOffsets{
         layout::kPartyLevel, layout::kExperience, layout::kSkillPoints, layout::kAttributePoints,
         layout::kMoney,      layout::kLife,       layout::kInnerForce,  layout::kStrength,
@@ -62,18 +62,28 @@ std::vector<BoundRow> BasicPageLogic::valueRows() const {
     static_assert(kPartyOffsets.size() == strings::kPartyValueLabels.size());
     static_assert(kPartyOffsets.size() + layout::kCompanions == kValueRowCount);
 
+    std::array<std::int32_t, kValueRowCount> offsets{};
+    for (std::size_t i = 0; i < kPartyOffsets.size(); ++i) offsets[i] = asOffset(kPartyOffsets[i]);
+    const int variant = this->variant();
+    for (int k = 1; k <= layout::kCompanions; ++k) {
+        offsets[kPartyOffsets.size() + static_cast<std::size_t>(k - 1)] =
+            asOffset(layout::companionOffset(variant, k));
+    }
+    return offsets;
+}
+
+std::vector<BoundRow> BasicPageLogic::valueRows() const {
+    const std::array<std::int32_t, kValueRowCount> offsets = valueOffsets();
     std::vector<BoundRow> rows;
     rows.reserve(kValueRowCount);
     const int labels = labelScript();
-    for (std::size_t i = 0; i < kPartyOffsets.size(); ++i) {
-        rows.push_back({scriptText(labels, strings::kPartyValueLabels[i]),
-                        asOffset(kPartyOffsets[i]), -1, -1});
+    for (std::size_t i = 0; i < strings::kPartyValueLabels.size(); ++i) {
+        rows.push_back({scriptText(labels, strings::kPartyValueLabels[i]), offsets[i], -1, -1});
     }
-    const int variant = this->variant();
-    const auto& names = variant != 0 ? strings::kOstrelCompanions : strings::kHalvetCompanions;
-    for (int k = 1; k <= layout::kCompanions; ++k) {
-        rows.push_back({scriptText(labels, names[static_cast<std::size_t>(k - 1)]),
-                        asOffset(layout::companionOffset(variant, k)), -1, -1});
+    const auto& names = variant() != 0 ? strings::kOstrelCompanions : strings::kHalvetCompanions;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        rows.push_back(
+            {scriptText(labels, names[k]), offsets[strings::kPartyValueLabels.size() + k], -1, -1});
     }
     return rows;
 }

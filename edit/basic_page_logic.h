@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -107,6 +108,8 @@ class BasicPageLogic {
     // The 17 value rows with labels in the current script; the companion rows take
     // their names and words from the header's variant.
     std::vector<basic_page::BoundRow> valueRows() const;
+    // The header word of each value row, in the same order, without the labels.
+    std::array<std::int32_t, basic_page::kValueRowCount> valueOffsets() const;
     // Shown entries 1..skillCount of the skill table, skillCount capped to the table.
     std::vector<basic_page::SkillRow> skillRows(std::span<const unsigned char> header) const;
     // Every catalogue equipment skill in catalogue order, with the level and

@@ -151,13 +151,17 @@ SaveSession::WriteResult SaveSession::write(const std::string& target,
     return WriteResult::Written;
 }
 
-int SaveSession::openStream(SaveStream& stream) {
+int SaveSession::openStream(SaveStream& stream, Lists lists) {
     int result = 0;
     run(Work::Open, 0, stream.path(), [&] { result = stream.open(); });
     if (result != 1) return result;
     // As after an open: the variant in force is the save's, the lists are its.
     state().currentVariant = stream.variant();
-    catalogue().load(stream.variant(), state().textScript);
+    if (lists != Lists::Skip) {
+        catalogue().load(
+            stream.variant(), state().textScript,
+            lists == Lists::Load ? GameCatalogue::Texts::Decoded : GameCatalogue::Texts::Skipped);
+    }
     path_ = stream.path();
     stampPath_ = stream.path();
     stamp_ = stream.openStamp();

@@ -103,8 +103,11 @@ class SaveSession {
     // For work that passes a save through without holding its tables: opens
     // stream (the header read and checked as open reads it) with the state and
     // the catalogue set for its variant; the editor's save is left as it is. 1
-    // read, otherwise the stream says why.
-    int openStream(SaveStream& stream);
+    // read, otherwise the stream says why. Work that shows no text of the lists
+    // passes Lists::WithoutTexts (their ids and numbers are read), work that needs
+    // nothing of them (a header value written through) Lists::Skip.
+    enum class Lists { Load, WithoutTexts, Skip };
+    int openStream(SaveStream& stream, Lists lists = Lists::Load);
     // Writes the stream's header and the rest of it to path (empty: the stream's
     // file) as write writes a save: the same refusal, temporaries, lock, backup,
     // check that the target is still the file it was, and read-back, the bytes

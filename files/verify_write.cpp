@@ -2,10 +2,16 @@
 #include "files/verify_write.h"
 
 #include <unistd.h>
+#include <xxhash.h>
+#if defined(__x86_64__)
+// The library picks the widest vector unit of the processor it runs on.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "files/regular_file.h"
@@ -42,47 +48,27 @@ RegularFile openToCheck(const std::string& path, WriteCheck& check) {
     return file;
 }
 
-std::uint64_t rotate(std::uint64_t x, int by) { return (x << by) | (x >> (64 - by)); }
-
 }  // namespace
 
-void ByteDigest::mix(const unsigned char* stripes, std::size_t count) {
-    // The lanes are worked on in locals: stored through the member they would be
-    // written back after every stripe, as the bytes may alias them.
-    std::array<std::uint64_t, kLanes> lanes = lanes_;
-    for (std::size_t s = 0; s < count; ++s, stripes += kStripe) {
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, stripes + lane * sizeof word, sizeof word);
-            lanes[lane] = rotate((lanes[lane] + word) * 0x9e3779b185ebca87ULL, 29);
-        }
-    }
-    lanes_ = lanes;
+void ByteDigest::StateDeleter::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
+
+ByteDigest::ByteDigest() : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(state_.get());
 }
+
+ByteDigest::~ByteDigest() = default;
+ByteDigest::ByteDigest(ByteDigest&&) noexcept = default;
+ByteDigest& ByteDigest::operator=(ByteDigest&&) noexcept = default;
 
 void ByteDigest::add(std::span<const unsigned char> bytes) {
     size_ += bytes.size();
-    std::size_t at = 0;
-    if (carried_ != 0) {
-        // The stripe begun by the last piece is finished first.
-        const std::size_t take = std::min(carry_.size() - carried_, bytes.size());
-        std::copy_n(bytes.begin(), take, carry_.begin() + static_cast<std::ptrdiff_t>(carried_));
-        carried_ += take;
-        at = take;
-        if (carried_ < carry_.size()) return;
-        mix(carry_.data(), 1);
-        carried_ = 0;
-    }
-    const std::size_t stripes = (bytes.size() - at) / kStripe;
-    mix(bytes.data() + at, stripes);
-    at += stripes * kStripe;
-    carried_ = bytes.size() - at;
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), carry_.begin());
+    XXH3_128bits_update(state_.get(), bytes.data(), bytes.size());
 }
 
 bool ByteDigest::operator==(const ByteDigest& other) const {
-    return size_ == other.size_ && lanes_ == other.lanes_ && carried_ == other.carried_ &&
-           std::memcmp(carry_.data(), other.carry_.data(), carried_) == 0;
+    return size_ == other.size_ && XXH128_isEqual(XXH3_128bits_digest(state_.get()),
+                                                  XXH3_128bits_digest(other.state_.get()));
 }
 
 ByteSource digesting(const ByteSource& source, ByteDigest& digest) {

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "files/safe_write.h"
+
+struct XXH3_state_s;
 
 // Reads back a file just written and compares it with the blocks meant for it,
 // byte for byte, so that a write the disk, the file system or another program
@@ -27,26 +29,29 @@ struct WriteCheck {
 WriteCheck verifyWritten(const std::string& path, ByteBlocks blocks);
 
 // A fingerprint of bytes as they pass, for a write whose bytes are not all held
-// (a save streamed from its file): its length and four 64-bit lanes over the
-// words in turn, so a file that differs in any byte, or in length, is told apart
-// with certainty short of a deliberate collision. Each lane's step is a bijection
-// of the lane for a given word, so one changed word is never undone by the words
-// after it; the four lanes are independent chains and run side by side.
+// (a save streamed from its file): its length and a 128-bit XXH3 hash, so a file
+// that differs in any byte, or in length, is told apart short of a deliberate
+// collision. The hash runs at the speed of memory, the vector unit's widest where
+// the processor has one, so the read-back costs little beside the write.
 class ByteDigest {
   public:
+    ByteDigest();
+    ~ByteDigest();
+    ByteDigest(ByteDigest&&) noexcept;
+    ByteDigest& operator=(ByteDigest&&) noexcept;
+    ByteDigest(const ByteDigest&) = delete;
+    ByteDigest& operator=(const ByteDigest&) = delete;
+
     void add(std::span<const unsigned char> bytes);
     std::uint64_t size() const { return size_; }
     bool operator==(const ByteDigest& other) const;
 
   private:
-    static constexpr std::size_t kLanes = 4;
-    static constexpr std::size_t kStripe = kLanes * sizeof(std::uint64_t);
-    void mix(const unsigned char* stripes, std::size_t count);
+    struct StateDeleter {
+        void operator()(XXH3_state_s* state) const;
+    };
+    std::unique_ptr<XXH3_state_s, StateDeleter> state_;
     std::uint64_t size_ = 0;
-    std::array<std::uint64_t, kLanes> lanes_{0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
-                                             0x165667b19e3779f9ULL, 0x27d4eb2f165667c5ULL};
-    std::array<unsigned char, kStripe> carry_{};
-    std::size_t carried_ = 0;
 };
 
 // A source that hands on source's pieces and adds each one to digest.

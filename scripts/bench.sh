@@ -7,7 +7,8 @@
 # against its floor (bench/floor_set.cpp), run in turn, and once more against cp
 # with a sync of just the copy and its folder; the peak memory of crvn-cli info,
 # set, dump, dump --json and diff (against an edited copy) is taken from
-# /usr/bin/time -v against the file's size. Each figure is the median of its
+# /usr/bin/time -v against the file's size, beside that of crvn-cli --version
+# (the program and its libraries before any save) and of the floor. Each figure is the median of its
 # rounds, with their min and max. save_bench prints the save layer's figures the
 # same way, each against its anchor and its floor. Then set once more on a save of
 # about 1 GB, the window's start to its first paint (on Xvfb when it is installed)
@@ -37,11 +38,12 @@ size=$(stat -c %s "$big")
 
 now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 
-# min, median and max of the numbers on stdin
+# min, median and max of the numbers on stdin, with DIGITS decimals (default 2)
 spread() {
-    sort -g | awk '{ v[NR] = $1 }
+    sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 }
         END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-              printf "min %5.2f  median %5.2f  max %5.2f\n", v[1], m, v[NR] }'
+              f = "%5." d "f"
+              printf "min " f "  median " f "  max " f "\n", v[1], m, v[NR] }'
 }
 
 # One warm-up of each side, so that all start from a file in the page cache.
@@ -85,8 +87,11 @@ peak_memory() {
             awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
         figures+=("$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')")
     done
-    printf '%s\n' "${figures[@]}" | spread
+    printf '%s\n' "${figures[@]}" | spread 3
 }
+# What the program holds before it reads a save, and the floor program's peak.
+start_memory=$(peak_memory "$bin/crvn-cli" --version)
+floor_memory=$(peak_memory "$bin/floor_set" "$big" "$work/out.sav")
 info_memory=$(peak_memory "$bin/crvn-cli" info "$big")
 set_memory=$(peak_memory "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$work/out.sav")
 # dump and diff stream the save too; diff against an edited copy, as after a set.
@@ -102,6 +107,8 @@ row "crvn-cli set BIG money=5 -o OUT / cp BIG OUT && sync" "${set_cp[@]}"
 row "  the same / its floor (floor_set)" "${set_floor[@]}"
 row "  floor / cp BIG OUT && sync" "${floor_cp[@]}"
 row "crvn-cli set / cp, sync OUT and folder" "${set_cp_file[@]}"
+printf '%-58s %s\n' "peak memory of crvn-cli --version / file size" "$start_memory"
+printf '%-58s %s\n' "peak memory of floor_set BIG OUT / file size" "$floor_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli info BIG / file size" "$info_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli set BIG / file size" "$set_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli dump BIG / file size" "$dump_memory"

@@ -42,7 +42,7 @@ dpkg-deb -I "$deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 # Libraries only the programs' own links name: computed, not written by hand.
-for library in libc6 libstdc++6 libqt6widgets6 libopencc1.1 libicu72 libqt6svg6; do
+for library in libc6 libstdc++6 libqt6widgets6 libopencc1.1 libicu72 libxxhash0 libqt6svg6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 grep -qF "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei" <<<"$depends" ||

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libx11-dev qt6-translations-l10n
     libopencc-dev opencc
-    libicu-dev
+    libicu-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
     clang-14 libclang-rt-14-dev

@@ -184,6 +184,37 @@ TEST_F(CatalogueLoad, TablesStopAtTheirCapacity) {
     EXPECT_EQ(catalogue.rowOf(kKindSoul, 500), GameCatalogue::kAbsent);
 }
 
+// A load after one with fewer rows reads all of its own, and a record a caller
+// holds stays where it was through later loads of more rows and of fewer.
+TEST_F(CatalogueLoad, RecordsStayInPlaceThroughLoadsOfOtherSizes) {
+    const auto numbered = [](int rows, const char* name) {
+        std::string text;
+        for (int id = 0; id < rows; ++id) text += std::to_string(id) + " " + name + "\n";
+        return text;
+    };
+    write(kItems, numbered(2, "few"), 0, 0);
+    write(kItems, numbered(1000, "many"), 1, 0);
+    write(kSkills, numbered(3, "few"), 0, 0);
+    write(kSkills, numbered(900, "many"), 1, 0);
+    catalogue.load(0, 0);
+    const ItemData* firstItem = &catalogue.item(0);
+    const SkillData* firstSkill = &catalogue.skill(0);
+
+    catalogue.load(1, 0);
+    EXPECT_EQ(catalogue.count(kKindItem), 1000);
+    EXPECT_EQ(catalogue.item(999).name, "many");
+    EXPECT_EQ(catalogue.count(kKindSkill), 900);
+    EXPECT_EQ(catalogue.skill(899).id, 899);
+    EXPECT_EQ(&catalogue.item(0), firstItem);
+    EXPECT_EQ(&catalogue.skill(0), firstSkill);
+
+    catalogue.load(0, 0);
+    EXPECT_EQ(catalogue.count(kKindItem), 2);
+    EXPECT_EQ(firstItem->name, "few");
+    EXPECT_EQ(&catalogue.item(0), firstItem);
+    EXPECT_THROW(catalogue.item(2), std::out_of_range);
+}
+
 TEST_F(CatalogueLoad, MissingTraditionalSetGivesEmptyTables) {
     for (const char* list : kAllLists) write(list, "1 1 1 1\n");
     catalogue.load(0, 0);
@@ -212,6 +243,29 @@ TEST_F(CatalogueLoad, SecondLoadOfThePairReadsNothing) {
     catalogue.load(0, 0);
     catalogue.load(1, 0);
     EXPECT_EQ(catalogue.count(kKindItem), 0);
+}
+
+// A load without texts has every id and number and no text; one that wants the
+// texts reads the lists again, and a later load without them keeps them.
+TEST_F(CatalogueLoad, ALoadWithoutTextsKeepsIdsAndNumbersOnly) {
+    write(kItems, "7 sword t2 1.5 t4 5 t6 4 8 9 10 11 t12\n");
+    write(kSouls, "3 ember 1 2 3 4 5 soul-text\n");
+    catalogue.load(0, 0, GameCatalogue::Texts::Skipped);
+    ASSERT_EQ(catalogue.rowOf(kKindItem, 7), 0);
+    EXPECT_EQ(catalogue.item(0).category, 4);
+    EXPECT_FLOAT_EQ(catalogue.item(0).real3, 1.5F);
+    EXPECT_EQ(catalogue.item(0).name, "");
+    EXPECT_EQ(catalogue.item(0).text12, "");
+    EXPECT_EQ(catalogue.soul(0).value6, 5);
+    EXPECT_EQ(catalogue.soul(0).name, "");
+
+    catalogue.load(0, 0);
+    EXPECT_EQ(catalogue.item(0).name, "sword");
+    EXPECT_EQ(catalogue.soul(0).text, "soul-text");
+
+    root.removeList(0, 0, kItems);
+    catalogue.load(0, 0, GameCatalogue::Texts::Skipped);
+    EXPECT_EQ(catalogue.item(0).name, "sword");
 }
 
 TEST_F(CatalogueLoad, VariantsReadTheirOwnFolder) {

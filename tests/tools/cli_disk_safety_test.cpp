@@ -244,6 +244,10 @@ TEST_F(CliDiskSafety, ListCutAtItsRowLimitIsReported) {
     EXPECT_EQ(got.code, cli_exit::kOk);
     EXPECT_EQ(got.err,
               "crvn-cli: " + list + ": warning: data list cut at its row limit of 1000 rows\n");
+    // A header value written through shows no name: the lists are not read.
+    const CliRun set = run({"--no-backup", "set", saveFile("in.sav", original), "money=7"});
+    EXPECT_EQ(set.code, cli_exit::kOk);
+    EXPECT_EQ(set.err, "");
 }
 
 // A write stopped by TERM halfway leaves the file as it was and no temporary.

@@ -131,14 +131,14 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
     return lockForEditing(files, err) != 0 ? open(files.save, err) : 0;
 }
 
-int CliSession::openStream(SaveStream& stream, std::ostream& err) {
+int CliSession::openStream(SaveStream& stream, std::ostream& err, SaveSession::Lists lists) {
     path_ = stream.path();
-    const int result = session_.openStream(stream);
+    const int result = session_.openStream(stream, lists);
     return answerOpen(result, stream.lastRead(), stream.lastDamage(), err);
 }
 
 int CliSession::openStreamForEditing(SaveStream& stream, const CliFiles& files, std::ostream& err) {
-    return lockForEditing(files, err) != 0 ? openStream(stream, err) : 0;
+    return lockForEditing(files, err) != 0 ? openStream(stream, err, SaveSession::Lists::Skip) : 0;
 }
 
 void CliSession::reportStreamFailure(const SaveStream& stream, std::ostream& err) {

@@ -77,9 +77,11 @@ class CliSession {
     // checked as open would, the rest left to pass through stream piece by piece.
     // The state and the catalogue follow the save's variant as after open. 1 read;
     // 0 after an error line.
-    int openStream(SaveStream& stream, std::ostream& err);
+    int openStream(SaveStream& stream, std::ostream& err,
+                   SaveSession::Lists lists = SaveSession::Lists::Load);
     // The same after the locks of files.save (stream's file) and files.output, as
-    // openForEditing takes them, for a header edit written through.
+    // openForEditing takes them, for a header edit written through: it shows no
+    // name, so the data lists are not read.
     int openStreamForEditing(SaveStream& stream, const CliFiles& files, std::ostream& err);
     // The error line of a stream that ended without all its bytes (result() not 1).
     void reportStreamFailure(const SaveStream& stream, std::ostream& err);

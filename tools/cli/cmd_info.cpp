@@ -11,11 +11,11 @@
 namespace cli_commands {
 
 // The save passes once through a small buffer: info holds its header and what it
-// counts, never its tables.
+// counts, never its tables. It shows no name, so the lists' texts are not decoded.
 int info(const CliOptions& options, const CliFiles& files, std::ostream& out, std::ostream& err) {
     CliSession session(options);
     SaveStream stream(session.state().saveTypeSetting, files.save);
-    if (!session.openStream(stream, err)) return cli_exit::kFile;
+    if (!session.openStream(stream, err, SaveSession::Lists::WithoutTexts)) return cli_exit::kFile;
     SaveSummary summary(&session.catalogue());
     SaveStream::Piece piece;
     while (stream.next(piece)) summary.take(piece);

@@ -74,7 +74,7 @@ int set(const CliOptions& options, const CliFiles& files,
     }
 
     const BasicPageLogic logic = session.pageLogic(stream);
-    const auto rows = logic.valueRows();
+    const auto offsets = logic.valueOffsets();
     const std::span<unsigned char> header = stream.header();
     const auto store = [&](std::size_t offset, std::int32_t value) {
         if (!SaveImage::wordWritable(header.size(), stream.shifts(), offset)) return false;
@@ -87,9 +87,9 @@ int set(const CliOptions& options, const CliFiles& files,
             logic.storeDifficulty(copy, assignment.value);
             stored = header_words::storeChanged(header, copy, store).refused == 0;
         } else {
-            stored = store(static_cast<std::size_t>(
-                               rows.at(static_cast<std::size_t>(assignment.field)).offset1),
-                           assignment.value);
+            stored = store(
+                static_cast<std::size_t>(offsets.at(static_cast<std::size_t>(assignment.field))),
+                assignment.value);
         }
         // Only a header too short for the word refuses; the save is then not written.
         if (!stored) {
