@@ -19,6 +19,7 @@
 #include "edit/restore_original.h"
 #include "files/write_access.h"
 #include "platform/appearance.h"
+#include "platform/bar_style.h"
 #include "platform/file_chooser.h"
 #include "platform/menu_builder.h"
 #include "platform/message_box.h"
@@ -28,6 +29,7 @@
 #include "platform/recent_file_menu.h"
 #include "platform/recent_files.h"
 #include "platform/shown_text.h"
+#include "platform/start_warm_up.h"
 #include "res/history_texts.h"
 #include "res/ids.h"
 #include "res/menus.h"
@@ -52,6 +54,10 @@ CHLVT_EditApp::~CHLVT_EditApp() {
 }
 
 bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
+    // The session bus and the font list get ready on threads of their own while the
+    // window is built; the bars' extension pictures wait until a bar shows one.
+    const platform::StartWarmUp warmUp;
+    platform::useBarStyle();
     // The file on the command line is taken against the folder the program was
     // started from, before the program folder becomes the current one.
     std::string file;

@@ -72,11 +72,10 @@ void SaveDerived::rebuildEquipList() {
 }
 
 void SaveDerived::rebuildEquipList(std::span<const std::int32_t> itemKinds) {
-    equipList_.clear();
     EquipFilter filter(*this);
-    const int rows = static_cast<int>(itemKinds.size());
-    for (int row = 0; row < rows; ++row)
-        if (!filter.stackable(itemKinds[static_cast<std::size_t>(row)])) equipList_.append(row);
+    equipList_.assignRows(static_cast<int>(itemKinds.size()), [&](int row) {
+        return !filter.stackable(itemKinds[static_cast<std::size_t>(row)]);
+    });
     equipBuiltAt_ = tables_.itemWrites();
     equipBuiltFrom_ = catalogueStamp();
 }
