@@ -40,8 +40,29 @@ void ItemIndex::rebuild(Records records) {
 void ItemIndex::rebuild(std::span<const std::int32_t> ids, std::span<const std::int32_t> kinds) {
     clear();
     const std::size_t rows = std::min(ids.size(), kinds.size());
-    for (std::size_t row = 0; row < rows; ++row)
-        rowAppended(static_cast<int>(row), ids[row], kinds[row]);
+    // What add() does for an id inside the array, where rows come in ascending
+    // order so a later row always wins; any other id takes add() itself, which
+    // may grow the array.
+    int* map = rows_.data();
+    std::size_t mapped = rows_.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::int32_t id = ids[row];
+        const int at = static_cast<int>(row);
+        if (static_cast<std::uint32_t>(id) < mapped) {
+            int& entry = map[static_cast<std::uint32_t>(id)];
+            duplicates_ += entry != kNoRow ? 1 : 0;
+            entry = at;
+            maxId_ = std::max(maxId_, id);
+        } else {
+            add(id, at);
+            map = rows_.data();
+            mapped = rows_.size();
+        }
+        if (kinds[row] < 0) {
+            ++marked_;
+            firstMarked_ = std::min(firstMarked_, at);
+        }
+    }
 }
 
 int ItemIndex::entry(std::int32_t id) const {

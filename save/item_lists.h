@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "save/byte_buffer.h"
 #include "save/save_records.h"
 
 class SaveFile;
@@ -65,8 +68,26 @@ class SEquipItemList {
 
     void clear() { rows_.clear(); }
     void append(int row) { rows_.push_back(row); }
+    // After the rows dropped (ascending) left table 1: their entries go, and each
+    // row after them moves up by the number dropped below it. Entries below the
+    // first dropped row are not touched, so dropping the last rows costs nothing.
+    void rowsDropped(std::span<const int> dropped);
+    // The list becomes every row below rows for which listed(row) holds, in order.
+    template <class Listed>
+    void assignRows(int rows, Listed listed) {
+        // Each row is written in the next place and kept only when listed: no
+        // branch on a kind that changes from row to row.
+        rows_.resize(static_cast<std::size_t>(rows));
+        std::size_t kept = 0;
+        for (int row = 0; row < rows; ++row) {
+            rows_[kept] = row;
+            kept += listed(row) ? 1 : 0;
+        }
+        rows_.resize(kept);
+    }
 
   private:
     SaveFile* save_;
-    std::vector<int> rows_;
+    // Made room for before each build fills it.
+    std::vector<int, UninitializedAllocator<int>> rows_;
 };

@@ -67,11 +67,19 @@ constexpr std::size_t kPieceRecords = 2048;
 
 // The id and the kind of each whole record of block, in row order, into ids and
 // kinds (both on the record's first cache line).
+// The walk reads one cache line in every record of 416 bytes: the line of a
+// record this many rows ahead is asked for early, so that the memory serves
+// several at once instead of one miss after the other.
+constexpr std::size_t kFetchAhead = 16;
+
 void gatherItems(std::span<const unsigned char> block, std::int32_t* ids, std::int32_t* kinds) {
-    binary::forEachRecord(block, kItemSize, [ids, kinds](int row, const unsigned char* record) {
+    const std::size_t rows = block.size() / kItemSize;
+    const unsigned char* record = block.data();
+    for (std::size_t row = 0; row < rows; ++row, record += kItemSize) {
+        if (row + kFetchAhead < rows) __builtin_prefetch(record + kFetchAhead * kItemSize);
         ids[row] = binary::loadWord(record + field::kItemId);
         kinds[row] = binary::loadWord(record + field::kItemKind);
-    });
+    }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
+#include <random>
 
 #include "save/save_fixture.h"
 #include "support/case_printer.h"
@@ -110,6 +113,114 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"ReadSeveralPieces", Way::Read, 5000},
         OpenCase{"ShortReadsSeveralPieces", Way::ShortReads, 5000}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// The id map, the largest id and the marked rows an open takes from the ids and
+// kinds it gathered, against those worked out here from the records: ids past
+// the array as it stands (growing it in the middle of the walk), past the ids the
+// array may ever hold, negative ones, ids held by several rows.
+struct IdCase {
+    const char* name;
+    std::vector<std::int32_t> ids;
+};
+
+constexpr std::int32_t kFirstUnmapped = SaveFile::kMaxItemId + 1;
+constexpr std::int32_t kPastAnyArray = std::int32_t{1} << 23;
+
+std::vector<std::int32_t> denseIds(int from, int n) {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(from + i);
+    return ids;
+}
+
+std::vector<std::int32_t> mixedIds(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::int32_t> far{
+        kFirstUnmapped - 1, kFirstUnmapped, kFirstUnmapped + 7, 700000,
+        kPastAnyArray - 1,  kPastAnyArray,  INT32_MAX,          -1,
+        INT32_MIN};
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 3000; ++i) {
+        const int roll = std::uniform_int_distribution<int>(0, 99)(random);
+        if (roll < 70) {
+            ids.push_back(i + 1);
+        } else if (roll < 85) {
+            ids.push_back(std::uniform_int_distribution<int>(0, 3000)(random));
+        } else {
+            ids.push_back(
+                far[std::uniform_int_distribution<std::size_t>(0, far.size() - 1)(random)]);
+        }
+    }
+    return ids;
+}
+
+IdCase joined(const char* name, std::vector<std::vector<std::int32_t>> parts) {
+    IdCase c{name, {}};
+    for (const auto& part : parts) c.ids.insert(c.ids.end(), part.begin(), part.end());
+    return c;
+}
+
+class OpenIdMap : public ::testing::TestWithParam<IdCase> {};
+
+TEST_P(OpenIdMap, MatchesTheRowsOfTheTable) {
+    const IdCase& c = GetParam();
+    // Every seventh row is marked, and so are the first and the last.
+    const auto kindOf = [&c](std::size_t row) {
+        if (row == 0 || row + 1 == c.ids.size()) return -1;
+        return row % 7 == 3 ? -2 : (row % 2 == 0 ? kinds::kSword : kinds::kPotion);
+    };
+    SaveBuilder builder;
+    for (std::size_t row = 0; row < c.ids.size(); ++row)
+        builder.item(CItem::fresh(c.ids[row], kindOf(row)));
+    const Image image = builder.build();
+
+    SaveFixture f;
+    // A save opened before holds other ids, far ones among them, and has grown
+    // the array: none of them may stay mapped.
+    SaveBuilder before;
+    for (const std::int32_t id : {2000000, 5, kPastAnyArray + 3, -9, 1500000})
+        before.item(CItem::fresh(id, kinds::kSword));
+    ASSERT_EQ(f.parse(before.build()), 1);
+    ASSERT_EQ(f.parse(image), 1);
+
+    std::map<std::int32_t, int> rowOf;  // a later row wins
+    std::int32_t largest = 0;
+    for (std::size_t row = 0; row < c.ids.size(); ++row) {
+        rowOf[c.ids[row]] = static_cast<int>(row);
+        largest = std::max(largest, c.ids[row]);
+    }
+    for (const auto& [id, row] : rowOf) EXPECT_EQ(f.save.idRow(id), row) << "id " << id;
+    for (const std::int32_t id : {2000000, 5, kPastAnyArray + 3, -9, 1500000, 0, -7})
+        if (rowOf.count(id) == 0) {
+            EXPECT_EQ(f.save.idRow(id), SaveFile::kNoRow) << "id " << id;
+        }
+    EXPECT_EQ(f.save.maxItemId(), largest);
+
+    // An apply with no changes drops exactly the marked rows, the first row on.
+    std::vector<std::int32_t> kept;
+    for (std::size_t row = 0; row < c.ids.size(); ++row)
+        if (kindOf(row) >= 0) kept.push_back(c.ids[row]);
+    ASSERT_EQ(f.save.ApplyItemCounts(), 1);
+    ASSERT_EQ(f.save.TableCount(layout::kItemTable), static_cast<int>(kept.size()));
+    for (std::size_t row = 0; row < kept.size(); ++row)
+        ASSERT_EQ(f.save.itemAt(static_cast<int>(row)).id, kept[row]) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, OpenIdMap,
+    ::testing::Values(
+        IdCase{"Dense", denseIds(1, 3000)},
+        joined("GrowingTheArrayMidWalk", {denseIds(1, 40),
+                                          denseIds(kFirstUnmapped - 3, 6),
+                                          {3, 2 * kFirstUnmapped + 5},
+                                          denseIds(41, 40),
+                                          {kFirstUnmapped, 7}}),
+        joined("PastAnyArrayAndNegative", {{kPastAnyArray, INT32_MAX, -1, INT32_MIN},
+                                           denseIds(1, 20),
+                                           {kPastAnyArray - 1, kPastAnyArray, -1}}),
+        joined("HeldBySeveralRows",
+               {{9, 9, 9}, denseIds(1, 30), {9, kFirstUnmapped + 1, kFirstUnmapped + 1, 0, 0}}),
+        IdCase{"Mixed", mixedIds(11)}, IdCase{"MixedAgain", mixedIds(12)}),
+    [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
 
 // A file that gets shorter while table 1 is read is refused and leaves the loaded
 // save and its lists as they were.
