@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/item_lists.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "save/save_file.h"
@@ -33,3 +34,18 @@ int SEquipItemList::rowAt(int i) const {
 }
 
 EquipItem SEquipItemList::ListAt(int i) const { return EquipItem(*save_, rowAt(i)); }
+
+void SEquipItemList::rowsDropped(std::span<const int> dropped) {
+    if (dropped.empty()) return;
+    // The list is in table order.
+    const auto first = std::lower_bound(rows_.begin(), rows_.end(), dropped.front());
+    std::size_t below = 0;  // dropped rows below the row at hand
+    auto kept = first;
+    for (auto at = first; at != rows_.end(); ++at) {
+        const int row = *at;
+        while (below < dropped.size() && dropped[below] < row) ++below;
+        if (below < dropped.size() && dropped[below] == row) continue;
+        *kept++ = row - static_cast<int>(below);
+    }
+    rows_.erase(kept, rows_.end());
+}

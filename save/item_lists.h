@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "save/byte_buffer.h"
@@ -67,6 +68,10 @@ class SEquipItemList {
 
     void clear() { rows_.clear(); }
     void append(int row) { rows_.push_back(row); }
+    // After the rows dropped (ascending) left table 1: their entries go, and each
+    // row after them moves up by the number dropped below it. Entries below the
+    // first dropped row are not touched, so dropping the last rows costs nothing.
+    void rowsDropped(std::span<const int> dropped);
     // The list becomes every row below rows for which listed(row) holds, in order.
     template <class Listed>
     void assignRows(int rows, Listed listed) {

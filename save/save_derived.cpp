@@ -116,16 +116,6 @@ bool SaveDerived::equipCurrent() const {
 }
 
 void SaveDerived::equipRowsDropped(std::span<const int> dropped) {
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(equipList_.size()));
-    std::size_t before = 0;  // dropped rows below the row at hand
-    for (int i = 0; i < equipList_.size(); ++i) {
-        const int row = equipList_.rowAt(i);
-        while (before < dropped.size() && dropped[before] < row) ++before;
-        if (before < dropped.size() && dropped[before] == row) continue;
-        rows.push_back(row - static_cast<int>(before));
-    }
-    equipList_.clear();
-    for (const int row : rows) equipList_.append(row);
+    equipList_.rowsDropped(dropped);
     equipBuiltAt_ = tables_.itemWrites();
 }
