@@ -56,7 +56,7 @@ void addColumns(CListCtrlEx& list, const std::array<view_layout::Column, N>& col
 CBasicDialog::CBasicDialog(GameCatalogue& catalogue, QWidget* parent)
     : CBasicDialog(catalogue, catalogue.loadedScript(), parent) {}
 
-CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent)
+CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent, Start start)
     : QWidget(parent), catalogue_(catalogue), logic_(catalogue) {
     platform::DialogBuilder builder(dialogs::basicDialog());
     builder.setListFactory([](QWidget* root, const dialogs::ControlTemplate& control) -> QWidget* {
@@ -95,7 +95,8 @@ CBasicDialog::CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent
     connect(skillList_, &CListCtrlEx::cellRightClicked, this, [this](int, int, QPoint at) {
         platform::ShowContextMenu(this, ids::kPopupSkills, at);
     });
-    fillEmpty();
+    // Filling measures every label: not twice when the save's header follows.
+    if (start == Start::Filled) fillEmpty();
 }
 
 QSize CBasicDialog::growth() const {

@@ -27,9 +27,14 @@ class CBasicDialog : public QWidget, public platform::CommandTarget {
     Q_OBJECT
 
   public:
+    // How a page starts: filled as without a save, or with its lists empty for the
+    // SetSaveHeader that comes next, which fills them anyway.
+    enum class Start { Filled, ForSaveHeader };
+
     explicit CBasicDialog(GameCatalogue& catalogue, QWidget* parent = nullptr);
     // Its fixed texts (columns, names, difficulties) in script.
-    CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent);
+    CBasicDialog(GameCatalogue& catalogue, int script, QWidget* parent,
+                 Start start = Start::Filled);
 
     // The editing model whose save's header the page edits, or null. The page keeps
     // the pointer and asks the save for its header at every exchange, so a save that

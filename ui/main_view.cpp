@@ -377,7 +377,9 @@ void CHLVT_EditView::makeBasicPage(QWidget& tab, int script) {
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
-    basicDialog_ = new CBasicDialog(catalogue_, script, nullptr);
+    // buildPage fills it from the save right after.
+    basicDialog_ =
+        new CBasicDialog(catalogue_, script, nullptr, CBasicDialog::Start::ForSaveHeader);
     basicDialog_->setObjectName(QStringLiteral("basicPage"));
     scroller->setWidget(basicDialog_);
     scroller->viewport()->setAutoFillBackground(false);

@@ -515,3 +515,62 @@ TEST(BasicPage, WithoutASaveThePageIsEmptyAndCommandsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a page shows of its lists and box, with the widths of its columns.
+std::vector<std::string> pageContents(const CBasicDialog& page) {
+    std::vector<std::string> contents;
+    for (const CListCtrlEx* list : {page.valueList(), page.skillList(), page.equipSkillList()}) {
+        contents.push_back("rows " + std::to_string(list->rowCount()));
+        for (int c = 0; c < list->columnCount(); ++c)
+            contents.push_back("width " + std::to_string(list->columnWidth(c)));
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c) contents.push_back(list->cellText(r, c));
+    }
+    contents.push_back("difficulty " + std::to_string(page.difficultyBox()->currentIndex()));
+    return contents;
+}
+
+// A page made empty for the save's header that follows (as the view makes its page)
+// shows what a page first filled as without a save shows once given the header: the
+// same rows, cells, column widths, box and picture, in either script.
+TEST(BasicPage, APageFilledOnlyFromTheHeaderShowsWhatOneFilledTwiceShows) {
+    const struct {
+        const char* name;
+        bool withSave;
+        int script;
+    } cases[] = {
+        {"save, simplified", true, 0},
+        {"save, traditional", true, 1},
+        {"no save", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueFixture fx(layout::kHalvet, kEquipIds);
+        if (c.withSave) {
+            const auto image = typicalSave().build();
+            ASSERT_EQ(fx.editor.parse(image), 1);
+        }
+        SaveEditor* editor = c.withSave ? &fx.editor : nullptr;
+        CBasicDialog twice(fx.catalogue, c.script, nullptr);
+        twice.SetSaveHeader(editor, c.script);
+        CBasicDialog once(fx.catalogue, c.script, nullptr, CBasicDialog::Start::ForSaveHeader);
+        once.SetSaveHeader(editor, c.script);
+        EXPECT_EQ(pageContents(once), pageContents(twice));
+        EXPECT_FALSE(once.hasUnstoredEdits());
+        // Each on its own, so that both are the active window when drawn.
+        const auto picture = [](CBasicDialog& page) {
+            page.resize(700, 400);
+            page.show();
+            QApplication::processEvents();
+            QImage image = page.grab().toImage();
+            page.hide();
+            return image;
+        };
+        EXPECT_EQ(picture(once), picture(twice));
+        EXPECT_EQ(once.skillList()->rowCount(), c.withSave ? 2 : 0);
+    }
+}
+
+}  // namespace
