@@ -70,7 +70,7 @@ constexpr std::size_t kPieceRecords = 2048;
 // The walk reads one cache line in every record of 416 bytes: the line of a
 // record this many rows ahead is asked for early, so that the memory serves
 // several at once instead of one miss after the other.
-constexpr std::size_t kFetchAhead = 16;
+constexpr std::size_t kFetchAhead = 48;
 
 void gatherItems(std::span<const unsigned char> block, std::int32_t* ids, std::int32_t* kinds) {
     const std::size_t rows = block.size() / kItemSize;
