@@ -9,6 +9,10 @@ using layout::kRecordSize;
 
 namespace {
 
+// A piece holds at least one record of any table.
+constexpr std::size_t kLargestRecord =
+    *std::max_element(layout::kRecordSize.begin(), layout::kRecordSize.end());
+
 // The smaller fixed header of the two variants, the probe among its bytes.
 constexpr std::size_t kSmallestFixedHeader =
     std::min(layout::headerFixedSize(shiftsFor(layout::kHalvet)),
@@ -22,8 +26,12 @@ std::string absolutePath(const std::string& path) {
 
 }  // namespace
 
-SaveStream::SaveStream(int saveType, const std::string& path, const RawReader& reader)
-    : saveType_(saveType), path_(path), reader_(reader) {}
+SaveStream::SaveStream(int saveType, const std::string& path, const RawReader& reader,
+                       std::size_t pieceBytes)
+    : saveType_(saveType),
+      path_(path),
+      reader_(reader),
+      pieceBytes_(std::max(pieceBytes, kLargestRecord)) {}
 
 bool SaveStream::readHeader(std::size_t n) {
     const std::size_t had = header_.size();
@@ -83,7 +91,7 @@ int SaveStream::open() {
         return result_ == 1 ? 0 : result_;
     }
     trailingLength_ = length - measure_.tablesEnd;
-    buffer_.resize(kPieceBytes);
+    buffer_.resize(pieceBytes_);
     block_ = 0;
     offset_ = 0;
     result_ = 1;
@@ -106,7 +114,7 @@ bool SaveStream::next(Piece& piece) {
         if (offset_ < blockBytes) break;
     }
     const std::size_t record = block_ == kTrailingBlock ? 1 : kRecordSize[block_];
-    const std::size_t wanted = std::min(blockBytes - offset_, kPieceBytes / record * record);
+    const std::size_t wanted = std::min(blockBytes - offset_, pieceBytes_ / record * record);
     const std::size_t came = input_->read(buffer_.data(), wanted);
     got_ += came;
     if (came < wanted) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "save/save_fixture.h"
@@ -66,37 +67,44 @@ TEST_P(StreamAnswersAsTheOpen, SameResultBytesAndLists) {
     f.save.setRawReader(readerFor(c));
     const int opened = f.save.ReadSaveFile(path, f.options);
 
-    SaveStream stream(f.options.saveType, path, readerFor(c));
-    int streamed = stream.open();
-    Image bytes(stream.header().begin(), stream.header().end());
-    SaveSummary summary(&f.catalogue);
-    if (streamed == 1) {
-        SaveStream::Piece piece;
-        while (stream.next(piece)) {
-            if (piece.block >= 0 && piece.block < layout::kTableCount) {
-                ASSERT_EQ(piece.bytes.size() % layout::kRecordSize[piece.block], 0u);
+    // The same at any piece size: one record at a time (a smaller size is taken as
+    // the largest record), the usual one and the one of a save written through.
+    for (const std::size_t pieceBytes :
+         {std::size_t{1}, SaveStream::kPieceBytes, SaveStream::kWriteThroughPieceBytes}) {
+        SCOPED_TRACE(pieceBytes);
+        SaveStream stream(f.options.saveType, path, readerFor(c), pieceBytes);
+        int streamed = stream.open();
+        Image bytes(stream.header().begin(), stream.header().end());
+        SaveSummary summary(&f.catalogue);
+        if (streamed == 1) {
+            SaveStream::Piece piece;
+            while (stream.next(piece)) {
+                if (piece.block >= 0 && piece.block < layout::kTableCount) {
+                    ASSERT_EQ(piece.bytes.size() % layout::kRecordSize[piece.block], 0u);
+                }
+                ASSERT_LE(piece.bytes.size(), std::max<std::size_t>(pieceBytes, 416));
+                bytes.insert(bytes.end(), piece.bytes.begin(), piece.bytes.end());
+                summary.take(piece);
             }
-            ASSERT_LE(piece.bytes.size(), SaveStream::kPieceBytes);
-            bytes.insert(bytes.end(), piece.bytes.begin(), piece.bytes.end());
-            summary.take(piece);
+            streamed = stream.result();
         }
-        streamed = stream.result();
+        ASSERT_EQ(streamed, opened);
+        EXPECT_EQ(stream.lastRead().status, f.save.lastRead().status);
+        if (opened == -1) {
+            EXPECT_EQ(stream.lastDamage().part, f.save.lastDamage().part);
+            EXPECT_EQ(stream.lastDamage().table, f.save.lastDamage().table);
+            EXPECT_EQ(stream.lastDamage().value, f.save.lastDamage().value);
+        }
+        if (opened != 1) continue;
+        EXPECT_EQ(bytes, f.save.JoinSave());
+        EXPECT_EQ(stream.variant(), f.save.variant());
+        for (int t = 0; t < layout::kTableCount; ++t)
+            EXPECT_EQ(stream.count(t), f.save.TableCount(t));
+        EXPECT_EQ(stream.trailingLength(), f.save.trailingBytes().size());
+        EXPECT_EQ(summary.equipment(), f.save.equipList().size());
+        EXPECT_EQ(summary.counts(), f.save.itemCounts());
+        EXPECT_EQ(stream.readStamp(), f.save.readStamp());
     }
-    ASSERT_EQ(streamed, opened);
-    EXPECT_EQ(stream.lastRead().status, f.save.lastRead().status);
-    if (opened == -1) {
-        EXPECT_EQ(stream.lastDamage().part, f.save.lastDamage().part);
-        EXPECT_EQ(stream.lastDamage().table, f.save.lastDamage().table);
-        EXPECT_EQ(stream.lastDamage().value, f.save.lastDamage().value);
-    }
-    if (opened != 1) return;
-    EXPECT_EQ(bytes, f.save.JoinSave());
-    EXPECT_EQ(stream.variant(), f.save.variant());
-    for (int t = 0; t < layout::kTableCount; ++t) EXPECT_EQ(stream.count(t), f.save.TableCount(t));
-    EXPECT_EQ(stream.trailingLength(), f.save.trailingBytes().size());
-    EXPECT_EQ(summary.equipment(), f.save.equipList().size());
-    EXPECT_EQ(summary.counts(), f.save.itemCounts());
-    EXPECT_EQ(stream.readStamp(), f.save.readStamp());
 }
 
 const Image kSmall = SaveBuilder()

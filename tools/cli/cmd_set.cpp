@@ -63,7 +63,8 @@ bool parseSetArgument(const std::string& file, const std::string& text, Assignme
 int set(const CliOptions& options, const CliFiles& files,
         const std::vector<std::string>& assignments, std::ostream& /*out*/, std::ostream& err) {
     CliSession session(options);
-    SaveStream stream(session.state().saveTypeSetting, files.save);
+    SaveStream stream(session.state().saveTypeSetting, files.save, {},
+                      SaveStream::kWriteThroughPieceBytes);
     if (!session.openStreamForEditing(stream, files, err)) return cli_exit::kFile;
 
     std::vector<Assignment> parsed;
