@@ -51,9 +51,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
 
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
-    // Gets the file of a save dropped onto the window, as the file system's bytes.
     // Work that waits for the first paint: it runs right after it, with the pictures.
     void setAfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
+    // Gets the file of a save dropped onto the window, as the file system's bytes.
     void setDropHandler(std::function<void(const std::string&)> handler) {
         dropHandler_ = std::move(handler);
     }

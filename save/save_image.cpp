@@ -65,13 +65,13 @@ constexpr std::size_t kItemSize = kRecordSize[layout::kItemTable];
 // kinds taken while it is still in the cache.
 constexpr std::size_t kPieceRecords = 2048;
 
-// The id and the kind of each whole record of block, in row order, into ids and
-// kinds (both on the record's first cache line).
 // The walk reads one cache line in every record of 416 bytes: the line of a
 // record this many rows ahead is asked for early, so that the memory serves
 // several at once instead of one miss after the other.
 constexpr std::size_t kFetchAhead = 48;
 
+// The id and the kind of each whole record of block, in row order, into ids and
+// kinds (both on the record's first cache line).
 void gatherItems(std::span<const unsigned char> block, std::int32_t* ids, std::int32_t* kinds) {
     const std::size_t rows = block.size() / kItemSize;
     const unsigned char* record = block.data();

@@ -514,10 +514,6 @@ TEST(BasicPage, WithoutASaveThePageIsEmptyAndCommandsDoNothing) {
     host.page->SetSaveHeader(nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // Everything a page shows of its lists and box, with the widths of its columns.
 std::vector<std::string> pageContents(const CBasicDialog& page) {
     std::vector<std::string> contents;
