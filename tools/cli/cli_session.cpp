@@ -131,6 +131,13 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
     return lockForEditing(files, err) != 0 ? open(files.save, err) : 0;
 }
 
+int CliSession::openTableForEditing(const CliFiles& files, int t, std::ostream& err) {
+    if (lockForEditing(files, err) == 0) return 0;
+    path_ = files.save;
+    const int result = session_.openHeldTable(files.save, t);
+    return answerOpen(result, session_.lastRead(), save().lastDamage(), err);
+}
+
 int CliSession::openStream(SaveStream& stream, std::ostream& err, SaveSession::Lists lists) {
     path_ = stream.path();
     const int result = session_.openStream(stream, lists);
