@@ -76,6 +76,9 @@ class SaveFile {
     int ReadHeldTable(const std::string& path, int t, const OpenOptions& options = {});
     // Every table is held: false after ReadHeldTable, until a whole read or parse.
     bool holdsAllTables() const { return image_.holdsAll(); }
+    // The last WriteSaveFile of a save held in part failed because its own file
+    // (not the target) is no longer the file read.
+    bool heldFileChanged() const { return held_ && held_->changed(); }
     // The memory the save's blocks hold, in bytes.
     std::size_t heldBytes() const { return image_.heldBytes(); }
     // Why the last ReadSaveFile got or did not get its bytes (bytes not kept).

@@ -156,7 +156,9 @@ int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
     waitOn(err);
     const SaveSession::WriteResult result = session_.write(to);
-    return reportWrite(result, session_.lastWrite(), to, err);
+    // A save held in part that changed under a write to another file is named itself.
+    const bool saveChanged = result == SaveSession::WriteResult::Failed && save().heldFileChanged();
+    return reportWrite(result, session_.lastWrite(), saveChanged ? path_ : to, err);
 }
 
 int CliSession::writeStream(SaveStream& stream, const std::string& target, std::ostream& err) {
