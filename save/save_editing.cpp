@@ -240,8 +240,13 @@ std::span<const unsigned char> SaveEditing::editableBag() const {
 void SaveEditing::readBagKinds() {
     const std::span<const unsigned char> bag = editableBag();
     bagKinds_.resize(layout::kBagEditableSlots);
-    for (std::size_t slot = 0; slot < bagKinds_.size(); ++slot)
-        bagKinds_[slot] = binary::loadWord(bag.data() + slot * layout::kBagSlotSize + kBagKind);
+    bagSlotsOfKind_.assign(kItemCountKinds, 0);
+    for (std::size_t slot = 0; slot < bagKinds_.size(); ++slot) {
+        const std::int32_t kind =
+            binary::loadWord(bag.data() + slot * layout::kBagSlotSize + kBagKind);
+        bagKinds_[slot] = kind;
+        if (kind >= 0 && kind < kItemCountKinds) ++bagSlotsOfKind_[static_cast<std::size_t>(kind)];
+    }
 }
 
 // Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
@@ -249,19 +254,27 @@ void SaveEditing::readBagKinds() {
 void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
     const std::span<const unsigned char> bag = editableBag();
     const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
-    const auto put = [this, first](std::size_t slot, const BagSlot& value) {
+    const auto tally = [this](std::int32_t k, int by) {
+        if (k >= 0 && k < kItemCountKinds) bagSlotsOfKind_[static_cast<std::size_t>(k)] += by;
+    };
+    const auto put = [this, first, &tally](std::size_t slot, const BagSlot& value) {
         std::array<unsigned char, sizeof(BagSlot)> bytes{};
         binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
         image_.writeHeader(first + slot * layout::kBagSlotSize, bytes);
+        tally(bagKinds_[slot], -1);
+        tally(value.kind, 1);
         bagKinds_[slot] = value.kind;
     };
     // The slots are found in the column of kinds; the local span keeps the scan
     // free of reloads of the vector through this.
     const std::span<const std::int32_t> kinds(bagKinds_);
     const auto slotOf = [&kinds](auto at) { return static_cast<std::size_t>(at - kinds.begin()); };
+    // Kinds outside 0..999 are not counted: every slot is looked at for them.
+    const bool counted = kind >= 0 && kind < kItemCountKinds;
+    int left = counted ? bagSlotsOfKind_[static_cast<std::size_t>(kind)] : 1;
     bool inBag = false;
-    for (auto at = std::find(kinds.begin(), kinds.end(), kind); at != kinds.end();
-         at = std::find(at + 1, kinds.end(), kind)) {
+    for (auto at = left > 0 ? std::find(kinds.begin(), kinds.end(), kind) : kinds.end();
+         at != kinds.end(); at = std::find(at + 1, kinds.end(), kind)) {
         inBag = true;
         BagSlot value = binary::decodeRecord<BagSlot>(bag, slotOf(at) * layout::kBagSlotSize);
         if (n != 0) {
@@ -270,6 +283,7 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
             value = {layout::kEmptyBagKind, -1, 0};
         }
         put(slotOf(at), value);
+        if (counted && --left == 0) break;
     }
     if (!inBag && n > 0) {
         const auto empty =

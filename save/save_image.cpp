@@ -501,13 +501,6 @@ void SaveImage::writeBagSlotCount() {
     writeHeaderInt(layout::bagSlotCountOffset(shifts()), layout::kBagSlotCountValue);
 }
 
-int SaveImage::TableCount(int t) const {
-    std::int32_t count = 0;
-    if (!loaded_ || t < 0 || t >= kTableCount) return 0;
-    binary::readInt32(header_, layout::tableCountOffset(shifts(), t), count);
-    return count;
-}
-
 void SaveImage::setTableCount(int t, int count) {
     writeHeaderInt(layout::tableCountOffset(shifts(), t), count);
 }
@@ -516,14 +509,6 @@ void SaveImage::writeHeaderInt(std::size_t offset, std::int32_t value) {
     std::array<unsigned char, 4> bytes{};
     binary::writeInt32(std::span<unsigned char>(bytes), 0, value);
     writeHeader(offset, bytes);
-}
-
-// --- Blocks -----------------------------------------------------------------------
-
-std::span<const unsigned char> SaveImage::records(int t) const {
-    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
-    return {tables_[t].data(), used};
 }
 
 // --- Recorded writes ----------------------------------------------------------------

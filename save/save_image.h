@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "files/open_file.h"
 #include "files/safe_write.h"
+#include "save/binary_access.h"
 #include "save/byte_buffer.h"
 #include "save/save_journal.h"
 #include "save/save_layout.h"
@@ -258,3 +261,20 @@ class SaveImage {
     FileStamp readStamp_;
     WriteOutcome lastWrite_;
 };
+
+// Asked for on every record an edit reads or writes: defined here, where the
+// callers in other files can take them in line.
+inline int SaveImage::TableCount(int t) const {
+    std::int32_t count = 0;
+    if (!loaded_ || t < 0 || t >= layout::kTableCount) return 0;
+    binary::readInt32(header_, layout::tableCountOffset(shifts(), t), count);
+    return count;
+}
+
+inline std::span<const unsigned char> SaveImage::records(int t) const {
+    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) *
+                      layout::kRecordSize[static_cast<std::size_t>(t)];
+    const Table& table = tables_[static_cast<std::size_t>(t)];
+    if (used > table.size()) throw std::out_of_range("table past its array");
+    return {table.data(), used};
+}

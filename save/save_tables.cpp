@@ -36,14 +36,6 @@ int SaveTables::capacity(int t) const {
     return image_.table(t).capacity;
 }
 
-std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
-    // A table left in the file of a save held in part has no records here.
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t) || !image_.holds(t))
-        throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
-}
-
 void SaveTables::writeRow(int t, int row, std::size_t offset,
                           std::span<const unsigned char> bytes) {
     if (t < 0 || t >= kTableCount || !binary::fits(kRecordSize[t], offset, bytes.size()))
@@ -61,12 +53,6 @@ void SaveTables::writeRow(int t, int row, std::size_t offset,
     } else if (t == layout::kItemRefTable) {
         refKindChanged(refKind, binary::loadWord(record.data() + field::kRefKind));
     }
-}
-
-std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
-    std::int32_t value = 0;
-    binary::readInt32(rowSpan(t, row), offset, value);
-    return value;
 }
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
