@@ -99,6 +99,9 @@ set_memory=$(peak_memory "$bin/crvn-cli" --no-backup set "$big" money=5 -o "$wor
 dump_memory=$(peak_memory "$bin/crvn-cli" dump "$big")
 dump_json_memory=$(peak_memory "$bin/crvn-cli" dump --json "$big")
 diff_memory=$(peak_memory "$bin/crvn-cli" diff "$big" "$work/edited.sav")
+# souls holds the header and the soul table; the big save gets one soul first.
+"$bin/crvn-cli" --no-backup souls "$big" add 101 1 -o "$work/souled.sav" >/dev/null
+souls_memory=$(peak_memory "$bin/crvn-cli" souls "$work/souled.sav" set 0 101 2 -o "$work/out.sav")
 
 echo
 echo "save of $size bytes, $pairs rounds"
@@ -114,6 +117,7 @@ printf '%-58s %s\n' "peak memory of crvn-cli set BIG / file size" "$set_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli dump BIG / file size" "$dump_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli dump --json BIG / file size" "$dump_json_memory"
 printf '%-58s %s\n' "peak memory of crvn-cli diff BIG EDITED / file size" "$diff_memory"
+printf '%-58s %s\n' "peak memory of crvn-cli souls BIG set 0 / file size" "$souls_memory"
 "$bin/save_bench" "$pairs"
 
 # The same set on a save of about 1 GB, fewer rounds: the file is ten times larger.

@@ -360,6 +360,12 @@ class CliSoulsHeldWrite : public CliSoulsHeld, public ::testing::WithParamInterf
         const int opened = held ? session.openTableForEditing(files, layout::kSoulTable, err)
                                 : session.openForEditing(files, err);
         EXPECT_EQ(opened, 1) << err.str();
+        // The held session keeps the header and the soul table with its room to grow.
+        if (held) {
+            EXPECT_LT(session.save().heldBytes(), session.save().HeaderSize() + 16384);
+        } else {
+            EXPECT_GE(session.save().heldBytes(), image.size());
+        }
         EXPECT_TRUE(session.editor().addSoul({102, 8}).isDone());
         run.written = session.write(files.output, err);
         run.err = err.str();
