@@ -70,9 +70,10 @@ class SaveFile {
     // the header and table t, for edits of that table alone: the other tables and
     // the trailing block pass through once and stay in the file. WriteSaveFile reads
     // them from it again, and fails as for a file changed on disk
-    // (WriteOutcome::Failure::Changed) when it is no longer the file read. No list
-    // is derived; edits of the other tables find nothing to edit, and their records
-    // throw std::out_of_range.
+    // (WriteOutcome::Failure::Changed) when it is no longer the file read, which a
+    // write over the file itself makes it: read it again before writing again. No
+    // list is derived; edits of the other tables find nothing to edit, and their
+    // records throw std::out_of_range.
     int ReadHeldTable(const std::string& path, int t, const OpenOptions& options = {});
     // Every table is held: false after ReadHeldTable, until a whole read or parse.
     bool holdsAllTables() const { return image_.holdsAll(); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -217,6 +218,11 @@ TEST_P(HeldWrite, WritesWhatTheWholeSaveWrites) {
     // Over the file it read, too: the rest comes from the file just before it goes.
     ASSERT_EQ(held.f.save.WriteSaveFile(), 1);
     EXPECT_EQ(readBytes(held.path), whole.JoinSave());
+    // That made it another file than the one read: no more bytes are taken from it.
+    std::filesystem::remove(held.out);
+    EXPECT_EQ(held.f.save.WriteSaveFile(held.out), 0);
+    EXPECT_EQ(held.f.save.lastWrite().failure, WriteOutcome::Failure::Changed);
+    EXPECT_FALSE(std::filesystem::exists(held.out));
 }
 
 void addSouls(SaveFile& save, int n) {
