@@ -27,7 +27,7 @@ GoodsCount GoodsCount::clamp(std::int64_t wanted) {
 }
 
 int SaveEditing::AddItem(const CItem& record) {
-    if (!image_.loaded()) return 0;
+    if (!image_.loaded() || !image_.holdsAll()) return 0;
     const std::int32_t largest = tables_.maxItemId();
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
     if (!tables_.canAppend(kItemTable, 1) || !tables_.canAppend(kItemRefTable, 1))
@@ -52,7 +52,7 @@ int SaveEditing::AddItem(const CItem& record) {
 }
 
 int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
-    if (!image_.loaded()) return 0;
+    if (!image_.loaded() || !image_.holdsAll()) return 0;
     // The quantity each change asks for, by kind; the last one for a kind wins. A
     // kind the goods list does not hold is refused before anything changes.
     const SItemList& list = derived_.itemList();
@@ -180,7 +180,7 @@ int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
 }
 
 int SaveEditing::RemoveItems(std::span<const int> itemRows) {
-    if (!image_.loaded() || itemRows.empty()) return 0;
+    if (!image_.loaded() || !image_.holdsAll() || itemRows.empty()) return 0;
     const int count = tables_.TableCount(kItemTable);
     std::vector<bool> going(static_cast<std::size_t>(count), false);
     for (const int row : itemRows) {

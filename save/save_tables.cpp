@@ -155,7 +155,7 @@ void SaveTables::setSoulAt(int row, const SoulEntry& soul) {
 }
 
 bool SaveTables::canAppend(int t, int n) const {
-    return image_.loaded() && t >= 0 && t < kTableCount && n >= 0 &&
+    return image_.loaded() && t >= 0 && t < kTableCount && image_.holds(t) && n >= 0 &&
            static_cast<std::int64_t>(TableCount(t)) + n <= maxRecords(t);
 }
 
@@ -219,7 +219,9 @@ int SaveTables::appendSoul(const SoulEntry& soul) {
 }
 
 int SaveTables::removeRecord(int t, int row) {
-    if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
+    if (!image_.loaded() || t < 0 || t >= kTableCount || !image_.holds(t) || row < 0 ||
+        row >= TableCount(t))
+        return 0;
     const int count = TableCount(t);
     const unsigned char* gone = rowSpan(t, row).data();
     const std::int32_t id = binary::loadWord(gone + field::kItemId);
@@ -238,7 +240,9 @@ int SaveTables::removeRecord(int t, int row) {
 
 std::vector<int> SaveTables::dropMarked(int t) {
     std::vector<int> dropped;
-    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable)) return dropped;
+    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable) ||
+        !image_.holds(t))
+        return dropped;
     const bool items = t == layout::kItemTable;
     const std::size_t size = kRecordSize[t];
     const std::size_t kindField = items ? field::kItemKind : field::kRefKind;

@@ -99,7 +99,8 @@ class SaveTables {
 };
 
 inline std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
-    if (t < 0 || t >= layout::kTableCount || row < 0 || row >= TableCount(t))
+    // A table left in the file of a save held in part has no records here.
+    if (t < 0 || t >= layout::kTableCount || row < 0 || row >= TableCount(t) || !image_.holds(t))
         throw std::out_of_range("table row");
     const std::size_t size = layout::kRecordSize[static_cast<std::size_t>(t)];
     return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
