@@ -81,6 +81,19 @@ std::optional<FileStamp> SaveSession::expectedAt(const std::string& path) const 
 }
 
 int SaveSession::open(const std::string& path) {
+    return openBy(path, [&path](SaveFile& save, const OpenOptions& options) {
+        return save.ReadSaveFile(path, options);
+    });
+}
+
+int SaveSession::openHeldTable(const std::string& path, int t) {
+    return openBy(path, [&path, t](SaveFile& save, const OpenOptions& options) {
+        return save.ReadHeldTable(path, t, options);
+    });
+}
+
+int SaveSession::openBy(const std::string& path,
+                        const std::function<int(SaveFile&, const OpenOptions&)>& read) {
     // A size the file system cannot tell reads as small; the open then says why.
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
@@ -88,7 +101,7 @@ int SaveSession::open(const std::string& path) {
     SaveFile& save = editor_.save_;
     const OpenOptions options = state().openOptions();
     run(Work::Open, sizeError ? 0 : static_cast<std::int64_t>(size), path,
-        [&] { result = save.ReadSaveFile(path, options); });
+        [&] { result = read(save, options); });
     if (result != 1) return result;
     editor_.followSave();
     path_ = path;

@@ -78,6 +78,10 @@ class SaveSession {
     // the file's, the history starts empty and every listener hears that
     // everything changed. Otherwise the loaded save and all state are as they were.
     int open(const std::string& path);
+    // The same for an edit of table t alone (SaveFile::ReadHeldTable): only the
+    // header and that table are held, and a write reads the rest from the file
+    // again.
+    int openHeldTable(const std::string& path, int t);
     // With lockWhileOpen: takes the save's lock first, and the lock of output (the
     // file the edit will be written to, when another) too, both held until the next
     // open or the end, taken in one order whatever their roles so that two edits
@@ -130,6 +134,9 @@ class SaveSession {
   private:
     void run(Work work, std::int64_t bytes, const std::string& path,
              const std::function<void()>& body);
+    // An open by read (whole or in part): path and stamp kept, history started.
+    int openBy(const std::string& path,
+               const std::function<int(SaveFile&, const OpenOptions&)>& read);
     int takeLock(FileLock& lock, const std::string& path);
     // What every write does first: refuses a target the user may not write, removes
     // the stale temporaries of its folder, and takes its lock into lock unless one is

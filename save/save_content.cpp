@@ -30,6 +30,7 @@ void forDifferingRuns(std::span<const unsigned char> a, std::span<const unsigned
 
 int SaveFile::takeContentOf(const SaveFile& source) {
     if (!hasHeader() || !source.hasHeader() || source.variant() != variant()) return 0;
+    if (!holdsAllTables() || !source.holdsAllTables()) return 0;
     for (int t = 0; t < layout::kTableCount; ++t) {
         const auto wanted = source.TableCount(t) - TableCount(t);
         if (wanted > 0 && !tables_.canAppend(t, wanted)) return 0;

@@ -92,6 +92,13 @@ void SaveDerived::rebuildGoodsList() {
     }
 }
 
+void SaveDerived::clear() {
+    itemCounts_ = {};
+    itemList_.clear();
+    equipList_.clear();
+    equipBuiltAt_.reset();
+}
+
 int SaveDerived::RebuildLists() {
     rebuildEquipList();
     rebuildGoodsList();

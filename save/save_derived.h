@@ -45,6 +45,9 @@ class SaveDerived {
     static bool listedAsGoods(const ItemData& item);
 
     int RebuildLists();
+    // No list, no count: a save held in part derives nothing from the tables it
+    // left in its file.
+    void clear();
     // The same from the kinds of table 1's rows as the open took them, one per
     // row; kinds that do not match the table are not used.
     int RebuildLists(std::span<const std::int32_t> itemKinds);

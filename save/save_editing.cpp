@@ -27,7 +27,7 @@ GoodsCount GoodsCount::clamp(std::int64_t wanted) {
 }
 
 int SaveEditing::AddItem(const CItem& record) {
-    if (!image_.loaded()) return 0;
+    if (!image_.loaded() || !image_.holdsAll()) return 0;
     const std::int32_t largest = tables_.maxItemId();
     if (largest == std::numeric_limits<std::int32_t>::max()) return kNoItemIdLeft;
     if (!tables_.canAppend(kItemTable, 1) || !tables_.canAppend(kItemRefTable, 1))
@@ -52,7 +52,7 @@ int SaveEditing::AddItem(const CItem& record) {
 }
 
 int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
-    if (!image_.loaded()) return 0;
+    if (!image_.loaded() || !image_.holdsAll()) return 0;
     // The quantity each change asks for, by kind; the last one for a kind wins. A
     // kind the goods list does not hold is refused before anything changes.
     const SItemList& list = derived_.itemList();
@@ -180,7 +180,7 @@ int SaveEditing::ApplyItemCounts(std::span<const KindCount> changes) {
 }
 
 int SaveEditing::RemoveItems(std::span<const int> itemRows) {
-    if (!image_.loaded() || itemRows.empty()) return 0;
+    if (!image_.loaded() || !image_.holdsAll() || itemRows.empty()) return 0;
     const int count = tables_.TableCount(kItemTable);
     std::vector<bool> going(static_cast<std::size_t>(count), false);
     for (const int row : itemRows) {
@@ -240,8 +240,13 @@ std::span<const unsigned char> SaveEditing::editableBag() const {
 void SaveEditing::readBagKinds() {
     const std::span<const unsigned char> bag = editableBag();
     bagKinds_.resize(layout::kBagEditableSlots);
-    for (std::size_t slot = 0; slot < bagKinds_.size(); ++slot)
-        bagKinds_[slot] = binary::loadWord(bag.data() + slot * layout::kBagSlotSize + kBagKind);
+    bagSlotsOfKind_.assign(kItemCountKinds, 0);
+    for (std::size_t slot = 0; slot < bagKinds_.size(); ++slot) {
+        const std::int32_t kind =
+            binary::loadWord(bag.data() + slot * layout::kBagSlotSize + kBagKind);
+        bagKinds_[slot] = kind;
+        if (kind >= 0 && kind < kItemCountKinds) ++bagSlotsOfKind_[static_cast<std::size_t>(kind)];
+    }
 }
 
 // Bag step of SetKindCount: every slot of kind among 0..997 gets count n (or
@@ -249,19 +254,27 @@ void SaveEditing::readBagKinds() {
 void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
     const std::span<const unsigned char> bag = editableBag();
     const std::size_t first = layout::bagSlotOffset(image_.shifts(), 0);
-    const auto put = [this, first](std::size_t slot, const BagSlot& value) {
+    const auto tally = [this](std::int32_t k, int by) {
+        if (k >= 0 && k < kItemCountKinds) bagSlotsOfKind_[static_cast<std::size_t>(k)] += by;
+    };
+    const auto put = [this, first, &tally](std::size_t slot, const BagSlot& value) {
         std::array<unsigned char, sizeof(BagSlot)> bytes{};
         binary::encodeRecord(std::span<unsigned char>(bytes), 0, value);
         image_.writeHeader(first + slot * layout::kBagSlotSize, bytes);
+        tally(bagKinds_[slot], -1);
+        tally(value.kind, 1);
         bagKinds_[slot] = value.kind;
     };
     // The slots are found in the column of kinds; the local span keeps the scan
     // free of reloads of the vector through this.
     const std::span<const std::int32_t> kinds(bagKinds_);
     const auto slotOf = [&kinds](auto at) { return static_cast<std::size_t>(at - kinds.begin()); };
+    // Kinds outside 0..999 are not counted: every slot is looked at for them.
+    const bool counted = kind >= 0 && kind < kItemCountKinds;
+    int left = counted ? bagSlotsOfKind_[static_cast<std::size_t>(kind)] : 1;
     bool inBag = false;
-    for (auto at = std::find(kinds.begin(), kinds.end(), kind); at != kinds.end();
-         at = std::find(at + 1, kinds.end(), kind)) {
+    for (auto at = left > 0 ? std::find(kinds.begin(), kinds.end(), kind) : kinds.end();
+         at != kinds.end(); at = std::find(at + 1, kinds.end(), kind)) {
         inBag = true;
         BagSlot value = binary::decodeRecord<BagSlot>(bag, slotOf(at) * layout::kBagSlotSize);
         if (n != 0) {
@@ -270,6 +283,7 @@ void SaveEditing::setBagQuantity(int kind, std::int32_t n) {
             value = {layout::kEmptyBagKind, -1, 0};
         }
         put(slotOf(at), value);
+        if (counted && --left == 0) break;
     }
     if (!inBag && n > 0) {
         const auto empty =

@@ -78,7 +78,10 @@ class SaveEditing {
     // During one ApplyItemCounts: every new unit is known to fit (ids left, room in
     // tables 1 and 3), so a unit need not ask again; and the kinds of the bag's
     // editable slots, read once, so that each changed kind finds its slots
-    // without decoding the whole bag again.
+    // without decoding the whole bag again, with how many slots hold each kind
+    // 0..999, so that a kind's search ends at its last slot (at once for a kind
+    // the bag does not hold).
     bool unitsFit_ = false;
     std::vector<std::int32_t> bagKinds_;
+    std::vector<int> bagSlotsOfKind_;
 };

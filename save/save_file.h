@@ -11,6 +11,7 @@
 
 #include "files/open_file.h"
 #include "files/safe_write.h"
+#include "save/held_table.h"
 #include "save/item_lists.h"
 #include "save/open_options.h"
 #include "save/save_derived.h"
@@ -65,6 +66,21 @@ class SaveFile {
     // be read, is empty or is larger than layout::kMaxSaveSize. Only an accepted
     // file becomes the path of the last read (kept absolute).
     int ReadSaveFile(const std::string& path, const OpenOptions& options = {});
+    // Reads path as ReadSaveFile does, with its checks and answers, but holds only
+    // the header and table t, for edits of that table alone: the other tables and
+    // the trailing block pass through once and stay in the file. WriteSaveFile reads
+    // them from it again, and fails as for a file changed on disk
+    // (WriteOutcome::Failure::Changed) when it is no longer the file read. No list
+    // is derived; edits of the other tables find nothing to edit, and their records
+    // throw std::out_of_range.
+    int ReadHeldTable(const std::string& path, int t, const OpenOptions& options = {});
+    // Every table is held: false after ReadHeldTable, until a whole read or parse.
+    bool holdsAllTables() const { return image_.holdsAll(); }
+    // The last WriteSaveFile of a save held in part failed because its own file
+    // (not the target) is no longer the file read.
+    bool heldFileChanged() const { return held_ && held_->changed(); }
+    // The memory the save's blocks hold, in bytes.
+    std::size_t heldBytes() const { return image_.heldBytes(); }
     // Why the last ReadSaveFile got or did not get its bytes (bytes not kept).
     const SaveRead& lastRead() const { return image_.lastRead(); }
     // The file the loaded save was read from, as it was when read.
@@ -98,7 +114,7 @@ class SaveFile {
     // 1 written; 0 nothing loaded, image shorter than 66624 bytes, no path, or
     // the write failed (the target is then as it was). An empty path means the
     // path of the last read.
-    int WriteSaveFile(const std::string& path = {}) { return image_.WriteSaveFile(path); }
+    int WriteSaveFile(const std::string& path = {});
     // How the last WriteSaveFile went; a write not tried (nothing loaded, no
     // path) leaves failure System with error 0.
     const WriteOutcome& lastWrite() const { return image_.lastWrite(); }
@@ -252,10 +268,14 @@ class SaveFile {
     // After the image accepted new blocks: the catalogue is reloaded for the loaded
     // save's variant and the lists are rebuilt.
     void adopt(int script);
+    // After the tables changed under the derived data (a step played back): derived
+    // again, or, for a save held in part, left underived.
+    void rederiveAll();
 
     GameCatalogue* catalogue_;
     SaveImage image_;
     SaveTables tables_;
     SaveDerived derived_;
     SaveEditing editing_;
+    std::optional<HeldTable> held_;  // the file behind a save held in part
 };

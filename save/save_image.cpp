@@ -330,6 +330,40 @@ void SaveImage::adopt(const Measure& m) {
     for (int t = 0; t < kTableCount; ++t) tables_[t].capacity = static_cast<int>(m.counts[t]);
     loaded_ = true;
     variant_ = m.variant;
+    heldTable_ = -1;
+    heldTrailing_ = 0;
+}
+
+void SaveImage::adoptHeld(std::span<const unsigned char> header, const Measure& m, int t,
+                          ByteBuffer& records, std::size_t trailingLength, const std::string& path,
+                          const FileStamp& stamp) {
+    loaded_ = false;
+    copyInto(header_, header.data(), header.size());
+    for (int k = 0; k < kTableCount; ++k) {
+        Table& table = tables_[static_cast<std::size_t>(k)];
+        table.start = 0;
+        if (k == t) {
+            std::swap(table.bytes, records);
+        } else {
+            ByteBuffer().swap(table.bytes);  // the memory of a save held before goes too
+        }
+    }
+    records.clear();
+    ByteBuffer().swap(trailing_);
+    KindColumn().swap(openedIds_);
+    KindColumn().swap(openedKinds_);
+    adopt(m);
+    heldTable_ = t;
+    heldTrailing_ = trailingLength;
+    lastPath_ = path;
+    readStamp_ = stamp;
+}
+
+std::size_t SaveImage::heldBytes() const {
+    std::size_t bytes = header_.capacity() + trailing_.capacity() +
+                        (openedIds_.capacity() + openedKinds_.capacity()) * sizeof(std::int32_t);
+    for (const Table& table : tables_) bytes += table.bytes.capacity();
+    return bytes;
 }
 
 std::array<std::span<const unsigned char>, kTableCount + 2> SaveImage::imageBlocks() const {
@@ -342,6 +376,13 @@ std::array<std::span<const unsigned char>, kTableCount + 2> SaveImage::imageBloc
 
 std::size_t SaveImage::JoinedSize() const {
     if (!loaded_) return 0;
+    if (!holdsAll()) {
+        // What a write makes of it: the tables left in the file by their counts.
+        std::size_t size = header_.size() + heldTrailing_;
+        for (int t = 0; t < kTableCount; ++t)
+            size += static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
+        return size;
+    }
     std::size_t size = 0;
     for (const std::span<const unsigned char> block : imageBlocks()) size += block.size();
     return size;
@@ -349,7 +390,7 @@ std::size_t SaveImage::JoinedSize() const {
 
 std::size_t SaveImage::JoinSave(std::span<unsigned char> buffer) const {
     const std::size_t size = JoinedSize();
-    if (!loaded_ || buffer.size() < size) return 0;
+    if (!loaded_ || !holdsAll() || buffer.size() < size) return 0;
     unsigned char* out = buffer.data();
     for (const std::span<const unsigned char> block : imageBlocks()) {
         if (!block.empty()) std::memcpy(out, block.data(), block.size());
@@ -359,6 +400,7 @@ std::size_t SaveImage::JoinSave(std::span<unsigned char> buffer) const {
 }
 
 std::vector<unsigned char> SaveImage::JoinSave() const {
+    if (!holdsAll()) return {};
     std::vector<unsigned char> image(JoinedSize());
     JoinSave(image);
     return image;
@@ -367,7 +409,7 @@ std::vector<unsigned char> SaveImage::JoinSave() const {
 int SaveImage::WriteSaveFile(const std::string& path) {
     lastWrite_ = WriteOutcome{};
     lastWrite_.failure = WriteOutcome::Failure::System;
-    if (!loaded_) return 0;
+    if (!loaded_ || !holdsAll()) return 0;
     const std::string& target = path.empty() ? lastPath_ : path;
     if (target.empty()) return 0;
     if (JoinedSize() < layout::kMinSaveSize) return 0;
@@ -380,6 +422,37 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     if (!lastWrite_.written) return 0;
     // A write is done only when the file holds what was meant for it.
     const WriteCheck check = verifyWritten(target, blocks);
+    if (check.result != WriteCheck::Result::Same) {
+        lastWrite_.written = false;
+        lastWrite_.failure = WriteOutcome::Failure::Verify;
+        lastWrite_.error = check.error;
+        return 0;
+    }
+    return 1;
+}
+
+int SaveImage::WriteSaveFile(const std::string& path, const ByteSource& source,
+                             const std::function<bool()>& sourceChanged) {
+    lastWrite_ = WriteOutcome{};
+    lastWrite_.failure = WriteOutcome::Failure::System;
+    if (!loaded_) return 0;
+    const std::string& target = path.empty() ? lastPath_ : path;
+    if (target.empty()) return 0;
+    if (JoinedSize() < layout::kMinSaveSize) return 0;
+    WriteOptions options = writeOptions_;
+    options.backupMaxBytes = layout::kMaxSaveSize;
+    options.backupMinBytes = layout::kMinSaveSize;
+    // The bytes pass once; the read-back compares the file with their fingerprint.
+    ByteDigest digest;
+    lastWrite_ = safeWrite(target, digesting(source, digest), writer_, options);
+    if (!lastWrite_.written) {
+        if (sourceChanged && sourceChanged()) {
+            lastWrite_.failure = WriteOutcome::Failure::Changed;
+            lastWrite_.error = 0;
+        }
+        return 0;
+    }
+    const WriteCheck check = verifyWritten(target, digest);
     if (check.result != WriteCheck::Result::Same) {
         lastWrite_.written = false;
         lastWrite_.failure = WriteOutcome::Failure::Verify;
@@ -428,13 +501,6 @@ void SaveImage::writeBagSlotCount() {
     writeHeaderInt(layout::bagSlotCountOffset(shifts()), layout::kBagSlotCountValue);
 }
 
-int SaveImage::TableCount(int t) const {
-    std::int32_t count = 0;
-    if (!loaded_ || t < 0 || t >= kTableCount) return 0;
-    binary::readInt32(header_, layout::tableCountOffset(shifts(), t), count);
-    return count;
-}
-
 void SaveImage::setTableCount(int t, int count) {
     writeHeaderInt(layout::tableCountOffset(shifts(), t), count);
 }
@@ -443,14 +509,6 @@ void SaveImage::writeHeaderInt(std::size_t offset, std::int32_t value) {
     std::array<unsigned char, 4> bytes{};
     binary::writeInt32(std::span<unsigned char>(bytes), 0, value);
     writeHeader(offset, bytes);
-}
-
-// --- Blocks -----------------------------------------------------------------------
-
-std::span<const unsigned char> SaveImage::records(int t) const {
-    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) * kRecordSize[t];
-    if (used > tables_[t].size()) throw std::out_of_range("table past its array");
-    return {tables_[t].data(), used};
 }
 
 // --- Recorded writes ----------------------------------------------------------------

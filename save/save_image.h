@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "files/open_file.h"
 #include "files/safe_write.h"
+#include "save/binary_access.h"
 #include "save/byte_buffer.h"
 #include "save/save_journal.h"
 #include "save/save_layout.h"
@@ -21,6 +25,8 @@
 // table directory), the arrays of the five record tables, the trailing block; and
 // the one path that reads them from a file or an image and writes them back.
 // Accepting an image only replaces the blocks: SaveFile derives the lists from them.
+// A save may also be held in part (adoptHeld): the header and one table, the other
+// blocks left in the file they came from.
 class SaveImage {
   public:
     struct Table {
@@ -64,6 +70,7 @@ class SaveImage {
     const SaveRead& lastRead() const { return lastRead_; }
     const FileStamp& readStamp() const { return readStamp_; }
     void setRawReader(RawReader reader) { reader_ = std::move(reader); }
+    const RawReader& rawReader() const { return reader_; }
     int ParseSave(std::span<const unsigned char> image);
     // The same in place: table 1 stays in image's memory and image is handed back
     // empty, holding the memory the old table 1 had (for the next image, or to be
@@ -77,6 +84,12 @@ class SaveImage {
     std::size_t JoinSave(std::span<unsigned char> buffer) const;
     std::size_t JoinedSize() const;
     int WriteSaveFile(const std::string& path);
+    // The same write with the bytes from source, for a save held in part: the
+    // read-back compares the file with their fingerprint. After a failed write,
+    // sourceChanged answers whether the source found its file no longer the one
+    // read, which then is the failure (WriteOutcome::Failure::Changed).
+    int WriteSaveFile(const std::string& path, const ByteSource& source,
+                      const std::function<bool()>& sourceChanged);
     const WriteOutcome& lastWrite() const { return lastWrite_; }
     void setWriteOptions(const WriteOptions& options) { writeOptions_ = options; }
     void setRawWriter(RawWriter writer) { writer_ = std::move(writer); }
@@ -170,6 +183,29 @@ class SaveImage {
     // outside it, not the table directory or tailWordCount.
     static bool wordWritable(std::size_t size, layout::Shifts shifts, std::size_t offset);
 
+    // --- A save held in part -------------------------------------------------------
+
+    // Takes the header measured by m and the records of table t alone: the other
+    // tables and the trailing block (trailingLength bytes) stay in the file at
+    // path, read with stamp, their counts in the header. The other tables' arrays
+    // are let go; their records throw std::out_of_range, and JoinSave and the
+    // blocks' WriteSaveFile answer 0: nothing whole is there to join or write.
+    void adoptHeld(std::span<const unsigned char> header, const Measure& m, int t,
+                   ByteBuffer& records, std::size_t trailingLength, const std::string& path,
+                   const FileStamp& stamp);
+    // The outcome of a read made by another reader of the file (a stream), kept as
+    // ReadSaveFile keeps its own.
+    void noteRead(const SaveRead& read, const DamageReport& damage) {
+        lastRead_ = read;
+        damage_ = damage;
+    }
+    // Whether table t's records are held: every table of a save read or parsed whole.
+    bool holds(int t) const { return heldTable_ < 0 || heldTable_ == t; }
+    bool holdsAll() const { return heldTable_ < 0; }
+    // The memory the blocks hold (their arrays' capacities), for the check that a
+    // save held in part holds only its part.
+    std::size_t heldBytes() const;
+
   private:
     // The blocks of an image read from a file before they replace the loaded ones.
     struct Blocks {
@@ -180,7 +216,7 @@ class SaveImage {
 
     // Reads an open file into blocks by its measure; the parse's result.
     int readBlocks(SaveInput& input, Blocks& blocks);
-    // Takes the measured blocks in place of the loaded ones.
+    // Takes the measured blocks in place of the loaded ones, every table held.
     void adopt(const Measure& m);
     // Takes a checked image whose table 1 stays in its memory, with its rows' ids
     // and kinds; image is handed back holding the old table 1's memory.
@@ -212,6 +248,8 @@ class SaveImage {
     ByteBuffer header_;
     ByteBuffer trailing_;
     std::array<Table, layout::kTableCount> tables_{};
+    int heldTable_ = -1;            // the one table held, or -1: all of them
+    std::size_t heldTrailing_ = 0;  // bytes of the trailing block left in the file
     KindColumn openedIds_;
     KindColumn openedKinds_;
     SaveJournal* journal_ = nullptr;
@@ -223,3 +261,20 @@ class SaveImage {
     FileStamp readStamp_;
     WriteOutcome lastWrite_;
 };
+
+// Asked for on every record an edit reads or writes: defined here, where the
+// callers in other files can take them in line.
+inline int SaveImage::TableCount(int t) const {
+    std::int32_t count = 0;
+    if (!loaded_ || t < 0 || t >= layout::kTableCount) return 0;
+    binary::readInt32(header_, layout::tableCountOffset(shifts(), t), count);
+    return count;
+}
+
+inline std::span<const unsigned char> SaveImage::records(int t) const {
+    const auto used = static_cast<std::size_t>(std::max(0, TableCount(t))) *
+                      layout::kRecordSize[static_cast<std::size_t>(t)];
+    const Table& table = tables_[static_cast<std::size_t>(t)];
+    if (used > table.size()) throw std::out_of_range("table past its array");
+    return {table.data(), used};
+}

@@ -106,6 +106,9 @@ bool SaveStream::next(Piece& piece) {
         if (block_ > kTrailingBlock) {
             ended_ = true;
             input_->finish();
+            // The last piece has been passed on: a write's read-back after the
+            // stream needs none of this memory.
+            ByteBuffer().swap(buffer_);
             return false;
         }
         blockBytes = block_ == kTrailingBlock

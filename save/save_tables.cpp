@@ -36,13 +36,6 @@ int SaveTables::capacity(int t) const {
     return image_.table(t).capacity;
 }
 
-std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
-    if (t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t))
-        throw std::out_of_range("table row");
-    const std::size_t size = kRecordSize[t];
-    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
-}
-
 void SaveTables::writeRow(int t, int row, std::size_t offset,
                           std::span<const unsigned char> bytes) {
     if (t < 0 || t >= kTableCount || !binary::fits(kRecordSize[t], offset, bytes.size()))
@@ -60,12 +53,6 @@ void SaveTables::writeRow(int t, int row, std::size_t offset,
     } else if (t == layout::kItemRefTable) {
         refKindChanged(refKind, binary::loadWord(record.data() + field::kRefKind));
     }
-}
-
-std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
-    std::int32_t value = 0;
-    binary::readInt32(rowSpan(t, row), offset, value);
-    return value;
 }
 
 void SaveTables::setField(int t, int row, std::size_t offset, std::int32_t value) {
@@ -125,7 +112,7 @@ void SaveTables::setSoulAt(int row, const SoulEntry& soul) {
 }
 
 bool SaveTables::canAppend(int t, int n) const {
-    return image_.loaded() && t >= 0 && t < kTableCount && n >= 0 &&
+    return image_.loaded() && t >= 0 && t < kTableCount && image_.holds(t) && n >= 0 &&
            static_cast<std::int64_t>(TableCount(t)) + n <= maxRecords(t);
 }
 
@@ -186,7 +173,9 @@ int SaveTables::appendSoul(const SoulEntry& soul) {
 }
 
 int SaveTables::removeRecord(int t, int row) {
-    if (!image_.loaded() || t < 0 || t >= kTableCount || row < 0 || row >= TableCount(t)) return 0;
+    if (!image_.loaded() || t < 0 || t >= kTableCount || !image_.holds(t) || row < 0 ||
+        row >= TableCount(t))
+        return 0;
     const int count = TableCount(t);
     const unsigned char* gone = rowSpan(t, row).data();
     const std::int32_t id = binary::loadWord(gone + field::kItemId);
@@ -205,7 +194,9 @@ int SaveTables::removeRecord(int t, int row) {
 
 std::vector<int> SaveTables::dropMarked(int t) {
     std::vector<int> dropped;
-    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable)) return dropped;
+    if (!image_.loaded() || (t != layout::kItemTable && t != layout::kItemRefTable) ||
+        !image_.holds(t))
+        return dropped;
     const bool items = t == layout::kItemTable;
     const std::size_t size = kRecordSize[t];
     const std::size_t kindField = items ? field::kItemKind : field::kRefKind;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "save/item_index.h"
@@ -88,3 +89,17 @@ class SaveTables {
     mutable RefCounts refCounts_;
     mutable bool refsCounted_ = false;
 };
+
+inline std::span<const unsigned char> SaveTables::rowSpan(int t, int row) const {
+    // A table left in the file of a save held in part has no records here.
+    if (t < 0 || t >= layout::kTableCount || row < 0 || row >= TableCount(t) || !image_.holds(t))
+        throw std::out_of_range("table row");
+    const std::size_t size = layout::kRecordSize[static_cast<std::size_t>(t)];
+    return {image_.table(t).data() + static_cast<std::size_t>(row) * size, size};
+}
+
+inline std::int32_t SaveTables::field(int t, int row, std::size_t offset) const {
+    std::int32_t value = 0;
+    binary::readInt32(rowSpan(t, row), offset, value);
+    return value;
+}

@@ -131,6 +131,13 @@ int CliSession::openForEditing(const CliFiles& files, std::ostream& err) {
     return lockForEditing(files, err) != 0 ? open(files.save, err) : 0;
 }
 
+int CliSession::openTableForEditing(const CliFiles& files, int t, std::ostream& err) {
+    if (lockForEditing(files, err) == 0) return 0;
+    path_ = files.save;
+    const int result = session_.openHeldTable(files.save, t);
+    return answerOpen(result, session_.lastRead(), save().lastDamage(), err);
+}
+
 int CliSession::openStream(SaveStream& stream, std::ostream& err, SaveSession::Lists lists) {
     path_ = stream.path();
     const int result = session_.openStream(stream, lists);
@@ -149,7 +156,9 @@ int CliSession::write(const std::string& target, std::ostream& err) {
     const std::string& to = target.empty() ? path_ : target;
     waitOn(err);
     const SaveSession::WriteResult result = session_.write(to);
-    return reportWrite(result, session_.lastWrite(), to, err);
+    // A save held in part that changed under a write to another file is named itself.
+    const bool saveChanged = result == SaveSession::WriteResult::Failed && save().heldFileChanged();
+    return reportWrite(result, session_.lastWrite(), saveChanged ? path_ : to, err);
 }
 
 int CliSession::writeStream(SaveStream& stream, const std::string& target, std::ostream& err) {

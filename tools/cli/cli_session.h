@@ -66,6 +66,10 @@ class CliSession {
     // of either is never lost. While another program holds one it waits, says so
     // after about a second, and gives up after the options' waitSeconds.
     int openForEditing(const CliFiles& files, std::ostream& err);
+    // The same for an edit of table t alone: only the header and that table are
+    // held, and write passes the rest from the save to the written file again
+    // (refused as changed on disk when the save is no longer the file read).
+    int openTableForEditing(const CliFiles& files, int t, std::ostream& err);
     // The safe write to target (empty: the opened file), refused for a file the
     // user may not write, or one that changed on disk since it was read (or, for
     // the output, since it was locked). Stale temporaries of ours in its folder go

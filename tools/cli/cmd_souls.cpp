@@ -68,7 +68,9 @@ bool argumentCount(const SoulArgs& parse, const std::vector<std::string>& args, 
 int souls(const CliOptions& options, const CliFiles& files, const std::string& action,
           const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CliSession session(options);
-    if (!session.openForEditing(files, err)) return cli_exit::kFile;
+    // Only the soul table and the header are held; the rest passes from the save
+    // to the written file.
+    if (!session.openTableForEditing(files, layout::kSoulTable, err)) return cli_exit::kFile;
     const SaveFile& save = session.save();
     const SoulArgs parse(session, files.save, err);
 
