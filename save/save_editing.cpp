@@ -356,10 +356,10 @@ int SaveEditing::createUnit(int kind, bool stackable) {
         const int row = freeItemRows_.back();
         freeItemRows_.pop_back();
         id = tables_.field(kItemTable, row, field::kItemId);
-        tables_.setItemAt(row, CItem::fresh(id, kind));
+        tables_.setFreshItemAt(row, id, kind);
     } else {
         id = derived_.maxItemId() + 1;
-        tables_.appendItem(CItem::fresh(id, kind));
+        tables_.appendFreshItem(id, kind);
     }
     if (!stackable) equipMayChange_ = true;
     if (!freeRefRows_.empty()) {

@@ -2,6 +2,7 @@
 #include "save/save_tables.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -68,10 +69,52 @@ void SaveTables::setItemAt(int row, const CItem& item) {
     writeRow(layout::kItemTable, row, 0, bytesOf(item));
     ++itemWrites_;
 }
+void SaveTables::setFreshItemAt(int row, std::int32_t id, std::int32_t kind) {
+    const std::span<const unsigned char> record = rowSpan(layout::kItemTable, row);
+    const std::int32_t was = binary::loadWord(record.data() + field::kItemId);
+    const std::int32_t wasKind = binary::loadWord(record.data() + field::kItemKind);
+    putFreshItem(static_cast<std::size_t>(row) * kRecordSize[layout::kItemTable], id, kind, false);
+    index_.rowChanged(row, was, wasKind, id, kind);
+    ++itemWrites_;
+}
+
+int SaveTables::appendFreshItem(std::int32_t id, std::int32_t kind) {
+    constexpr int t = layout::kItemTable;
+    if (!canAppend(t, 1)) return TableCount(t);
+    const int count = TableCount(t);
+    roomFor(t, static_cast<std::int64_t>(count) + 1);
+    putFreshItem(static_cast<std::size_t>(count) * kRecordSize[t], id, kind, true);
+    setTableCount(t, count + 1);
+    ++itemWrites_;
+    index_.rowAppended(count, id, kind);
+    return TableCount(t);
+}
+
+void SaveTables::putFreshItem(std::size_t offset, std::int32_t id, std::int32_t kind,
+                              bool pastCount) {
+    // A record just made on the stack field by field, copied at once, makes the
+    // copy wait for every store before it, those of the rows being written among
+    // them: the fixed part comes from a record made once, and the id and kind from
+    // one 8-byte word.
+    static const auto fresh = bytesOf(CItem::fresh(0, 0));
+    static_assert(field::kItemId == 0 && field::kItemKind == 4);
+    std::array<unsigned char, 8> head{};
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t word =
+            static_cast<std::uint32_t>(id) | std::uint64_t{static_cast<std::uint32_t>(kind)} << 32;
+        std::memcpy(head.data(), &word, sizeof word);
+    } else {
+        binary::storeWord(head.data(), id);
+        binary::storeWord(head.data() + 4, kind);
+    }
+    image_.writeTable(layout::kItemTable, offset, fresh, pastCount);
+    image_.writeTable(layout::kItemTable, offset + field::kItemId, head, pastCount);
+}
+
 ItemRef SaveTables::itemRefAt(int row) const {
     return binary::decodeRecord<ItemRef>(rowSpan(layout::kItemRefTable, row), 0);
 }
-void SaveTables::setItemRefAt(int row, const ItemRef& ref) {
+void SaveTables::setItemRefAt(int row, ItemRef ref) {
     writeRow(layout::kItemRefTable, row, 0, bytesOf(ref));
 }
 
@@ -116,6 +159,15 @@ bool SaveTables::canAppend(int t, int n) const {
            static_cast<std::int64_t>(TableCount(t)) + n <= maxRecords(t);
 }
 
+void SaveTables::roomFor(int t, std::int64_t wanted) {
+    if (wanted <= image_.table(t).capacity) return;
+    // The capacity seen is the 1024-record rule; the vector underneath grows
+    // geometrically, so a large table is not copied on every step.
+    const std::int64_t step = layout::kGrowthStep;
+    const std::int64_t capacity = (wanted + step - 1) / step * step;
+    image_.setCapacity(t, static_cast<int>(capacity));
+}
+
 int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int n) {
     if (!canAppend(t, n) || records.size() / kRecordSize[t] < static_cast<std::size_t>(n))
         return TableCount(t);
@@ -133,13 +185,7 @@ int SaveTables::AppendRecords(int t, std::span<const unsigned char> records, int
     std::vector<unsigned char> copy;
     if (aliased) copy.assign(records.data(), records.data() + added);
     const unsigned char* source = aliased ? copy.data() : records.data();
-    if (wanted > table.capacity) {
-        // The capacity seen is the 1024-record rule; the vector underneath grows
-        // geometrically, so a large table is not copied on every step.
-        const std::int64_t step = layout::kGrowthStep;
-        const std::int64_t capacity = (wanted + step - 1) / step * step;
-        image_.setCapacity(t, static_cast<int>(capacity));
-    }
+    roomFor(t, wanted);
     image_.writeTable(t, used, std::span<const unsigned char>(source, added), true);
     setTableCount(t, static_cast<int>(wanted));
     if (t == layout::kItemRefTable) {
@@ -163,7 +209,7 @@ int SaveTables::appendItem(const CItem& item) {
     const auto bytes = bytesOf(item);
     return AppendRecords(layout::kItemTable, bytes, 1);
 }
-int SaveTables::appendItemRef(const ItemRef& ref) {
+int SaveTables::appendItemRef(ItemRef ref) {
     const auto bytes = bytesOf(ref);
     return AppendRecords(layout::kItemRefTable, bytes, 1);
 }

@@ -26,8 +26,13 @@ class SaveTables {
 
     CItem itemAt(int row) const;
     void setItemAt(int row, const CItem& item);
+    // The record of a new unit (CItem::fresh(id, kind)) over a row, or appended.
+    void setFreshItemAt(int row, std::int32_t id, std::int32_t kind);
+    int appendFreshItem(std::int32_t id, std::int32_t kind);
     ItemRef itemRefAt(int row) const;
-    void setItemRefAt(int row, const ItemRef& ref);
+    // By value: the two words come in one register, not from memory just written
+    // field by field, which a copy would wait for.
+    void setItemRefAt(int row, ItemRef ref);
     SoulEntry soulAt(int row) const;
     void setSoulAt(int row, const SoulEntry& soul);
     std::span<const unsigned char> recordBytes(int t, int row) const { return rowSpan(t, row); }
@@ -39,7 +44,7 @@ class SaveTables {
     bool canAppend(int t, int n) const;
     int AppendRecords(int t, std::span<const unsigned char> records, int n);
     int appendItem(const CItem& item);
-    int appendItemRef(const ItemRef& ref);
+    int appendItemRef(ItemRef ref);
     int appendSoul(const SoulEntry& soul);
     int removeRecord(int t, int row);
     // Drops every record of table t (1 or 3) whose kind is negative, keeping the
@@ -77,6 +82,9 @@ class SaveTables {
 
   private:
     std::span<const unsigned char> rowSpan(int t, int row) const;
+    // Capacity for wanted records in table t, by the growth rule.
+    void roomFor(int t, std::int64_t wanted);
+    void putFreshItem(std::size_t offset, std::int32_t id, std::int32_t kind, bool pastCount);
     // Writes bytes over part of a row, through the image's recorded write.
     void writeRow(int t, int row, std::size_t offset, std::span<const unsigned char> bytes);
 

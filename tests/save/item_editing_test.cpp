@@ -173,6 +173,49 @@ TEST(ApplyItemCounts, UnitsFreedForOneKindAreReusedByALaterOne) {
     EXPECT_EQ(f.save.bagSlot(3), (BagSlot{kinds::kHide, -1, 3}));
 }
 
+// A unit of goods whose record carries more than a new unit's (a soul, an
+// attribute, as an edit of the table may leave it), freed for one kind and
+// reused by another in the same pass: the step taken back gives back its bytes,
+// and made again gives the pass's.
+TEST(ApplyItemCounts, AReusedUnitsRecordComesBackWhenTheStepIsTakenBack) {
+    SaveFixture f;
+    CItem herb = CItem::fresh(14, kinds::kHerb);
+    herb.soulId = 7;
+    herb.attrSlots[3] = {1, 2, 3, 4, 5};
+    SaveBuilder b;
+    b.unit(1, kinds::kPotion).unit(11, kinds::kHerb).unit(12, kinds::kHerb);
+    b.item(herb).itemRef({kinds::kHerb, 14}).unit(21, kinds::kHide);
+    b.bagSlot(0, {kinds::kPotion, -1, 1}).bagSlot(1, {kinds::kHerb, -1, 3});
+    b.bagSlot(2, {kinds::kHide, -1, 1});
+    const Image image = b.build();
+    ASSERT_EQ(f.parse(image), 1);
+    const auto joined = [&f] {
+        Image bytes(f.save.JoinedSize());
+        EXPECT_EQ(f.save.JoinSave(bytes), bytes.size());
+        return bytes;
+    };
+
+    SaveJournal step;
+    f.save.setJournal(&step);
+    f.setQuantity(kinds::kHerb, 2);
+    f.setQuantity(kinds::kHide, 3);
+    ASSERT_EQ(f.applyCounts(), 1);
+    f.save.setJournal(nullptr);
+    // Herb 14's row became a hide's new unit in its place; one more hide was appended.
+    ASSERT_EQ(f.save.TableCount(1), 6);
+    EXPECT_EQ(f.save.itemAt(3), CItem::fresh(14, kinds::kHide));
+    EXPECT_EQ(f.save.itemAt(5), CItem::fresh(22, kinds::kHide));
+    const Image applied = joined();
+
+    f.save.undo(step);
+    EXPECT_EQ(joined(), image);
+    EXPECT_EQ(f.save.itemAt(3), herb);
+    EXPECT_EQ(f.listed(kinds::kHide), 1);
+    f.save.redo(step);
+    EXPECT_EQ(joined(), applied);
+    EXPECT_EQ(f.listed(kinds::kHide), 3);
+}
+
 TEST(ApplyItemCounts, RecordsMarkedInTheFileVanishEvenWithoutAChange) {
     SaveFixture f;
     const Image image = SaveBuilder()
