@@ -21,6 +21,7 @@
 #include "platform/appearance.h"
 #include "platform/bar_style.h"
 #include "platform/file_chooser.h"
+#include "platform/first_paint_threads.h"
 #include "platform/menu_builder.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -55,7 +56,9 @@ CHLVT_EditApp::~CHLVT_EditApp() {
 
 bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     // The session bus and the font list get ready on threads of their own while the
-    // window is built; the bars' extension pictures wait until a bar shows one.
+    // window is built; the bars' extension pictures wait until a bar shows one, and
+    // the first paint draws without the thread pool's hand-overs.
+    paintThreads_ = std::make_unique<platform::FirstPaintThreads>();
     const platform::StartWarmUp warmUp;
     platform::useBarStyle();
     // The file on the command line is taken against the folder the program was
@@ -114,7 +117,10 @@ bool CHLVT_EditApp::InitInstance(const StartOptions& options) {
     // The opened save's entry in the recent-file list is written after the first
     // paint: the write waits on the disk for its flush.
     if (!file.empty()) recent_->holdNextChange();
-    frame_->setAfterFirstPaint([this] { recent_->release(); });
+    frame_->setAfterFirstPaint([this] {
+        recent_->release();
+        paintThreads_.reset();
+    });
 
     // The catalogue is reachable before the file is read, so the parse can use it.
     view_->OnInitialUpdate();

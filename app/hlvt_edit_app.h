@@ -20,6 +20,7 @@ class QSettings;
 
 namespace platform {
 class AppearanceFollower;
+class FirstPaintThreads;
 class RecentFiles;
 }  // namespace platform
 
@@ -120,6 +121,8 @@ class CHLVT_EditApp : public platform::CommandTarget {
     QSettings* userStore_ = nullptr;
     std::unique_ptr<platform::RecentFiles> recent_;
     std::unique_ptr<platform::AppearanceFollower> appearance_;
+    // Held from the start to the first paint.
+    std::unique_ptr<platform::FirstPaintThreads> paintThreads_;
     std::unique_ptr<CHLVT_EditDoc> document_;
     std::unique_ptr<CMainFrame> frame_;
     CHLVT_EditView* view_ = nullptr;  // owned by the frame

@@ -65,6 +65,6 @@ QWidget* findControl(const QWidget& root, int id);
 int controlIdOf(const QWidget& control);
 
 // A button or label text as a screen reader says it: "确定(&O)" is "确定", "&Open" "Open".
-QString withoutMnemonic(QString text);
+QString withoutMnemonic(const QString& text);
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 
@@ -22,15 +21,44 @@ constexpr int kStateRefreshMs = 250;
 // The resource path of a button's picture, kept on its action until it is loaded.
 constexpr const char* kIconPath = "crvnIconPath";
 
+}  // namespace
+
+QString tipOfMenuLabel(const QString& label) {
+    // One pass rather than a regular expression, which every start would compile.
+    const qsizetype size = label.size();
+    const auto bracketed = [&label, size](qsizetype at) -> qsizetype {
+        if (at + 3 >= size || label[at] != u'(' || label[at + 1] != u'&') return 0;
+        const QChar letter = label[at + 2];
+        if (letter == u'\n') return 0;
+        const qsizetype close =
+            at + (letter.isHighSurrogate() && label[at + 3].isLowSurrogate() ? 4 : 3);
+        return close < size && label[close] == u')' ? close + 1 - at : 0;
+    };
+    // "..." at the end, or before a last line break.
+    const qsizetype end = size > 0 && label[size - 1] == u'\n' ? size - 1 : size;
+    QString tip;
+    tip.reserve(size);
+    for (qsizetype at = 0; at < size;) {
+        if (const qsizetype mark = bracketed(at); mark > 0) {
+            at += mark;
+        } else if (label[at] == u'&') {
+            ++at;
+        } else if (at + 3 == end && QStringView(label).sliced(at, 3) == u"...") {
+            at += 3;
+        } else {
+            tip.append(label[at++]);
+        }
+    }
+    return tip;
+}
+
+namespace {
+
 // The tip of a button is the label of the menu item with its command.
 QString tipFor(int id) {
     const menus::MenuEntry* entry = menus::findCommand(menus::mainMenu(), id);
     if (entry == nullptr) return {};
-    const std::string_view label = menus::splitMenuText(entry->text).label;
-    QString tip = shownText(label);
-    static const QRegularExpression marks(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"));
-    tip.remove(marks);
-    return tip;
+    return tipOfMenuLabel(shownText(menus::splitMenuText(entry->text).label));
 }
 
 }  // namespace

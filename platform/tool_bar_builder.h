@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QString;
 class QToolBar;
 
 namespace platform {
@@ -21,5 +22,9 @@ void loadToolBarIcons(QToolBar& bar);
 
 // The buttons' tips again, in the script of the moment.
 void refreshToolBarTips(QToolBar& bar);
+
+// A button's tip from the label of its menu item: without the mnemonic, bracketed
+// ("(&O)", any one character) or not, and without a "..." at the end.
+QString tipOfMenuLabel(const QString& label);
 
 }  // namespace platform

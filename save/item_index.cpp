@@ -15,9 +15,13 @@ int rowsIn(ItemIndex::Records records) { return static_cast<int>(records.size() 
 
 }  // namespace
 
-void ItemIndex::clear() {
-    if (rows_.empty()) {
-        rows_.assign(kMapSize, kNoRow);
+// Every entry of the array is written before the first lookup: the whole of a
+// large array costs its pages even for a save of a few hundred items, so it
+// starts at about what the table needs and a grown one is kept for the next save.
+void ItemIndex::clear(std::size_t rows) {
+    const std::size_t first = std::clamp<std::size_t>(2 * rows, kFirstArraySize, kMapSize);
+    if (rows_.size() < first) {
+        rows_.assign(first, kNoRow);
     } else {
         std::fill(rows_.begin(), rows_.end(), kNoRow);
     }
@@ -30,7 +34,7 @@ void ItemIndex::clear() {
 }
 
 void ItemIndex::rebuild(Records records) {
-    clear();
+    clear(static_cast<std::size_t>(rowsIn(records)));
     binary::forEachRecord(records, kItemSize, [this](int row, const unsigned char* record) {
         rowAppended(row, binary::loadWord(record + field::kItemId),
                     binary::loadWord(record + field::kItemKind));
@@ -38,8 +42,8 @@ void ItemIndex::rebuild(Records records) {
 }
 
 void ItemIndex::rebuild(std::span<const std::int32_t> ids, std::span<const std::int32_t> kinds) {
-    clear();
     const std::size_t rows = std::min(ids.size(), kinds.size());
+    clear(rows);
     // What add() does for an id inside the array, where rows come in ascending
     // order so a later row always wins; any other id takes add() itself, which
     // may grow the array.
@@ -84,7 +88,7 @@ void ItemIndex::setEntry(std::int32_t id, int row) {
 // Saves number their items densely from 1: the array grows to cover such ids (a
 // save holds at most a few million records), and only far ids stay in the map.
 void ItemIndex::grow(std::int32_t id) {
-    std::size_t size = rows_.size();
+    std::size_t size = std::max<std::size_t>(rows_.size(), kFirstArraySize);
     while (size <= static_cast<std::size_t>(id)) size *= 2;
     size = std::min(size, static_cast<std::size_t>(kArrayLimit));
     rows_.resize(size, kNoRow);

@@ -16,9 +16,11 @@
 // derived again from the table at its next use.
 class ItemIndex {
   public:
-    // Ids from 0 are found through an array of at least kMapSize entries that
+    // Ids from 0 are found through an array that first covers twice as many ids
+    // as the table has rows, at least kFirstArraySize and at most kMapSize, and
     // grows as dense ids come; far and negative ids through an ordered map.
     static constexpr int kMapSize = 262140;
+    static constexpr int kFirstArraySize = 1024;
     static constexpr std::int32_t kMaxMappedId = kMapSize - 1;
     static constexpr int kNoRow = -1;
 
@@ -66,7 +68,9 @@ class ItemIndex {
     void ensure(Records records) {
         if (!current_) rebuild(records);
     }
-    void clear();
+    // Empty, with the array covering at least the first size a table of rows rows
+    // is given.
+    void clear(std::size_t rows);
     void grow(std::int32_t id);
 
     // Ids below this may be found through the array, which grows as ids come.

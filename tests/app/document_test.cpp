@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QThreadPool>
 
 #include "app/app_host.h"
 #include "platform/recent_files.h"
@@ -51,6 +52,23 @@ TEST(DocumentOpen, TheStartsSaveReachesTheStoredRecentListOnceTheWindowHasPainte
         return disk.value("Recent File List/File1").toString();
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == path; })) << stored().toStdString();
+}
+
+// The start holds Qt's thread pool to one thread for the window's first paint only:
+// once the window has painted, the pool has its size back.
+TEST(DocumentOpen, TheStartGivesTheThreadPoolItsSizeBackOnceTheWindowHasPainted) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int standard = pool.maxThreadCount();
+    const int before = 6;
+    pool.setMaxThreadCount(before);
+    AppHost host;
+    const QString path = host.saveFile("start.sav", smallSave(3));
+    ASSERT_TRUE(host.start({path}));
+    EXPECT_EQ(pool.maxThreadCount(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.frame()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pool.maxThreadCount() == before; }))
+        << pool.maxThreadCount();
+    pool.setMaxThreadCount(standard);
 }
 
 struct BadFile {

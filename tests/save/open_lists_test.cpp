@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "save/item_index.h"
 #include "save/save_fixture.h"
 #include "support/case_printer.h"
 #include "support/file_helpers.h"
@@ -221,6 +222,39 @@ INSTANTIATE_TEST_SUITE_P(
                {{9, 9, 9}, denseIds(1, 30), {9, kFirstUnmapped + 1, kFirstUnmapped + 1, 0, 0}}),
         IdCase{"Mixed", mixedIds(11)}, IdCase{"MixedAgain", mixedIds(12)}),
     [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
+
+// A save of a few rows opened first in its process starts the array at its first,
+// small size: ids at its end and past it, past the mapped range and past any array
+// are found all the same, those of the open and those of records appended later.
+TEST(OpenIdMapOfFewRows, FindsNearAndFarIdsOfTheOpenAndOfAppendedRecords) {
+    constexpr std::int32_t kFirst = ItemIndex::kFirstArraySize;
+    const std::vector<std::int32_t> opened{1,  kFirst - 1,     kFirst,        3,
+                                           -4, kFirstUnmapped, kPastAnyArray, kFirst - 1};
+    const std::vector<std::int32_t> appended{kFirst + 1,        4 * kFirst, kFirstUnmapped - 1,
+                                             kPastAnyArray - 1, 0,          -5};
+    SaveFixture f;
+    SaveBuilder builder;
+    for (const std::int32_t id : opened) builder.item(CItem::fresh(id, kinds::kSword));
+    ASSERT_EQ(f.parse(builder.build()), 1);
+
+    std::map<std::int32_t, int> rowOf;  // a later row wins
+    for (std::size_t row = 0; row < opened.size(); ++row)
+        rowOf[opened[row]] = static_cast<int>(row);
+    for (const auto& [id, row] : rowOf) EXPECT_EQ(f.save.idRow(id), row) << "id " << id;
+    for (const std::int32_t id : appended)
+        EXPECT_EQ(f.save.idRow(id), SaveFile::kNoRow) << "id " << id;
+    EXPECT_EQ(f.save.maxItemId(), kPastAnyArray);
+
+    for (const std::int32_t id : appended) {
+        const int rows = f.save.TableCount(layout::kItemTable);
+        ASSERT_EQ(f.save.appendItem(CItem::fresh(id, kinds::kPotion)), rows + 1);
+        rowOf[id] = rows;
+    }
+    for (const auto& [id, row] : rowOf) EXPECT_EQ(f.save.idRow(id), row) << "id " << id;
+    for (const std::int32_t id : {2, kFirst + 2, kFirstUnmapped + 1, kPastAnyArray + 1})
+        EXPECT_EQ(f.save.idRow(id), SaveFile::kNoRow) << "id " << id;
+    EXPECT_EQ(f.save.maxItemId(), kPastAnyArray);
+}
 
 // A file that gets shorter while table 1 is read is refused and leaves the loaded
 // save and its lists as they were.
