@@ -420,15 +420,16 @@ int SaveImage::WriteSaveFile(const std::string& path) {
     options.backupMinBytes = layout::kMinSaveSize;
     lastWrite_ = safeWrite(target, blocks, writer_, options);
     if (!lastWrite_.written) return 0;
+    return keptIfSame(verifyWritten(target, blocks));
+}
+
+int SaveImage::keptIfSame(const WriteCheck& check) {
     // A write is done only when the file holds what was meant for it.
-    const WriteCheck check = verifyWritten(target, blocks);
-    if (check.result != WriteCheck::Result::Same) {
-        lastWrite_.written = false;
-        lastWrite_.failure = WriteOutcome::Failure::Verify;
-        lastWrite_.error = check.error;
-        return 0;
-    }
-    return 1;
+    if (check.result == WriteCheck::Result::Same) return 1;
+    lastWrite_.written = false;
+    lastWrite_.failure = WriteOutcome::Failure::Verify;
+    lastWrite_.error = check.error;
+    return 0;
 }
 
 int SaveImage::WriteSaveFile(const std::string& path, const ByteSource& source,
@@ -452,14 +453,7 @@ int SaveImage::WriteSaveFile(const std::string& path, const ByteSource& source,
         }
         return 0;
     }
-    const WriteCheck check = verifyWritten(target, digest);
-    if (check.result != WriteCheck::Result::Same) {
-        lastWrite_.written = false;
-        lastWrite_.failure = WriteOutcome::Failure::Verify;
-        lastWrite_.error = check.error;
-        return 0;
-    }
-    return 1;
+    return keptIfSame(verifyWritten(target, digest));
 }
 
 // --- Header words -------------------------------------------------------------------

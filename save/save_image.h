@@ -15,6 +15,7 @@
 
 #include "files/open_file.h"
 #include "files/safe_write.h"
+#include "files/verify_write.h"
 #include "save/binary_access.h"
 #include "save/byte_buffer.h"
 #include "save/save_journal.h"
@@ -207,6 +208,9 @@ class SaveImage {
     std::size_t heldBytes() const;
 
   private:
+    // 1 when the read-back found the file as written; otherwise the last write
+    // becomes a failed one (Verify) and 0.
+    int keptIfSame(const WriteCheck& check);
     // The blocks of an image read from a file before they replace the loaded ones.
     struct Blocks {
         ByteBuffer image;

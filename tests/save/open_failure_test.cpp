@@ -34,17 +34,6 @@ struct Opened {
     }
 };
 
-// The file shrinks to `keep` bytes after its size was taken: reads end early.
-SaveFile::RawReader shrinksTo(std::size_t keep) {
-    auto done = std::make_shared<std::size_t>(0);
-    return [done, keep](int fd, void* data, std::size_t size) -> ssize_t {
-        if (*done >= keep) return 0;
-        const ssize_t n = read(fd, data, std::min(size, keep - *done));
-        if (n > 0) *done += static_cast<std::size_t>(n);
-        return n;
-    };
-}
-
 TEST(OpenFailure, FileTruncatedBelowASaveIsRefused) {
     for (const std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{40000}}) {
         Opened o;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +32,17 @@ inline void PrintTo(const CItem& i, std::ostream* os) {
 // Goods and equipment the save tests name. In catalogue order the goods are
 // 5, 7, 10, 20, 30 (categories 0 and 12); 40 and 41 are equipment; 1500 is goods
 // whose id lies past the count table.
+// The file shrinks to keep bytes after its size was taken: reads end early.
+inline SaveFile::RawReader shrinksTo(std::size_t keep) {
+    auto done = std::make_shared<std::size_t>(0);
+    return [done, keep](int fd, void* data, std::size_t size) -> ssize_t {
+        if (*done >= keep) return 0;
+        const ssize_t n = read(fd, data, std::min(size, keep - *done));
+        if (n > 0) *done += static_cast<std::size_t>(n);
+        return n;
+    };
+}
+
 namespace kinds {
 inline constexpr int kPotion = 5;
 inline constexpr int kOre = 7;
