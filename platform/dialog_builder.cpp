@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/command_target.h"
+#include "platform/mnemonic_text.h"
 #include "platform/resource_icons.h"
 #include "platform/shown_text.h"
 #include "res/ids.h"
@@ -53,17 +54,6 @@ DialogBuilder& DialogBuilder::setListFactory(Factory factory) {
 
 namespace {
 
-// The length of "(&", one character (two UTF-16 units past the basic plane) and ")"
-// at at, the character not one of those marks; 0 when there is none.
-qsizetype bracketedMark(const QString& text, qsizetype at) {
-    if (at + 3 >= text.size() || text[at] != u'(' || text[at + 1] != u'&') return 0;
-    const QChar letter = text[at + 2];
-    if (letter == u'&' || letter == u')') return 0;
-    const qsizetype close =
-        at + (letter.isHighSurrogate() && text[at + 3].isLowSurrogate() ? 4 : 3);
-    return close < text.size() && text[close] == u')' ? close + 1 - at : 0;
-}
-
 // A control's text as a screen reader should say it: without its mnemonic mark.
 QString accessibleText(const dialogs::ControlTemplate& control) {
     if (control.text == nullptr || control.kind == dialogs::ControlKind::Icon) return {};
@@ -73,20 +63,8 @@ QString accessibleText(const dialogs::ControlTemplate& control) {
 }  // namespace
 
 QString withoutMnemonic(const QString& text) {
-    // "确定(&O)": the bracketed letter goes with its mark. One pass rather than a
-    // regular expression, which the first page's controls would compile at the start.
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype at = 0; at < text.size();) {
-        if (const qsizetype mark = bracketedMark(text, at); mark > 0) {
-            at += mark;
-        } else if (text[at] == u'&') {
-            ++at;
-        } else {
-            shown.append(text[at++]);
-        }
-    }
-    return shown;
+    // "确定(&O)": the bracketed letter goes with its mark.
+    return withoutMarks(text, u"&)", false);
 }
 
 QWidget* DialogBuilder::create(QWidget& root, const dialogs::ControlTemplate& control) {

@@ -9,6 +9,7 @@
 
 #include "platform/command_target.h"
 #include "platform/menu_builder.h"
+#include "platform/mnemonic_text.h"
 #include "platform/resource_icons.h"
 #include "platform/shown_text.h"
 #include "res/menus.h"
@@ -24,32 +25,8 @@ constexpr const char* kIconPath = "crvnIconPath";
 }  // namespace
 
 QString tipOfMenuLabel(const QString& label) {
-    // One pass rather than a regular expression, which every start would compile.
-    const qsizetype size = label.size();
-    const auto bracketed = [&label, size](qsizetype at) -> qsizetype {
-        if (at + 3 >= size || label[at] != u'(' || label[at + 1] != u'&') return 0;
-        const QChar letter = label[at + 2];
-        if (letter == u'\n') return 0;
-        const qsizetype close =
-            at + (letter.isHighSurrogate() && label[at + 3].isLowSurrogate() ? 4 : 3);
-        return close < size && label[close] == u')' ? close + 1 - at : 0;
-    };
-    // "..." at the end, or before a last line break.
-    const qsizetype end = size > 0 && label[size - 1] == u'\n' ? size - 1 : size;
-    QString tip;
-    tip.reserve(size);
-    for (qsizetype at = 0; at < size;) {
-        if (const qsizetype mark = bracketed(at); mark > 0) {
-            at += mark;
-        } else if (label[at] == u'&') {
-            ++at;
-        } else if (at + 3 == end && QStringView(label).sliced(at, 3) == u"...") {
-            at += 3;
-        } else {
-            tip.append(label[at++]);
-        }
-    }
-    return tip;
+    // A bracketed mark is any one character on the label's line.
+    return withoutMarks(label, u"\n", true);
 }
 
 namespace {
